@@ -1,0 +1,100 @@
+#include "math/IdentityMatrix.h"
+#include "math/Matrix3.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
+#include "math/Vector4.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename F>
+void ExpectInvalidArg(F f) {
+    try {
+        f();
+        ADD_FAILURE() << "no exception";
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+    }
+}
+
+Matrix<2, 2> Make(double a, double b, double c, double d) {
+    Matrix<2, 2> m;
+    m[0][0] = a;
+    m[0][1] = b;
+    m[1][0] = c;
+    m[1][1] = d;
+    return m;
+}
+
+TEST(Matrix, DefaultIsZeroAndIdentityIsNeutral) {
+    const Matrix4 m;
+    const Matrix3 m3;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(m[r][c], 0.0);
+            EXPECT_EQ((Matrix<4, 4>()[r][c]), 0.0);
+        }
+    }
+    EXPECT_EQ(m3, Matrix3(Matrix<3, 3>()));
+    const Vector4 v(Vector3(1.5, -2, 3), 7);
+    EXPECT_EQ(Vector4(IdentityMatrix<4>() * v), v);
+}
+
+TEST(Matrix, BothIndicesAreTested) {
+    Matrix4 m;
+    ExpectInvalidArg([&] { m[-1][0] = 1; });
+    ExpectInvalidArg([&] { m[4][0] = 1; });
+    ExpectInvalidArg([&] { m[2][4] = 1; });
+    m[3][3] = 2;
+    EXPECT_EQ(m[3][3], 2);
+}
+
+TEST(Matrix, ProductUsesRowsOfReceiverAndColumnsOfArgument) {
+    const auto a = Make(1, 2, 3, 4);
+    const auto b = Make(0, 1, 1, 0);
+    EXPECT_EQ(a * b, Make(2, 1, 4, 3));
+    EXPECT_EQ(b * a, Make(3, 4, 1, 2));
+}
+
+TEST(Matrix, ProductSumsInnerIndexInOrder) {
+    Matrix<1, 3> a;
+    a[0] = Vector<3>(Vector<2>(), 0);
+    a[0][0] = 1e16;
+    a[0][1] = 1;
+    a[0][2] = -1e16;
+    Matrix<3, 1> ones;
+    for (int i = 0; i < 3; ++i) {
+        ones[i][0] = 1;
+    }
+    EXPECT_EQ((a * ones)[0][0], 0.0);
+    Vector<3> v;
+    v[0] = v[1] = v[2] = 1;
+    EXPECT_EQ((a * v)[0], 0.0);
+}
+
+TEST(Matrix, AddSubtractScaleTranspose) {
+    const auto a = Make(1, 2, 3, 4);
+    EXPECT_EQ(a + a, a * 2);
+    EXPECT_EQ(a - Make(1, 1, 1, 1), Make(0, 1, 2, 3));
+    EXPECT_EQ(a.transpose(), Make(1, 3, 2, 4));
+}
+
+TEST(Matrix, OuterProductOfTransposedRow) {
+    Matrix<1, 3> u;
+    u[0][0] = 1;
+    u[0][1] = 2;
+    u[0][2] = 3;
+    const Matrix<3, 1> t = u.transpose();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t[i][0], i + 1);
+    }
+    const Matrix<3, 3> outer = t * u;
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(outer[i][k], (i + 1) * (k + 1));
+        }
+    }
+}
+
+} // namespace
