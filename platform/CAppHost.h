@@ -3,6 +3,8 @@
 #include "platform/AfxTypes.h"
 #include "platform/CString.h"
 
+struct ResourceSet;
+
 // What the framework asks of the one application object: it shows messages and
 // keeps the recent-file list. The desktop application answers with message
 // boxes; the command-line modes answer on standard error. The single instance
@@ -24,6 +26,9 @@ public:
 
     // The application title, the caption of every message box.
     virtual CString GetAppTitle() const { return L"Oskelt"; }
+
+    // The application's resources (menus, strings, dialog templates), or null.
+    virtual const ResourceSet* GetResources() const { return nullptr; }
 };
 
 // The registered application object, or null before it exists and after it ends.
