@@ -1,0 +1,196 @@
+#include "app/OskeltResources.h"
+
+#include "app/Resource.h"
+
+namespace {
+
+using Item = DialogTemplate::Item;
+using Kind = DialogTemplate::Item::Kind;
+using MenuItem = MenuResource::Item;
+
+Item Control(Kind kind, int id, const wchar_t* text, int x, int y, int cx, int cy,
+             DWORD style = 0) {
+    Item item;
+    item.kind = kind;
+    item.id = id;
+    item.text = text;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    item.style = style;
+    return item;
+}
+
+Item Icon(UINT iconId, int x, int y) {
+    // The control takes the icon's size; 20 x 20 units is what it is laid out for.
+    Item item = Control(Kind::Icon, IDC_STATIC, L"", x, y, 20, 20);
+    item.iconId = iconId;
+    return item;
+}
+
+std::vector<StringResource> StringTable() {
+    std::vector<StringResource> table = {
+        {IDR_MAINFRAME, L"Oskelt\n\nOskelt\n\n\nOskelt.Document\nOskelt.Document"},
+        {AFX_IDS_APP_TITLE, L"Oskelt"},
+        {AFX_IDS_IDLEMESSAGE, L"Ready"},
+        {ID_VIEW_INITIALIZE, L"Initialize scene\nInitialize"},
+        {ID_VIEW_PARAMETERS, L"Change parameters\nParameters"},
+
+        {ID_FILE_NEW, L"Create a new document\nNew"},
+        {ID_FILE_OPEN, L"Open an existing document\nOpen"},
+        {ID_FILE_CLOSE, L"Close the active document\nClose"},
+        {ID_FILE_SAVE, L"Save the active document\nSave"},
+        {ID_FILE_SAVE_AS, L"Save the active document under a new name\nSave As"},
+
+        {ID_EDIT_CLEAR, L"Erase the selection\nErase"},
+        {ID_EDIT_CLEAR_ALL, L"Erase everything\nErase All"},
+        {ID_EDIT_COPY, L"Copy the selection to the clipboard\nCopy"},
+        {ID_EDIT_CUT, L"Cut the selection to the clipboard\nCut"},
+        {ID_EDIT_FIND, L"Find the given text\nFind"},
+        {ID_EDIT_PASTE, L"Insert the clipboard's contents\nPaste"},
+        {ID_EDIT_REPEAT, L"Repeat the last action\nRepeat"},
+        {ID_EDIT_REPLACE, L"Replace the given text with other text\nReplace"},
+        {ID_EDIT_SELECT_ALL, L"Select the whole document\nSelect All"},
+        {ID_EDIT_UNDO, L"Undo the last action\nUndo"},
+        {ID_EDIT_REDO, L"Redo the action last undone\nRedo"},
+        {ID_WINDOW_SPLIT, L"Split the active window into panes\nSplit"},
+
+        {ID_APP_ABOUT, L"Display program information, version number and copyright\nAbout"},
+        {ID_APP_EXIT, L"Quit the application; prompts to save documents\nExit"},
+        {ID_NEXT_PANE, L"Switch to the next window pane\nNext Pane"},
+        {ID_PREV_PANE, L"Switch back to the previous window pane\nPrevious Pane"},
+
+        {ID_INDICATOR_EXT, L"EXT"},
+        {ID_INDICATOR_CAPS, L"CAP"},
+        {ID_INDICATOR_NUM, L"NUM"},
+        {ID_INDICATOR_SCRL, L"SCRL"},
+        {ID_INDICATOR_OVR, L"OVR"},
+        {ID_INDICATOR_REC, L"REC"},
+
+        {ID_VIEW_TOOLBAR, L"Show or hide the toolbar\nToggle ToolBar"},
+        {ID_VIEW_STATUS_BAR, L"Show or hide the status bar\nToggle StatusBar"},
+    };
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id) {
+        table.push_back({id, L"Open this document"});
+    }
+    return table;
+}
+
+MenuResource MainMenu() {
+    MenuItem recentFile = MenuItem::Command(ID_FILE_MRU_FILE1, L"Recent File");
+    recentFile.grayed = true;
+    return {
+        IDR_MAINFRAME,
+        {
+            MenuItem::Popup(L"&File",
+                            {
+                                MenuItem::Command(ID_FILE_NEW, L"&New\tCtrl+N"),
+                                MenuItem::Command(ID_FILE_OPEN, L"&Open...\tCtrl+O"),
+                                MenuItem::Separator(),
+                                recentFile,
+                                MenuItem::Separator(),
+                                MenuItem::Command(ID_APP_EXIT, L"E&xit"),
+                            }),
+            MenuItem::Popup(L"&View",
+                            {
+                                MenuItem::Command(ID_VIEW_TOOLBAR, L"&Toolbar"),
+                                MenuItem::Command(ID_VIEW_STATUS_BAR, L"&Status Bar"),
+                                MenuItem::Separator(),
+                                MenuItem::Command(ID_VIEW_INITIALIZE, L"&Initialize"),
+                                MenuItem::Command(ID_VIEW_PARAMETERS, L"&Parameters"),
+                            }),
+            MenuItem::Popup(L"&Help",
+                            {
+                                MenuItem::Command(ID_APP_ABOUT, L"&About Oskelt..."),
+                            }),
+        },
+    };
+}
+
+AcceleratorResource MainAccelerators() {
+    return {
+        IDR_MAINFRAME,
+        {
+            {'N', AcceleratorResource::Control, ID_FILE_NEW},
+            {'O', AcceleratorResource::Control, ID_FILE_OPEN},
+            {VK_F6, 0, ID_NEXT_PANE},
+            {VK_F6, AcceleratorResource::Shift, ID_PREV_PANE},
+        },
+    };
+}
+
+ToolBarResource MainToolBar() {
+    return {
+        IDR_MAINFRAME,
+        IDR_MAINFRAME,
+        {16, 15},
+        {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_VIEW_INITIALIZE, ID_VIEW_PARAMETERS,
+         ID_SEPARATOR, ID_APP_ABOUT},
+    };
+}
+
+constexpr DWORD kDialogStyle = DialogTemplate::ModalFrame | DialogTemplate::Popup |
+                               DialogTemplate::Caption | DialogTemplate::SysMenu;
+constexpr DWORD kEditStyle = Item::Border | Item::TabStop | Item::AutoHScroll;
+
+DialogTemplate AboutBox() {
+    return {
+        IDD_ABOUTBOX,
+        L"About Oskelt",
+        235,
+        55,
+        L"MS Shell Dlg",
+        8,
+        kDialogStyle,
+        {
+            Icon(IDR_MAINFRAME, 11, 17),
+            Control(Kind::Label, IDC_STATIC, L"Oskelt 1.0", 40, 10, 119, 8),
+            Control(Kind::Label, IDC_STATIC, L"Superquadric wireframe viewer", 40, 25, 119, 8),
+            Control(Kind::DefPushButton, IDOK, L"OK", 178, 7, 50, 16, Item::TabStop | Item::Group),
+        },
+    };
+}
+
+DialogTemplate ParametersDialog() {
+    return {
+        IDD_PARAMETERS,
+        L"Parameters",
+        252,
+        58,
+        L"MS Shell Dlg",
+        8,
+        kDialogStyle,
+        {
+            Control(Kind::DefPushButton, IDOK, L"OK", 195, 10, 50, 14, Item::TabStop),
+            Control(Kind::PushButton, IDCANCEL, L"Cancel", 195, 29, 50, 14, Item::TabStop),
+            Control(Kind::GroupBox, IDC_STATIC, L"Mouse", 7, 0, 71, 51),
+            Control(Kind::GroupBox, IDC_STATIC, L"Clipping", 87, 0, 99, 51),
+            Control(Kind::Label, IDC_STATIC, L"r:", 15, 13, 8, 8),
+            Control(Kind::Label, IDC_STATIC, L"d:", 15, 33, 8, 8),
+            Control(Kind::Label, IDC_STATIC, L"zNear:", 93, 13, 22, 8),
+            Control(Kind::Label, IDC_STATIC, L"zFar:", 97, 33, 18, 8),
+            Control(Kind::Edit, IDC_EDIT_R, L"", 31, 10, 40, 14, kEditStyle),
+            Control(Kind::Edit, IDC_EDIT_D, L"", 31, 30, 40, 14, kEditStyle),
+            Control(Kind::Edit, IDC_EDIT_ZNEAR, L"", 119, 10, 59, 14, kEditStyle),
+            Control(Kind::Edit, IDC_EDIT_ZFAR, L"", 119, 30, 59, 14, kEditStyle),
+        },
+    };
+}
+
+ResourceSet BuildResources() {
+    ResourceSet set;
+    set.strings = StringTable();
+    set.menus = {MainMenu()};
+    set.accelerators = {MainAccelerators()};
+    set.toolBars = {MainToolBar()};
+    set.dialogs = {AboutBox(), ParametersDialog()};
+    return set;
+}
+
+} // namespace
+
+const ResourceSet& GetOskeltResources() {
+    static const ResourceSet resources = BuildResources();
+    return resources;
+}

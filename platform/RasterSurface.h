@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+
+#include <cstdint>
+
+// The pixel work of the drawing contexts, straight on the scanlines of a
+// Format_RGB32 image. Coordinates are device pixels in 64 bits, so a 32-bit
+// logical coordinate moved by a 32-bit origin never overflows; everything is
+// clipped to the image before a single pixel is touched, and the work of a
+// call is bounded by the part of it that falls inside the image.
+class RasterSurface {
+public:
+    // image must be a non-null Format_RGB32 image; it is detached here if shared.
+    explicit RasterSurface(QImage& image);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // Columns left .. right - 1 of rows top .. bottom - 1.
+    void FillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                  QRgb color);
+
+    // A one-pixel line from (x0, y0) up to, not including, (x1, y1).
+    // Along the longer axis (x when both are equal) every pixel gets one pixel
+    // of the other axis: the one nearest the exact line, the larger coordinate
+    // where the line passes midway. The pixels of a line and of its reverse
+    // differ only at the two ends.
+    void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb color);
+
+    // A line of the given width (2 or more): every pixel whose centre lies within
+    // width / 2 of the segment, so the ends are rounded and the end point is
+    // painted. Odd widths are centred on the pixels of the segment; even widths
+    // on the corner above and left of them, so a horizontal line of width w
+    // covers w rows: y - w / 2 .. y + w / 2 - 1. A segment of length 0 paints
+    // nothing, as a one-pixel line does.
+    void WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width,
+                  QRgb color);
+
+    // Copies the w × h pixels at (sx, sy) of source to (x, y) here, as much of
+    // it as lies inside both images. source may be this surface's own image.
+    void Blit(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const QImage& source,
+              std::int64_t sx, std::int64_t sy);
+
+private:
+    QRgb* Row(std::int64_t y) const {
+        return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
+    }
+    void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb color);
+    template <bool Steep>
+    void Walk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db, QRgb color);
+
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    int m_width = 0;
+    int m_height = 0;
+};

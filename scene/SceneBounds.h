@@ -1,0 +1,30 @@
+#pragma once
+
+#include "math/Vector3.h"
+
+class Wireframe;
+
+// The axis-aligned bounds of wireframe points in world coordinates: each
+// point (x, y, z, 1) is multiplied by its object's transform and divided by
+// the fourth component. The comparisons are the loader's own: a coordinate
+// becomes the minimum unless it is greater than it, the maximum unless it is
+// less than it. That is why a point that is not finite must stop the pass
+// instead of entering it: a NaN would become the minimum and be replaced by
+// the next point, leaving finite and wrong bounds.
+class SceneBounds {
+public:
+    // Adds every point of w. Returns false at the first point with a
+    // coordinate that is not finite, leaving its indices in polyline and point
+    // and the bounds as they were before that point.
+    bool Add(const Wireframe& w, int& polyline, int& point);
+
+    // True until a point has been added.
+    bool IsEmpty() const { return m_empty; }
+    const Vector3& GetMin() const { return m_min; }
+    const Vector3& GetMax() const { return m_max; }
+
+private:
+    Vector3 m_min{1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308};
+    Vector3 m_max{-1.7976931348623157e308, -1.7976931348623157e308, -1.7976931348623157e308};
+    bool m_empty = true;
+};

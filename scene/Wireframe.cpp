@@ -1,0 +1,25 @@
+#include "scene/Wireframe.h"
+
+#include "math/IdentityMatrix.h"
+#include "platform/CInvalidArgException.h"
+
+Wireframe::Wireframe() : m_transform(IdentityMatrix<4>()) {}
+
+Wireframe::~Wireframe() = default;
+
+void Wireframe::ApplyTransform(const Matrix<4, 4>& m) {
+    m_transform = m * m_transform;
+}
+
+void Wireframe::CheckPolylineIndex(int i) const {
+    if (i < 0 || i >= GetPolylineCount()) {
+        throw new CInvalidArgException();
+    }
+}
+
+void Wireframe::CheckPointIndex(int i, int j) const {
+    CheckPolylineIndex(i);
+    if (j < 0 || j >= GetPointCount(i)) {
+        throw new CInvalidArgException();
+    }
+}

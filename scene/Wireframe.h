@@ -1,0 +1,45 @@
+#pragma once
+
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
+#include "platform/Colorref.h"
+
+// A drawable object of the scene: polylines of points in the object's own
+// coordinates, an object-to-world transform and a pen. Points are computed on
+// every call; callers may ask for any point in any order.
+//
+// Every kind tests its indices the same way, through the virtual calls: the
+// polyline index against GetPolylineCount(), then the point index against
+// GetPointCount(i). A bad index throws a new CInvalidArgException.
+class Wireframe {
+public:
+    Wireframe();
+    virtual ~Wireframe() = 0;
+
+    virtual int GetPolylineCount() const = 0;
+    virtual int GetPointCount(int i) const = 0;
+    virtual Vector3 GetPoint(int i, int j) const = 0;
+
+    const Matrix4& GetTransform() const { return m_transform; }
+    // m_transform becomes m * m_transform: successive calls apply in the
+    // order they are made (scale first, then move).
+    void ApplyTransform(const Matrix<4, 4>& m);
+
+    void SetColor(COLORREF c) { m_color = c; }
+    COLORREF GetColor() const { return m_color; }
+    void SetPenWidth(int w) { m_penWidth = w; }
+    int GetPenWidth() const { return m_penWidth; }
+
+protected:
+    // Copies keep their kind: only the concrete classes copy.
+    Wireframe(const Wireframe&) = default;
+    Wireframe& operator=(const Wireframe&) = default;
+
+    void CheckPolylineIndex(int i) const;
+    void CheckPointIndex(int i, int j) const;
+
+private:
+    Matrix4 m_transform;
+    COLORREF m_color = 0;
+    int m_penWidth = 1;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+// Helpers shared by the tests of the platform core and of the layers above it.
+
+#include "platform/CAppHost.h"
+#include "platform/CArchiveException.h"
+#include "platform/CFile.h"
+#include "platform/CString.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline void PrintTo(const CString& s, std::ostream* os) {
+    *os << '"' << s.ToUtf8() << '"';
+}
+
+// The application object of a test: it keeps every message instead of showing it.
+class RecordingHost : public CAppHost {
+public:
+    struct Message {
+        CString text;
+        UINT type;
+        CString detail;
+    };
+
+    int ShowMessage(const CString& text, UINT type, const CString& detail) override {
+        messages.push_back({text, type, detail});
+        return IDOK;
+    }
+    void AddToRecentFileList(const CString& path) override { recentFiles.push_back(path); }
+
+    std::vector<Message> messages;
+    std::vector<CString> recentFiles;
+};
+
+// A file whose first bytes read normally and whose read at byte failAt fails,
+// the way a disk error in the middle of a file does.
+class FailingFile : public CFile {
+public:
+    FailingFile(std::string bytes, std::size_t failAt)
+        : m_bytes(std::move(bytes)), m_failAt(failAt) {}
+
+    std::uint64_t GetLength() const override { return m_bytes.size(); }
+
+    UINT Read(void* buffer, UINT count) override {
+        if (m_next >= m_failAt) {
+            throw new CArchiveException(
+                CArchiveException::genericException,
+                CString::FromUtf8("read error at byte " + std::to_string(m_next)));
+        }
+        const std::size_t n = std::min<std::size_t>(count, m_failAt - m_next);
+        std::memcpy(buffer, m_bytes.data() + m_next, n);
+        m_next += n;
+        return static_cast<UINT>(n);
+    }
+
+private:
+    std::string m_bytes;
+    std::size_t m_failAt;
+    std::size_t m_next = 0;
+};
+
+// A path in the test's output folder, unique to the running test.
+inline std::string TestFilePath(std::string_view suffix) {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return std::string(OSKELT_TEST_OUTPUT_DIR) + "/" + name + std::string(suffix);
+}
+
+// Writes bytes to a file of the test's output folder and returns its path.
+inline std::string WriteTestFile(std::string_view bytes, std::string_view suffix = ".txt") {
+    const std::string path = TestFilePath(suffix);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// Runs f, which must throw a new E; deletes it and returns its reason.
+template <typename E, typename F>
+CString ExpectThrown(F f) {
+    try {
+        f();
+    } catch (E* e) {
+        CString reason = e->GetReason();
+        e->Delete();
+        return reason;
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return {};
+}

@@ -1,0 +1,135 @@
+#include "scene/Quadric.h"
+#include "scene/SignedPow.h"
+#include "tests/platform/PlatformTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::memcmp(&a[k], &b[k], sizeof(double)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(SignedPow, TheBaseGivesTheSign) {
+    const double inf = HUGE_VAL;
+    const struct {
+        double a, b, expected;
+    } cases[] = {
+        {4, 0.5, 2},  {-4, 0.5, -2}, {-4, 2, -16},     {0, 0, -1},      {2, 0, 1},
+        {0, 2, -0.0}, {0, -1, -inf}, {-0.0, -1, -inf}, {8, 1.0 / 3, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(SignedPow(c.a, c.b), c.expected) << c.a << " ^ " << c.b;
+    }
+    // A NaN base takes the second branch: -pow(NaN, 0) is -1.
+    EXPECT_EQ(SignedPow(std::nan(""), 0), -1.0);
+    EXPECT_TRUE(std::isnan(SignedPow(std::nan(""), 1)));
+}
+
+// The unit sphere of M = 4, P = 3, s = 2.
+TEST(Quadric, UnitSphereHasTheExpectedNet) {
+    const Quadric sphere(1, 1, 4, 3, 2);
+    ASSERT_EQ(sphere.GetPolylineCount(), 7);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sphere.GetPointCount(i), 5);
+    }
+    for (int i = 4; i < 7; ++i) {
+        EXPECT_EQ(sphere.GetPointCount(i), 9);
+    }
+
+    const double h = std::sqrt(0.5);
+    const Vector3 meridian1[5] = {{0, 0, -1}, {0, h, -h}, {0, 1, 0}, {0, h, h}, {0, 0, 1}};
+    for (int j = 0; j < 5; ++j) {
+        const Vector3 p = sphere.GetPoint(1, j);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(p[k], meridian1[j][k], 1e-15) << "meridian 1, point " << j;
+        }
+    }
+    // cos(pi / 2) is a tiny positive number, not 0.
+    EXPECT_GT(sphere.GetPoint(1, 2).x(), 0.0);
+    EXPECT_LT(sphere.GetPoint(1, 2).x(), 1e-16);
+
+    EXPECT_EQ(sphere.GetPoint(0, 2), Vector3(1, 0, 0));
+
+    // Parallel 5 is the equator, in steps of pi / 4 and closed.
+    for (int j = 0; j < 9; ++j) {
+        const Vector3 p = sphere.GetPoint(5, j);
+        const double theta = (j % 8) * 3.141592653589793 / 4;
+        EXPECT_NEAR(p.x(), std::cos(theta), 1e-15);
+        EXPECT_NEAR(p.y(), std::sin(theta), 1e-15);
+        EXPECT_EQ(p.z(), 0.0);
+    }
+    // The polar parallels shrink to loops at the poles.
+    for (int j = 0; j < 9; ++j) {
+        EXPECT_NEAR(std::hypot(sphere.GetPoint(4, j).x(), sphere.GetPoint(4, j).y()), 0, 1e-16);
+        EXPECT_EQ(sphere.GetPoint(4, j).z(), -1.0);
+        EXPECT_EQ(sphere.GetPoint(6, j).z(), 1.0);
+    }
+}
+
+TEST(Quadric, EveryParallelEndsWhereItBegins) {
+    const Quadric shapes[] = {{1, 1, 4, 3, 2}, {0.3, 2.5, 7, 5, 3}, {3, 0.2, 13, 4, 1}};
+    for (const Quadric& q : shapes) {
+        for (int i = q.GetMeridianCount(); i < q.GetPolylineCount(); ++i) {
+            const int last = q.GetPointCount(i) - 1;
+            EXPECT_TRUE(SameBits(q.GetPoint(i, 0), q.GetPoint(i, last))) << "parallel " << i;
+        }
+    }
+}
+
+TEST(Quadric, ALongitudeExponentOfZeroPutsMeridianZeroAtMinusA) {
+    const Quadric q(1.5, 0, 4, 3, 2);
+    for (int j = 0; j < q.GetPointCount(0); ++j) {
+        const Vector3 p = q.GetPoint(0, j);
+        // cos 0 = 1 gives C = 1; sin 0 = 0 exactly gives D = SignedPow(0, 0) = -1.
+        EXPECT_EQ(p.y(), -p.x());
+    }
+}
+
+TEST(Quadric, DegenerateCountsGiveTheirCountsAndPoints) {
+    // No meridians: each parallel is one point, at longitude 0.
+    const Quadric noMeridians(1, 1, 0, 3, 2);
+    ASSERT_EQ(noMeridians.GetPolylineCount(), 3);
+    EXPECT_EQ(noMeridians.GetPointCount(1), 1);
+    EXPECT_EQ(noMeridians.GetPoint(1, 0), Vector3(1, 0, 0));
+    const Quadric noSubdivision(1, 1, 4, 3, 0);
+    EXPECT_EQ(noSubdivision.GetPointCount(0), -1);
+    EXPECT_EQ(noSubdivision.GetPointCount(4), 1);
+    EXPECT_EQ(noSubdivision.GetPoint(5, 0), Vector3(1, 0, 0));
+
+    // No parallels: meridians of -1 points, of which none can be read.
+    const Quadric noParallels(1, 1, 4, 0, 2);
+    ASSERT_EQ(noParallels.GetPolylineCount(), 4);
+    EXPECT_EQ(noParallels.GetPointCount(0), -1);
+    ExpectThrown<CInvalidArgException>([&] { noParallels.GetPoint(0, 0); });
+
+    EXPECT_EQ(Quadric(1, 1, 4, 1, 1).GetPointCount(0), 0);
+
+    // A meridian of one point and a lone parallel have no latitude: NaN,
+    // unless the latitude exponent is 0.
+    const Vector3 single = Quadric(1, 1, 4, 2, 1).GetPoint(0, 0);
+    EXPECT_TRUE(std::isnan(single.x()) && std::isnan(single.y()) && std::isnan(single.z()));
+    const Vector3 flat = Quadric(0, 1, 4, 2, 1).GetPoint(0, 0);
+    EXPECT_EQ(flat.z(), -1.0);
+    EXPECT_TRUE(std::isnan(Quadric(1, 1, 4, 1, 2).GetPoint(4, 0).z()));
+}
+
+// Counts beyond the int range wrap as 32-bit arithmetic would, without
+// undefined behaviour; the loader never builds such a quadric.
+TEST(Quadric, HugeCountsWrapInsteadOfOverflowing) {
+    const Quadric q(1, 1, 1, 65536, 65536);
+    EXPECT_EQ(q.GetPointCount(0), -1); // 2^32 - 1
+    EXPECT_EQ(q.GetPointCount(1), 65537);
+    EXPECT_EQ(Quadric(1, 1, INT_MAX, INT_MAX, 1).GetPolylineCount(), -2);
+}
+
+} // namespace
