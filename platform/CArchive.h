@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class CFile;
@@ -21,6 +22,8 @@ public:
     // Neither the file nor the bytes are owned; both must outlive the archive.
     CArchive(CFile* file, Mode mode, UINT bufferSize = 4096);
     CArchive(std::string_view bytes, Mode mode);
+    // The bytes of a temporary string would be gone before the first Read.
+    CArchive(std::string&& bytes, Mode mode) = delete;
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
     ~CArchive();

@@ -127,8 +127,8 @@ void CDC::FillRect(const CRect& rect, CBrush* brush) {
     }
     const i64 ox = m_viewportOrg.x;
     const i64 oy = m_viewportOrg.y;
-    RasterSurface(*image).FillRect(ox + rect.left, oy + rect.top, ox + rect.right,
-                                   oy + rect.bottom, BrushColor(*brush->m_handle));
+    RasterSurface(*image).FillRect(ox + rect.left, oy + rect.top, ox + rect.right, oy + rect.bottom,
+                                   BrushColor(*brush->m_handle));
 }
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
@@ -208,8 +208,7 @@ BOOL CDC::LineTo(int x, int y) {
     return TRUE;
 }
 
-BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
-                 DWORD rop) {
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
     if (m_kind == Kind::None || source == nullptr || source->m_kind == Kind::None ||
         rop != SRCCOPY || width < 0 || height < 0) {
         return FALSE;

@@ -18,9 +18,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-IMPLEMENT_DYNAMIC(CDialog, CCmdTarget)
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
-BEGIN_MESSAGE_MAP(CDialog, CCmdTarget)
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
 // The window of one DoModal run. OK, Cancel, Escape, Enter and the close box all
@@ -170,21 +170,20 @@ int CDialog::DoModal() {
     }
     const int result = m_result;
     m_controls.clear();
-    m_window.reset();
+    DestroyWidget();
     return result;
 }
 
 void CDialog::Build(const DialogTemplate& dialogTemplate) {
-    // The parent is the window the dialog stays in front of; without one of
-    // the program's own, the active window stands in for it.
-    QWidget* parent = QApplication::activeWindow();
-    (void)m_pParentWnd;
+    QWidget* parent = m_pParentWnd != nullptr ? m_pParentWnd->GetWidget() : nullptr;
+    parent = parent != nullptr ? parent->window() : QApplication::activeWindow();
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if ((dialogTemplate.style & DialogTemplate::SysMenu) != 0) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
-    m_window = std::make_unique<ModalWindow>(*this, parent, flags);
+    m_window = new ModalWindow(*this, parent, flags);
+    AttachWidget(m_window, m_window);
     m_window->setWindowTitle(ToQString(dialogTemplate.caption));
     m_window->setModal(true);
 
@@ -196,7 +195,7 @@ void CDialog::Build(const DialogTemplate& dialogTemplate) {
     const std::vector<Item>& items = dialogTemplate.items;
     QWidget* previousTabStop = nullptr;
     for (const Item& item : items) {
-        QWidget* control = MakeControl(item, m_window.get());
+        QWidget* control = MakeControl(item, m_window.data());
         const CRect rect = units.ToPixels(item.x, item.y, item.cx, item.cy);
         control->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
         m_controls.push_back({item.id, control});
@@ -217,9 +216,9 @@ void CDialog::Build(const DialogTemplate& dialogTemplate) {
         case Kind::DefPushButton: {
             auto* button = static_cast<QPushButton*>(control);
             if (item.id == IDOK) {
-                QObject::connect(button, &QPushButton::clicked, m_window.get(), &QDialog::accept);
+                QObject::connect(button, &QPushButton::clicked, m_window.data(), &QDialog::accept);
             } else if (item.id == IDCANCEL) {
-                QObject::connect(button, &QPushButton::clicked, m_window.get(), &QDialog::reject);
+                QObject::connect(button, &QPushButton::clicked, m_window.data(), &QDialog::reject);
             }
             break;
         }
@@ -323,5 +322,5 @@ QWidget* CDialog::GetDlgItem(int nID) const {
 }
 
 QDialog* CDialog::GetDialogWidget() const {
-    return m_window.get();
+    return m_window.data();
 }

@@ -1,30 +1,31 @@
 #pragma once
 
 #include "platform/AfxTypes.h"
-#include "platform/CCmdTarget.h"
+#include "platform/CWnd.h"
 
-#include <memory>
+#include <QPointer>
+
 #include <vector>
 
 class CDataExchange;
-class CWnd;
 class QDialog;
 class QWidget;
 struct DialogTemplate;
 
 // A modal dialog built from a template of the application's resources, found
-// by id through AfxGetHost()->GetResources() when DoModal runs. The window and
-// its controls exist only while DoModal runs; the fields of a derived class
-// carry the values before and after.
+// by id through AfxGetHost()->GetResources() when DoModal runs. The window
+// (the CWnd's widget) and its controls exist only while DoModal runs; the
+// fields of a derived class carry the values before and after.
 //
 // Geometry follows the template's dialog units, measured on the template's
 // font. "MS Shell Dlg" (the system's dialog font) is taken as the
 // application's default font at the template's point size.
-class CDialog : public CCmdTarget {
+class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 
 public:
-    // pParentWnd null: the dialog belongs to the application's active window.
+    // The dialog stays in front of the window of pParentWnd; with null, in
+    // front of the application's active window.
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
     CDialog(const CDialog&) = delete;
@@ -79,7 +80,7 @@ private:
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
-    std::unique_ptr<ModalWindow> m_window;
+    QPointer<ModalWindow> m_window;
     std::vector<Control> m_controls;
     bool m_ended = false;
     int m_result = -1;

@@ -1,5 +1,6 @@
 #include "platform/QtMessageBox.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
@@ -31,7 +32,15 @@ int ShowMessageBox(QWidget* parent, const CString& title, const CString& text, U
                     QString::fromStdWString(text.Str()), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (!detail.IsEmpty()) {
-        box.setInformativeText(QString::fromStdWString(detail.Str()));
+        // The box formats its detail label automatically, which would render
+        // markup that happens to be in a file's reason.
+        const QString plain = QString::fromStdWString(detail.Str());
+        box.setInformativeText(plain);
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            label->setTextFormat(Qt::PlainText);
+        } else {
+            box.setInformativeText(Qt::convertFromPlainText(plain));
+        }
     }
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

@@ -136,14 +136,19 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
         e = static_cast<i64>(n - q * twoD);
     }
 
+    // Locals, so that the stores below cannot make the compiler read the
+    // members again.
+    uchar* const bits = m_bits;
+    const qsizetype stride = m_stride;
+    const auto plot = [bits, stride, color](i64 a, i64 b) {
+        const i64 x = Steep ? b : a;
+        const i64 y = Steep ? a : b;
+        reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x] = color;
+    };
     i64 a = a0 + step * first;
     for (i64 i = first; i <= last; ++i) {
         if (!checkMinor || (b >= 0 && b < extentB)) {
-            if constexpr (Steep) {
-                Row(a)[b] = color;
-            } else {
-                Row(b)[a] = color;
-            }
+            plot(a, b);
         }
         a += step;
         e += twoDb;
@@ -216,8 +221,7 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb col
     const double r2 = r * r;
     constexpr double kInf = std::numeric_limits<double>::infinity();
 
-    const i64 rowFirst =
-        std::max<i64>(0, static_cast<i64>(std::ceil(std::min(ay, by) - r)));
+    const i64 rowFirst = std::max<i64>(0, static_cast<i64>(std::ceil(std::min(ay, by) - r)));
     const i64 rowLast =
         std::min<i64>(m_height - 1, static_cast<i64>(std::floor(std::max(ay, by) + r)));
     for (i64 y = rowFirst; y <= rowLast; ++y) {

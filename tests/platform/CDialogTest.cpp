@@ -2,6 +2,7 @@
 
 #include "platform/AfxMessageBox.h"
 #include "platform/CDataExchange.h"
+#include "platform/CWnd.h"
 #include "platform/DDX_Text.h"
 #include "platform/DialogBaseUnits.h"
 #include "platform/ResourceSet.h"
@@ -72,7 +73,7 @@ DialogTemplate ProbeTemplate(int pointSize = 8) {
 // Two numbers, the second of which must not be negative.
 class ProbeDialog : public CDialog {
 public:
-    explicit ProbeDialog(UINT id = kProbeId) : CDialog(id) {}
+    explicit ProbeDialog(UINT id = kProbeId, CWnd* parent = nullptr) : CDialog(id, parent) {}
 
     double first = 0.0;
     double second = 0.0;
@@ -117,9 +118,9 @@ TEST(DialogBaseUnits, ScalesAQuarterAcrossAndAnEighthDownRoundingHalvesAway) {
     EXPECT_EQ(units.ToPixelsX(50), 75);
     EXPECT_EQ(units.ToPixelsX(-1), -2); // -1.5
     EXPECT_EQ(units.ToPixelsY(8), 13);
-    EXPECT_EQ(units.ToPixelsY(10), 16);  // 16.25
-    EXPECT_EQ(units.ToPixelsY(14), 23);  // 22.75
-    EXPECT_EQ(units.ToPixelsY(4), 7);    // 6.5
+    EXPECT_EQ(units.ToPixelsY(10), 16); // 16.25
+    EXPECT_EQ(units.ToPixelsY(14), 23); // 22.75
+    EXPECT_EQ(units.ToPixelsY(4), 7);   // 6.5
     EXPECT_EQ(units.ToPixels(195, 10, 50, 14), CRect(293, 16, 368, 39));
     // The size is scaled on its own, not as the difference of scaled edges.
     EXPECT_EQ(DialogBaseUnits(7, 15).ToPixels(1, 1, 1, 1), CRect(2, 2, 4, 4));
@@ -144,12 +145,10 @@ TEST_F(CDialogTest, GeometryFollowsDialogUnitsOfTheTemplateFont) {
             }
             EXPECT_EQ(dlg.GetDlgItem(item.id)->geometry(), PixelRect(units, item)) << item.id;
         }
-        const auto labels = window.findChildren<QLabel*>();
         const auto groups = window.findChildren<QGroupBox*>();
         ASSERT_EQ(groups.size(), 1);
         EXPECT_EQ(groups[0]->geometry(), PixelRect(units, t.items[0]));
         dlg.EndDialog(IDCANCEL);
-        (void)labels;
     });
     EXPECT_TRUE(run.shown);
     EXPECT_EQ(run.result, IDCANCEL);
@@ -214,7 +213,8 @@ TEST_F(CDialogTest, TabStopsChainInTemplateOrderAndFocusStartsOnTheFirst) {
     RunModal(dlg, [&](QDialog& window) {
         QLineEdit* firstEdit = EditOf(dlg, kFirstEdit);
         EXPECT_EQ(window.focusWidget(), firstEdit);
-        EXPECT_EQ(firstEdit->selectedText(), QString("1.5")) << "an edit reached by tab is selected";
+        EXPECT_EQ(firstEdit->selectedText(), QString("1.5"))
+            << "an edit reached by tab is selected";
 
         // The Tab key walks the tab stops in template order and skips the edit
         // without one.
@@ -223,9 +223,8 @@ TEST_F(CDialogTest, TabStopsChainInTemplateOrderAndFocusStartsOnTheFirst) {
             PressKey(window.focusWidget(), Qt::Key_Tab);
             visited.push_back(window.focusWidget());
         }
-        const std::vector<QWidget*> expected = {dlg.GetDlgItem(kSecondEdit),
-                                                dlg.GetDlgItem(IDOK), dlg.GetDlgItem(IDCANCEL),
-                                                firstEdit};
+        const std::vector<QWidget*> expected = {dlg.GetDlgItem(kSecondEdit), dlg.GetDlgItem(IDOK),
+                                                dlg.GetDlgItem(IDCANCEL), firstEdit};
         EXPECT_EQ(visited, expected);
         EXPECT_EQ(dlg.GetDlgItem(kPlainEdit)->focusPolicy(), Qt::ClickFocus);
         dlg.EndDialog(IDCANCEL);
@@ -268,16 +267,20 @@ TEST_P(CDialogEndingTest, EndsWithItsResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, CDialogEndingTest,
-    testing::Values(
-        EndingCase{"OkButton", IDOK, true,
-                   [](CDialog& d, QDialog&) { ButtonOf(d, IDOK)->click(); }},
-        EndingCase{"EnterInAnEdit", IDOK, true,
-                   [](CDialog& d, QDialog&) { PressKey(d.GetDlgItem(kSecondEdit), Qt::Key_Return); }},
-        EndingCase{"CancelButton", IDCANCEL, false,
-                   [](CDialog& d, QDialog&) { ButtonOf(d, IDCANCEL)->click(); }},
-        EndingCase{"Escape", IDCANCEL, false,
-                   [](CDialog& d, QDialog&) { PressKey(d.GetDlgItem(kFirstEdit), Qt::Key_Escape); }},
-        EndingCase{"CloseBox", IDCANCEL, false, [](CDialog&, QDialog& w) { w.close(); }}),
+    testing::Values(EndingCase{"OkButton", IDOK, true,
+                               [](CDialog& d, QDialog&) { ButtonOf(d, IDOK)->click(); }},
+                    EndingCase{"EnterInAnEdit", IDOK, true,
+                               [](CDialog& d, QDialog&) {
+                                   PressKey(d.GetDlgItem(kSecondEdit), Qt::Key_Return);
+                               }},
+                    EndingCase{"CancelButton", IDCANCEL, false,
+                               [](CDialog& d, QDialog&) { ButtonOf(d, IDCANCEL)->click(); }},
+                    EndingCase{"Escape", IDCANCEL, false,
+                               [](CDialog& d, QDialog&) {
+                                   PressKey(d.GetDlgItem(kFirstEdit), Qt::Key_Escape);
+                               }},
+                    EndingCase{"CloseBox", IDCANCEL, false,
+                               [](CDialog&, QDialog& w) { w.close(); }}),
     [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CDialogTest, OpeningWritesTheFieldsIntoTheEdits) {
@@ -293,7 +296,7 @@ TEST_F(CDialogTest, OpeningWritesTheFieldsIntoTheEdits) {
 }
 
 TEST_F(CDialogTest, UnreadableEditLeadsTheUserBackToIt) {
-    for (const QString text : {QString("abc"), QString(""), QString("  -x1")}) {
+    for (const QString& text : {QString("abc"), QString(""), QString("  -x1")}) {
         m_host.messages.clear();
         ProbeDialog dlg;
         dlg.second = 2;
@@ -323,10 +326,10 @@ TEST_F(CDialogTest, EditIsReadUpTo399Characters) {
         double value;
     };
     const std::vector<Case> cases = {
-        {QString(396, ' ') + "2.5", true, 2.5},  // 399 characters
-        {QString(397, ' ') + "2.5", true, 2.0},  // 400: the "5" is cut off
-        {QString(398, ' ') + "7", true, 7.0},    // 399
-        {QString(399, ' ') + "7", false, 0.0},   // 400: only blanks are read
+        {QString(396, ' ') + "2.5", true, 2.5}, // 399 characters
+        {QString(397, ' ') + "2.5", true, 2.0}, // 400: the "5" is cut off
+        {QString(398, ' ') + "7", true, 7.0},   // 399
+        {QString(399, ' ') + "7", false, 0.0},  // 400: only blanks are read
         {"3" + QString(1000, 'x'), true, 3.0},
     };
     for (const Case& c : cases) {
@@ -382,11 +385,14 @@ TEST_F(CDialogTest, MissingTemplateGivesMinusOne) {
     EXPECT_EQ(unknown.DoModal(), -1);
     EXPECT_TRUE(unknown.exchanges.empty());
 
-    DialogTestHost* none = nullptr;
-    (void)none;
-    ResourceSet empty;
+    m_resources.dialogs.clear();
     ProbeDialog dlg;
-    m_resources = empty;
+    EXPECT_EQ(dlg.DoModal(), -1);
+}
+
+TEST(CDialogWithoutHost, HasNoTemplateToShow) {
+    ASSERT_EQ(AfxGetHost(), nullptr);
+    ProbeDialog dlg;
     EXPECT_EQ(dlg.DoModal(), -1);
 }
 
@@ -406,6 +412,37 @@ TEST_F(CDialogTest, ExchangeNamingAMissingControlFailsWithoutThrowing) {
     dlg.missingControl = 0;
     EXPECT_FALSE(dlg.UpdateData(TRUE));
     EXPECT_EQ(m_host.messages.size(), 1u);
+}
+
+// A window of the layer, shown, to own dialogs.
+class OwnerWnd : public CWnd {
+public:
+    OwnerWnd() {
+        AttachWidget(new QWidget, nullptr);
+        GetWidget()->show();
+    }
+};
+
+TEST_F(CDialogTest, StaysInFrontOfTheWindowOfItsParent) {
+    OwnerWnd owner;
+    ProbeDialog owned(kProbeId, &owner);
+    const ModalRun run = RunModal(owned, [&](QDialog& window) {
+        EXPECT_EQ(window.parentWidget(), owner.GetWidget());
+        EXPECT_EQ(owned.GetWidget(), &window) << "the dialog's window is the widget of its CWnd";
+
+        // A dialog opened from a dialog belongs to that dialog's window.
+        ProbeDialog nested(kProbeId, &owned);
+        const ModalRun inner = RunModal(nested, [&](QDialog& nestedWindow) {
+            EXPECT_EQ(nestedWindow.parentWidget(), &window);
+            nested.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(inner.result, IDCANCEL);
+        EXPECT_TRUE(window.isVisible());
+        owned.EndDialog(IDOK);
+    });
+    EXPECT_EQ(run.result, IDOK);
+    EXPECT_EQ(owned.GetWidget(), nullptr);
+    EXPECT_NE(owner.GetWidget(), nullptr);
 }
 
 TEST_F(CDialogTest, RunsAgainAfterItEnded) {

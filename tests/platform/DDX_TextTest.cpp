@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 struct FormatCase {
@@ -20,16 +19,17 @@ TEST_P(FormatDoubleForEditTest, WritesGAtPrecision15) {
     EXPECT_EQ(FormatDoubleForEdit(GetParam().value), CString(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FormatDoubleForEditTest,
-    testing::Values(FormatCase{0.01, L"0.01"}, FormatCase{1.0, L"1"},
-                    FormatCase{1.0 / 3.0, L"0.333333333333333"},
-                    FormatCase{2.0 / 3.0, L"0.666666666666667"}, FormatCase{1e-5, L"1e-05"},
-                    FormatCase{0.0001, L"0.0001"}, FormatCase{1e15, L"1e+15"},
-                    FormatCase{999999999999999.0, L"999999999999999"},
-                    FormatCase{123456.789, L"123456.789"}, FormatCase{-0.01, L"-0.01"},
-                    FormatCase{0.0, L"0"}, FormatCase{4.732050807568877, L"4.73205080756888"},
-                    FormatCase{1e300, L"1e+300"}));
+INSTANTIATE_TEST_SUITE_P(Values, FormatDoubleForEditTest,
+                         testing::Values(FormatCase{0.01, L"0.01"}, FormatCase{1.0, L"1"},
+                                         FormatCase{1.0 / 3.0, L"0.333333333333333"},
+                                         FormatCase{2.0 / 3.0, L"0.666666666666667"},
+                                         FormatCase{1e-5, L"1e-05"}, FormatCase{0.0001, L"0.0001"},
+                                         FormatCase{1e15, L"1e+15"},
+                                         FormatCase{999999999999999.0, L"999999999999999"},
+                                         FormatCase{123456.789, L"123456.789"},
+                                         FormatCase{-0.01, L"-0.01"}, FormatCase{0.0, L"0"},
+                                         FormatCase{4.732050807568877, L"4.73205080756888"},
+                                         FormatCase{1e300, L"1e+300"}));
 
 struct ParseCase {
     const wchar_t* text;
@@ -58,10 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{L"+3", true, 3.0}, ParseCase{L".5", true, 0.5},
                     ParseCase{L"5.", true, 5.0}, ParseCase{L"1e3", true, 1000.0},
                     ParseCase{L"1E-2x", true, 0.01}, ParseCase{L"2e", true, 2.0},
-                    ParseCase{L"2e+", true, 2.0}, ParseCase{L"1,5", true, 1.0}, ParseCase{L"0x10", true, 0.0},
-                    ParseCase{L"5.000001", true, 5.000001}, ParseCase{L"0", true, 0.0},
-                    ParseCase{L"1e-400", true, 0.0}, ParseCase{L"1e-310", true, 1e-310}, ParseCase{L"0.333333333333333", true,
-                                                                0.333333333333333},
+                    ParseCase{L"2e+", true, 2.0}, ParseCase{L"1,5", true, 1.0},
+                    ParseCase{L"0x10", true, 0.0}, ParseCase{L"5.000001", true, 5.000001},
+                    ParseCase{L"0", true, 0.0}, ParseCase{L"1e-400", true, 0.0},
+                    ParseCase{L"1e-310", true, 1e-310},
+                    ParseCase{L"0.333333333333333", true, 0.333333333333333},
                     ParseCase{L"abc", false, 0}, ParseCase{L"", false, 0},
                     ParseCase{L"   ", false, 0}, ParseCase{L".", false, 0},
                     ParseCase{L"-", false, 0}, ParseCase{L"+.e5", false, 0},

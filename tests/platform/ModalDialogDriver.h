@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -92,6 +93,7 @@ public:
         QString informativeText;
         QMessageBox::Icon icon;
         Qt::TextFormat textFormat;
+        Qt::TextFormat informativeFormat;
     };
 
     MessageBoxAnswerer() {
@@ -101,8 +103,10 @@ public:
             if (box == nullptr || !box->isVisible()) {
                 return;
             }
+            const auto* informative = box->findChild<QLabel*>("qt_msgbox_informativelabel");
             seen.push_back({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
-                            box->textFormat()});
+                            box->textFormat(),
+                            informative != nullptr ? informative->textFormat() : Qt::PlainText});
             parents.push_back(box->parentWidget());
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
                 ok->click();

@@ -47,8 +47,8 @@ TEST(ResourceSet, FindsEachKindByItsOwnIds) {
 
 TEST(ResourceSet, ExtractSubStringSplitsAtEveryNewline) {
     const CString full = L"Oskelt\n\nOskelt\n\n\nOskelt.Document\nOskelt.Document";
-    const std::vector<CString> expected = {L"Oskelt", L"",      L"Oskelt",         L"",
-                                           L"",       L"Oskelt.Document", L"Oskelt.Document"};
+    const std::vector<CString> expected = {
+        L"Oskelt", L"", L"Oskelt", L"", L"", L"Oskelt.Document", L"Oskelt.Document"};
     for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
         CString part = L"stale";
         EXPECT_TRUE(ResourceSet::ExtractSubString(part, full, i)) << i;

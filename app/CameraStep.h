@@ -1,0 +1,23 @@
+#pragma once
+
+// One camera step of the command line, applied to the view in the order given
+// as the mouse and the menu would apply it.
+struct CameraStep {
+    enum class Kind {
+        turn,       // a left-button drag by (dx, dy) pixels
+        wheel,      // one wheel message of zDelta (120 a notch)
+        params,     // the Parameters dialog confirmed with r, d, zNear, zFar
+        initialize, // View > Initialize
+    };
+
+    Kind kind = Kind::initialize;
+    int dx = 0;
+    int dy = 0;
+    int zDelta = 0;
+    double r = 0;
+    double d = 0;
+    double zNear = 0;
+    double zFar = 0;
+
+    bool operator==(const CameraStep&) const = default;
+};

@@ -1,0 +1,258 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#ifndef OSKELT_VERSION
+#error "OSKELT_VERSION is defined by the build"
+#endif
+
+namespace {
+
+// A decimal real that fills the whole text: optional sign, digits, point,
+// exponent. No "inf", "nan" or hexadecimal; the value must be finite.
+std::optional<double> ParseReal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+            return std::nullopt;
+        }
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    for (char ch : text) {
+        const bool allowed = (ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' ||
+                             ch == '+' || ch == '-';
+        if (!allowed) {
+            return std::nullopt;
+        }
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string_view> SplitAtCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        parts.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+bool IsStep(std::string_view arg) {
+    return arg == "--turn" || arg == "--wheel" || arg == "--params" || arg == "--initialize";
+}
+
+// The step of option arg with its value, or a reason in error.
+std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value,
+                                    std::string& error) {
+    CameraStep step;
+    const std::vector<std::string_view> parts = SplitAtCommas(value);
+    if (arg == "--turn") {
+        step.kind = CameraStep::Kind::turn;
+        std::optional<int> dx;
+        std::optional<int> dy;
+        if (parts.size() == 2) {
+            dx = ParseInt(parts[0]);
+            dy = ParseInt(parts[1]);
+        }
+        if (!dx || !dy) {
+            error = "--turn wants two whole numbers of pixels, DX,DY, not \"" + std::string(value) +
+                    "\"";
+            return std::nullopt;
+        }
+        step.dx = *dx;
+        step.dy = *dy;
+        return step;
+    }
+    if (arg == "--wheel") {
+        step.kind = CameraStep::Kind::wheel;
+        const std::optional<double> notches = ParseReal(value);
+        // The wheel delta of one message is an int.
+        constexpr double limit = std::numeric_limits<int>::max() / 120.0;
+        if (!notches || !(std::abs(*notches) <= limit)) {
+            error = "--wheel wants a number of notches, not \"" + std::string(value) + "\"";
+            return std::nullopt;
+        }
+        step.zDelta = static_cast<int>(std::lround(*notches * 120));
+        return step;
+    }
+    // --params
+    step.kind = CameraStep::Kind::params;
+    std::optional<double> v[4];
+    if (parts.size() == 4) {
+        for (int i = 0; i < 4; ++i) {
+            v[i] = ParseReal(parts[static_cast<std::size_t>(i)]);
+        }
+    }
+    if (!v[0] || !v[1] || !v[2] || !v[3]) {
+        error = "--params wants four numbers, R,D,ZNEAR,ZFAR, not \"" + std::string(value) + "\"";
+        return std::nullopt;
+    }
+    // The Parameters dialog refuses these; so does the command line.
+    if (!(*v[2] > 0)) {
+        error = "--params: zNear must be positive";
+        return std::nullopt;
+    }
+    if (!(*v[3] > *v[2])) {
+        error = "--params: zFar must be greater than zNear";
+        return std::nullopt;
+    }
+    step.r = *v[0];
+    step.d = *v[1];
+    step.zNear = *v[2];
+    step.zFar = *v[3];
+    return step;
+}
+
+} // namespace
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    *this = CommandLine();
+    bool info = false;
+    bool output = false;
+    bool optionsEnded = false;
+    std::vector<std::string> files;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help") {
+            m_mode = Mode::help;
+            return true;
+        }
+        if (arg == "--version") {
+            m_mode = Mode::version;
+            return true;
+        }
+        const bool takesValue = arg == "--output" || (IsStep(arg) && arg != "--initialize");
+        if (!takesValue && arg != "--info" && arg != "--initialize") {
+            error = "unknown option " + arg;
+            return false;
+        }
+        std::string value;
+        if (takesValue) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (arg == "--info") {
+            if (info) {
+                error = "--info is given twice";
+                return false;
+            }
+            info = true;
+        } else if (arg == "--output") {
+            if (output) {
+                error = "--output is given twice";
+                return false;
+            }
+            if (value.empty()) {
+                error = "--output needs a file name";
+                return false;
+            }
+            output = true;
+            m_outputPath = value;
+        } else if (arg == "--initialize") {
+            m_steps.push_back(CameraStep{});
+        } else {
+            std::optional<CameraStep> step = ParseStep(arg, value, error);
+            if (!step) {
+                return false;
+            }
+            m_steps.push_back(*step);
+        }
+    }
+
+    if (info && output) {
+        error = "--info and --output cannot be combined";
+        return false;
+    }
+    if (!m_steps.empty() && !output) {
+        error = "camera steps (--turn, --wheel, --params, --initialize) need --output";
+        return false;
+    }
+    if (files.size() > 1) {
+        error = "more than one scene file: " + files[0] + ", " + files[1];
+        return false;
+    }
+    if ((info || output) && files.empty()) {
+        error = std::string(info ? "--info" : "--output") + " needs a scene file";
+        return false;
+    }
+    if (!files.empty() && files[0].empty()) {
+        error = "the scene file name is empty";
+        return false;
+    }
+    m_mode = info ? Mode::info : output ? Mode::output : Mode::window;
+    m_scenePath = files.empty() ? std::string() : files[0];
+    return true;
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: oskelt [FILE]\n"
+           "       oskelt --info SCENE\n"
+           "       oskelt --output OUT.png [--turn DX,DY] [--wheel NOTCHES]\n"
+           "              [--params R,D,ZNEAR,ZFAR] [--initialize] ... SCENE\n"
+           "       oskelt --help | --version\n";
+}
+
+std::string CommandLine::Help() {
+    return Usage() +
+           "\n"
+           "Views a scene of three superquadrics as wireframes in perspective. Without an\n"
+           "option it opens the viewer window, with FILE loaded when one is given.\n"
+           "\n"
+           "Options:\n"
+           "  --info SCENE              load SCENE and print what it holds as JSON\n"
+           "  --output OUT.png          draw SCENE as the window would into the picture OUT.png\n"
+           "  --turn DX,DY              camera step: drag the left mouse button DX,DY pixels\n"
+           "  --wheel NOTCHES           camera step: turn the mouse wheel NOTCHES notches\n"
+           "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with these\n"
+           "  --initialize              camera step: View > Initialize\n"
+           "  --help                    print this help and exit\n"
+           "  --version                 print the version and exit\n"
+           "\n"
+           "Camera steps go with --output and are applied in the order given.\n"
+           "Exit status: 0 on success, 1 when the scene cannot be loaded, 2 for bad arguments.\n";
+}
+
+std::string CommandLine::Version() {
+    return std::string("oskelt ") + OSKELT_VERSION;
+}

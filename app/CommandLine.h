@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/CameraStep.h"
+
+#include <string>
+#include <vector>
+
+// The program's arguments:
+//
+//     oskelt [FILE]                                    the desktop window
+//     oskelt --info SCENE                              the scene as JSON on stdout
+//     oskelt --output OUT.png [STEP...] SCENE          the scene drawn into a PNG
+//     oskelt --help | --version
+//
+// with the camera steps --turn DX,DY, --wheel NOTCHES, --params R,D,ZNEAR,ZFAR
+// and --initialize, kept in order. "--" ends the options, so a file name may
+// begin with "-".
+class CommandLine {
+public:
+    enum class Mode { window, info, output, help, version };
+
+    // Reads the arguments that follow the program name. On a bad argument
+    // returns false with a one-line reason in error; the object is then of no use.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+
+    Mode GetMode() const { return m_mode; }
+    // The scene to load; empty in window mode without a file.
+    const std::string& GetScenePath() const { return m_scenePath; }
+    const std::string& GetOutputPath() const { return m_outputPath; }
+    const std::vector<CameraStep>& GetSteps() const { return m_steps; }
+
+    // The synopsis, printed with a bad argument.
+    static std::string Usage();
+    // The synopsis and one line for every option: the text of --help.
+    static std::string Help();
+    // "oskelt 1.0.0"
+    static std::string Version();
+
+private:
+    Mode m_mode = Mode::window;
+    std::string m_scenePath;
+    std::string m_outputPath;
+    std::vector<CameraStep> m_steps;
+};

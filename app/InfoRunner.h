@@ -1,0 +1,13 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// oskelt --info SCENE: loads the scene as File > Open does and writes it as
+// JSON. Needs no display and makes no window.
+class InfoRunner {
+public:
+    // 0 with the JSON on out; 1 when the file cannot be opened or is corrupt,
+    // with nothing on out and the message on err.
+    static int Run(const std::string& scenePath, std::ostream& out, std::ostream& err);
+};

@@ -1,0 +1,35 @@
+#include "app/CommandLine.h"
+#include "app/InfoRunner.h"
+#include "app/OutputRunner.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    std::string error;
+    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+    if (!commandLine.Parse(args, error)) {
+        std::cerr << "oskelt: " << error << "\n"
+                  << CommandLine::Usage() << "Run 'oskelt --help' for the options.\n";
+        return 2;
+    }
+    switch (commandLine.GetMode()) {
+    case CommandLine::Mode::help:
+        std::cout << CommandLine::Help();
+        return 0;
+    case CommandLine::Mode::version:
+        std::cout << CommandLine::Version() << "\n";
+        return 0;
+    case CommandLine::Mode::info:
+        return InfoRunner::Run(commandLine.GetScenePath(), std::cout, std::cerr);
+    case CommandLine::Mode::output:
+        return OutputRunner::Run(commandLine.GetOutputPath(), commandLine.GetScenePath(),
+                                 commandLine.GetSteps(), std::cerr);
+    case CommandLine::Mode::window:
+        break;
+    }
+    std::cerr << "oskelt: the viewer window is not available in this build\n";
+    return 2;
+}

@@ -1,0 +1,96 @@
+// Throughput of LineTo into an 800 × 600 picture: a rebuild of a dense scene
+// draws millions of one-pixel segments, most of them a few pixels long.
+
+#include "platform/CBitmap.h"
+#include "platform/CDC.h"
+#include "platform/CPen.h"
+#include "platform/GdiConstants.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+struct Segment {
+    CPoint from;
+    CPoint to;
+};
+
+// Segments whose ends lie up to reach pixels apart along each axis, each
+// starting where the one before ended, as along the polylines of a wireframe;
+// with reach 0, segments between any two points. Far ones lie up to a picture
+// away outside the picture.
+std::vector<Segment> MakeSegments(int reach, bool far) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(far ? -kWidth : 0, far ? 2 * kWidth : kWidth - 1);
+    std::uniform_int_distribution<int> y(far ? -kHeight : 0, far ? 2 * kHeight : kHeight - 1);
+    std::uniform_int_distribution<int> step(-reach, reach);
+    std::vector<Segment> segments(1 << 16);
+    CPoint at(kWidth / 2, kHeight / 2);
+    for (Segment& s : segments) {
+        if (reach > 0) {
+            s.from = at;
+            s.to = CPoint(std::clamp(at.x + step(random), 0, kWidth - 1),
+                          std::clamp(at.y + step(random), 0, kHeight - 1));
+            at = s.to;
+        } else {
+            s.from = CPoint(x(random), y(random));
+            s.to = CPoint(x(random), y(random));
+        }
+    }
+    return segments;
+}
+
+void DrawSegments(benchmark::State& state, int penWidth, int reach, bool far) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+    dc.SelectObject(&picture);
+    CPen pen(PS_SOLID, penWidth, RGB(0, 0, 128));
+    CPen* previous = dc.SelectObject(&pen);
+    const std::vector<Segment> segments = MakeSegments(reach, far);
+    for (auto _ : state) {
+        for (const Segment& s : segments) {
+            dc.MoveTo(s.from);
+            dc.LineTo(s.to);
+        }
+        benchmark::ClobberMemory();
+    }
+    dc.SelectObject(previous);
+    state.counters["segments/s"] = benchmark::Counter(static_cast<double>(state.iterations()) *
+                                                          static_cast<double>(segments.size()),
+                                                      benchmark::Counter::kIsRate);
+}
+
+// The typical segment of a wireframe: a few pixels long, inside the picture.
+void BM_LineTo_OnePixel_Short(benchmark::State& state) {
+    DrawSegments(state, 1, 6, false);
+}
+BENCHMARK(BM_LineTo_OnePixel_Short);
+
+// Segments across the picture: the cost per pixel.
+void BM_LineTo_OnePixel_Long(benchmark::State& state) {
+    DrawSegments(state, 1, 0, false);
+}
+BENCHMARK(BM_LineTo_OnePixel_Long);
+
+// Segments that start or end outside the picture and are clipped.
+void BM_LineTo_OnePixel_Clipped(benchmark::State& state) {
+    DrawSegments(state, 1, 0, true);
+}
+BENCHMARK(BM_LineTo_OnePixel_Clipped);
+
+// The axes' pen: three pixels wide.
+void BM_LineTo_Width3_Short(benchmark::State& state) {
+    DrawSegments(state, 3, 6, false);
+}
+BENCHMARK(BM_LineTo_Width3_Short);
+
+} // namespace

@@ -1,0 +1,75 @@
+// The loader on the dense scene: three superquadrics of M = P = 200, s = 4,
+// 960,000 points, every one computed once by the bounds pass.
+
+#include "math/Scaling.h"
+#include "math/Translation.h"
+#include "platform/CArchive.h"
+#include "scene/COskeltDoc.h"
+#include "scene/SceneBounds.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr int kCount = 200;
+constexpr int kSubdivision = 4;
+
+std::int64_t PointsOf(const Quadric& q) {
+    std::int64_t n = 0;
+    for (int i = 0; i < q.GetPolylineCount(); ++i) {
+        n += q.GetPointCount(i);
+    }
+    return n;
+}
+
+void BM_BoundsPass(benchmark::State& state) {
+    Quadric quadrics[3] = {{1, 1, kCount, kCount, kSubdivision},
+                           {0.5, 2, kCount, kCount, kSubdivision},
+                           {2, 0.3, kCount, kCount, kSubdivision}};
+    const Vector3 places[3] = {{1, 0, 3}, {-1, 1, 1}, {2, 0, -1}};
+    std::int64_t points = 0;
+    for (int k = 0; k < 3; ++k) {
+        quadrics[k].ApplyTransform(Scaling(Vector3(1, 2, 0.5)));
+        quadrics[k].ApplyTransform(Translation(places[k]));
+        points += PointsOf(quadrics[k]);
+    }
+    for (auto _ : state) {
+        SceneBounds bounds;
+        for (const Quadric& q : quadrics) {
+            int i = 0;
+            int j = 0;
+            benchmark::DoNotOptimize(bounds.Add(q, i, j));
+        }
+        benchmark::DoNotOptimize(bounds.GetMin());
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_BoundsPass)->Unit(benchmark::kMillisecond);
+
+// The whole load from bytes in memory: parsing, bounds pass, centring, axes, box.
+void BM_LoadDenseScene(benchmark::State& state) {
+    const std::string record = "1 1 1 2 0.5 " + std::to_string(kCount) + " " +
+                               std::to_string(kCount) + " " + std::to_string(kSubdivision) + "\n";
+    const std::string file = "640 480\n0.01 0.5\n" + record + record + record;
+    COskeltDoc doc;
+    std::int64_t points = 0;
+    for (auto _ : state) {
+        CArchive ar(file, CArchive::load);
+        doc.Serialize(ar);
+        if (doc.GetWireframeCount() != 7) {
+            state.SkipWithError("the dense scene did not load");
+            break;
+        }
+    }
+    for (int k = 0; k < 3 && doc.GetWireframeCount() == 7; ++k) {
+        points += PointsOf(*dynamic_cast<Quadric*>(doc.GetWireframe(k)));
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_LoadDenseScene)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+
+class CScrollView;
+
+// The Qt side of a CScrollView: it turns the viewport's paint, mouse, wheel and
+// resize events into the view's calls. The view detaches itself before it
+// deletes the widget, so the widget never calls a view that is gone.
+class ScrollViewWidget : public QAbstractScrollArea {
+public:
+    explicit ScrollViewWidget(CScrollView* view);
+
+    void Detach() { m_view = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Runs a handler, keeping framework exceptions out of Qt's event loop.
+    template <typename F>
+    void Guard(const char* what, F&& handler);
+
+    CScrollView* m_view;
+};

@@ -1,0 +1,153 @@
+// Runs the built program as a user would, without a display.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char ch : s) {
+        q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    }
+    return q + "'";
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string OutputPath(const std::string& suffix) {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& ch : name) {
+        ch = ch == '/' ? '-' : ch;
+    }
+    return std::string(OSKELT_TEST_OUTPUT_DIR) + "/" + name + suffix;
+}
+
+// With no display and Qt told to use X11, any Qt GUI object would abort the
+// program: --info must not make one.
+ProgramRun RunOskelt(const std::vector<std::string>& args) {
+    const std::string out = OutputPath(".stdout");
+    const std::string err = OutputPath(".stderr");
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + Quoted(OSKELT_EXECUTABLE);
+    for (const std::string& a : args) {
+        command += " " + Quoted(a);
+    }
+    command += " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return {status, ReadAll(out), ReadAll(err)};
+}
+
+std::string WriteScene(const std::string& text) {
+    const std::string path = OutputPath(".txt");
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+const char kExampleJson[] =
+    R"({"pictureSize": [640, 480], "r": 0.01, "d": 0.5, "sceneSize": [5, 3, 6],
+ "wireframes": [
+   {"kind": "quadric", "latitudeExponent": 1, "longitudeExponent": 1, "meridians": 8, "parallels": 5, "subdivision": 2, "color": "#000000", "penWidth": 1, "polylines": 13, "points": 157, "transform": [[1,0,0,0.5],[0,1,0,-0.5],[0,0,1,2],[0,0,0,1]]},
+   {"kind": "quadric", "latitudeExponent": 1, "longitudeExponent": 1, "meridians": 8, "parallels": 5, "subdivision": 2, "color": "#000000", "penWidth": 1, "polylines": 13, "points": 157, "transform": [[1,0,0,-1.5],[0,1,0,0.5],[0,0,1,0],[0,0,0,1]]},
+   {"kind": "quadric", "latitudeExponent": 1, "longitudeExponent": 1, "meridians": 8, "parallels": 5, "subdivision": 2, "color": "#000000", "penWidth": 1, "polylines": 13, "points": 157, "transform": [[1,0,0,1.5],[0,1,0,-0.5],[0,0,1,-2],[0,0,0,1]]},
+   {"kind": "line", "from": [0,0,0], "to": [2.8125,0,0], "color": "#ff0000", "penWidth": 3, "polylines": 1, "points": 2, "transform": [[1,0,0,0],[0,1,0,0],[0,0,1,0],[0,0,0,1]]},
+   {"kind": "line", "from": [0,0,0], "to": [0,1.6875,0], "color": "#00ff00", "penWidth": 3, "polylines": 1, "points": 2, "transform": [[1,0,0,0],[0,1,0,0],[0,0,1,0],[0,0,0,1]]},
+   {"kind": "line", "from": [0,0,0], "to": [0,0,3.375], "color": "#0000ff", "penWidth": 3, "polylines": 1, "points": 2, "transform": [[1,0,0,0],[0,1,0,0],[0,0,1,0],[0,0,0,1]]},
+   {"kind": "box", "color": "#000080", "penWidth": 2, "polylines": 12, "points": 24, "transform": [[2.5,0,0,0],[0,1.5,0,0],[0,0,3,0],[0,0,0,1]]}
+ ]}
+)";
+
+TEST(InfoMode, DescribesTheExampleScene) {
+    const ProgramRun run = RunOskelt({"--info", OSKELT_EXAMPLES_DIR "/three-spheres.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kExampleJson);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(InfoMode, ACorruptFileGivesTheMessageAndTheLine) {
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"// three\n640 480\n0.01 0.5\n\n// q\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5\n1 1 1 1 1 8 5 2\n",
+         "line 7: expected 8 numbers, found 7"},
+        {"640 480\r\n0.01 0.5\r\n1 1 1 1 1 8 -5 2\r\n",
+         "line 3: the number of parallels is negative"},
+        {"640 -1\n", "line 1: picture height is negative"},
+        {"// only a comment\n", "end of file before the picture size"},
+        {"640 480\n0.01 0.5\n1 1 1 1 1 2147483648 5 2\n",
+         "line 3: 2147483648 does not fit in an integer"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunOskelt({"--info", WriteScene(c.file)});
+        EXPECT_EQ(run.status, 1) << c.reason;
+        EXPECT_EQ(run.out, "") << c.reason;
+        EXPECT_EQ(run.err, "oskelt: File is corrupt or has invalid format: " + c.reason + "\n");
+    }
+}
+
+TEST(InfoMode, AFileThatCannotBeOpenedGivesOneLineNamingIt) {
+    const std::string missing = OutputPath(".missing");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {missing, "No such file or directory"},
+        {OSKELT_TEST_OUTPUT_DIR, "it is a directory"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunOskelt({"--info", c.path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "oskelt: Cannot open the file \"" + c.path + "\": " + c.reason + "\n");
+    }
+}
+
+TEST(InfoMode, AnEmptyFileIsAnEmptyScene) {
+    const ProgramRun run = RunOskelt({"--info", WriteScene("")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "{\"pictureSize\": [800, 600], \"r\": 0.01, \"d\": 1, \"sceneSize\": [0, "
+                       "0, 0],\n \"wireframes\": [\n ]}\n");
+}
+
+TEST(CommandLineProgram, BadArgumentsPrintTheUsage) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--info"}, {"--info", "a", "b"}, {"--wheel", "1", "a.txt"}}) {
+        const ProgramRun run = RunOskelt(args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("\nUsage: oskelt [FILE]\n"), std::string::npos) << run.err;
+    }
+}
+
+TEST(CommandLineProgram, HelpAndVersionGoToStandardOutput) {
+    const ProgramRun version = RunOskelt({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "oskelt " OSKELT_PROJECT_VERSION "\n");
+    const ProgramRun help = RunOskelt({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: oskelt [FILE]\n", 0), 0u);
+    EXPECT_NE(help.out.find("  --params R,D,ZNEAR,ZFAR "), std::string::npos);
+    EXPECT_EQ(help.err, "");
+}
+
+} // namespace

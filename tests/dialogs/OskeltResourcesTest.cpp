@@ -1,0 +1,266 @@
+#include "app/OskeltResources.h"
+
+#include "app/Resource.h"
+#include "platform/CDialog.h"
+#include "tests/platform/DialogTestHost.h"
+#include "tests/platform/ModalDialogDriver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using MenuItem = MenuResource::Item;
+using Kind = DialogTemplate::Item::Kind;
+
+const ResourceSet& Res() {
+    return GetOskeltResources();
+}
+
+struct ExpectedItem {
+    MenuItem::Kind kind;
+    UINT id;
+    const wchar_t* text;
+    bool grayed;
+};
+
+void ExpectPopup(const MenuItem& popup, const wchar_t* text,
+                 const std::vector<ExpectedItem>& expected) {
+    EXPECT_EQ(popup.kind, MenuItem::Kind::Popup);
+    EXPECT_EQ(popup.text, CString(text));
+    ASSERT_EQ(popup.items.size(), expected.size()) << CString(text).ToUtf8();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const MenuItem& item = popup.items[i];
+        EXPECT_EQ(item.kind, expected[i].kind) << i;
+        EXPECT_EQ(item.id, expected[i].id) << i;
+        EXPECT_EQ(item.text, CString(expected[i].text)) << i;
+        EXPECT_EQ(item.grayed, expected[i].grayed) << i;
+        EXPECT_FALSE(item.checked) << "check marks follow the bars at run time";
+    }
+}
+
+TEST(OskeltResources, MenuHasThreePopupsWithTheirItemsInOrder) {
+    const MenuResource* menu = Res().FindMenu(IDR_MAINFRAME);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->items.size(), 3u);
+    constexpr auto C = MenuItem::Kind::Command;
+    constexpr auto S = MenuItem::Kind::Separator;
+    ExpectPopup(menu->items[0], L"&File",
+                {{C, 57600, L"&New\tCtrl+N", false},
+                 {C, 57601, L"&Open...\tCtrl+O", false},
+                 {S, 0, L"", false},
+                 {C, 57616, L"Recent File", true},
+                 {S, 0, L"", false},
+                 {C, 57665, L"E&xit", false}});
+    ExpectPopup(menu->items[1], L"&View",
+                {{C, 59392, L"&Toolbar", false},
+                 {C, 59393, L"&Status Bar", false},
+                 {S, 0, L"", false},
+                 {C, 32771, L"&Initialize", false},
+                 {C, 32774, L"&Parameters", false}});
+    ExpectPopup(menu->items[2], L"&Help", {{C, 57664, L"&About Oskelt...", false}});
+}
+
+TEST(OskeltResources, AcceleratorsAndToolbar) {
+    const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(keys->entries.size(), 4u);
+    const UINT ctrl = AcceleratorResource::Control;
+    const UINT shift = AcceleratorResource::Shift;
+    const AcceleratorResource::Entry expected[] = {
+        {'N', ctrl, 57600}, {'O', ctrl, 57601}, {VK_F6, 0, 57680}, {VK_F6, shift, 57681}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(keys->entries[i].key, expected[i].key) << i;
+        EXPECT_EQ(keys->entries[i].modifiers, expected[i].modifiers) << i;
+        EXPECT_EQ(keys->entries[i].command, expected[i].command) << i;
+    }
+
+    const ToolBarResource* bar = Res().FindToolBar(IDR_MAINFRAME);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->bitmapId, 128u);
+    EXPECT_EQ(bar->buttonSize, CSize(16, 15));
+    EXPECT_EQ(bar->buttons, (std::vector<UINT>{57600, 57601, 0, 32771, 32774, 0, 57664}));
+}
+
+TEST(OskeltResources, StringsOfTheShell) {
+    const std::vector<std::pair<UINT, const wchar_t*>> expected = {
+        {128, L"Oskelt\n\nOskelt\n\n\nOskelt.Document\nOskelt.Document"},
+        {57344, L"Oskelt"},
+        {57345, L"Ready"},
+        {32771, L"Initialize scene\nInitialize"},
+        {32774, L"Change parameters\nParameters"},
+        {57600, L"Create a new document\nNew"},
+        {57601, L"Open an existing document\nOpen"},
+        {57664, L"Display program information, version number and copyright\nAbout"},
+        {57665, L"Quit the application; prompts to save documents\nExit"},
+        {57680, L"Switch to the next window pane\nNext Pane"},
+        {57681, L"Switch back to the previous window pane\nPrevious Pane"},
+        {59136, L"EXT"},
+        {59137, L"CAP"},
+        {59138, L"NUM"},
+        {59139, L"SCRL"},
+        {59140, L"OVR"},
+        {59141, L"REC"},
+        {59392, L"Show or hide the toolbar\nToggle ToolBar"},
+        {59393, L"Show or hide the status bar\nToggle StatusBar"},
+    };
+    for (const auto& [id, text] : expected) {
+        EXPECT_EQ(Res().LoadString(id), CString(text)) << id;
+    }
+    for (UINT id = 57616; id <= 57631; ++id) {
+        EXPECT_EQ(Res().LoadString(id), CString(L"Open this document")) << id;
+    }
+
+    // The stock prompts: a status-bar text, then the tooltip.
+    const std::vector<std::pair<UINT, const wchar_t*>> stock = {
+        {57602, L"Close"},     {57603, L"Save"},   {57604, L"Save As"}, {57632, L"Erase"},
+        {57633, L"Erase All"}, {57634, L"Copy"},   {57635, L"Cut"},     {57636, L"Find"},
+        {57637, L"Paste"},     {57640, L"Repeat"}, {57641, L"Replace"}, {57642, L"Select All"},
+        {57643, L"Undo"},      {57644, L"Redo"},   {57653, L"Split"}};
+    for (const auto& [id, tip] : stock) {
+        CString prompt;
+        CString tooltip;
+        const CString full = Res().LoadString(id);
+        EXPECT_TRUE(ResourceSet::ExtractSubString(prompt, full, 0)) << id;
+        EXPECT_FALSE(prompt.IsEmpty()) << id;
+        EXPECT_TRUE(ResourceSet::ExtractSubString(tooltip, full, 1)) << id;
+        EXPECT_EQ(tooltip, CString(tip)) << id;
+    }
+}
+
+// Whatever the menu or toolbar offers has a prompt for the status bar.
+TEST(OskeltResources, EveryCommandHasAPrompt) {
+    std::vector<UINT> commands;
+    for (const MenuItem& popup : Res().FindMenu(IDR_MAINFRAME)->items) {
+        for (const MenuItem& item : popup.items) {
+            if (item.kind == MenuItem::Kind::Command) {
+                commands.push_back(item.id);
+            }
+        }
+    }
+    for (UINT id : Res().FindToolBar(IDR_MAINFRAME)->buttons) {
+        if (id != ID_SEPARATOR) {
+            commands.push_back(id);
+        }
+    }
+    for (const auto& entry : Res().FindAccelerators(IDR_MAINFRAME)->entries) {
+        commands.push_back(entry.command);
+    }
+    for (UINT id : commands) {
+        CString prompt;
+        ResourceSet::ExtractSubString(prompt, Res().LoadString(id), 0);
+        EXPECT_FALSE(prompt.IsEmpty()) << id;
+    }
+}
+
+struct ExpectedControl {
+    Kind kind;
+    int id;
+    const wchar_t* text;
+    int x, y, cx, cy;
+    DWORD style;
+};
+
+void ExpectTemplate(const DialogTemplate& t, const wchar_t* caption, int cx, int cy,
+                    const std::vector<ExpectedControl>& controls) {
+    EXPECT_EQ(t.caption, CString(caption));
+    EXPECT_EQ(t.cx, cx);
+    EXPECT_EQ(t.cy, cy);
+    EXPECT_EQ(t.fontName, CString(L"MS Shell Dlg"));
+    EXPECT_EQ(t.pointSize, 8);
+    EXPECT_NE(t.style & DialogTemplate::ModalFrame, 0u);
+    EXPECT_NE(t.style & DialogTemplate::Caption, 0u);
+    EXPECT_NE(t.style & DialogTemplate::SysMenu, 0u);
+    ASSERT_EQ(t.items.size(), controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto& item = t.items[i];
+        const auto& c = controls[i];
+        EXPECT_EQ(item.kind, c.kind) << i;
+        EXPECT_EQ(item.id, c.id) << i;
+        if (c.text != nullptr) {
+            EXPECT_EQ(item.text, CString(c.text)) << i;
+        }
+        EXPECT_EQ(item.x, c.x) << i;
+        EXPECT_EQ(item.y, c.y) << i;
+        if (c.cx != 0) {
+            EXPECT_EQ(item.cx, c.cx) << i;
+            EXPECT_EQ(item.cy, c.cy) << i;
+        }
+        EXPECT_EQ(item.style, c.style) << i;
+    }
+}
+
+TEST(OskeltResources, ParametersTemplate) {
+    const DialogTemplate* t = Res().FindDialog(130);
+    ASSERT_NE(t, nullptr);
+    using I = DialogTemplate::Item;
+    const DWORD edit = I::Border | I::TabStop | I::AutoHScroll;
+    ExpectTemplate(*t, L"Parameters", 252, 58,
+                   {{Kind::DefPushButton, 1, L"OK", 195, 10, 50, 14, I::TabStop},
+                    {Kind::PushButton, 2, L"Cancel", 195, 29, 50, 14, I::TabStop},
+                    {Kind::GroupBox, -1, L"Mouse", 7, 0, 71, 51, 0},
+                    {Kind::GroupBox, -1, L"Clipping", 87, 0, 99, 51, 0},
+                    {Kind::Label, -1, L"r:", 15, 13, 8, 8, 0},
+                    {Kind::Label, -1, L"d:", 15, 33, 8, 8, 0},
+                    {Kind::Label, -1, L"zNear:", 93, 13, 22, 8, 0},
+                    {Kind::Label, -1, L"zFar:", 97, 33, 18, 8, 0},
+                    {Kind::Edit, 1000, L"", 31, 10, 40, 14, edit},
+                    {Kind::Edit, 1001, L"", 31, 30, 40, 14, edit},
+                    {Kind::Edit, 1002, L"", 119, 10, 59, 14, edit},
+                    {Kind::Edit, 1003, L"", 119, 30, 59, 14, edit}});
+}
+
+TEST(OskeltResources, AboutTemplate) {
+    const DialogTemplate* t = Res().FindDialog(100);
+    ASSERT_NE(t, nullptr);
+    using I = DialogTemplate::Item;
+    ExpectTemplate(*t, L"About Oskelt", 235, 55,
+                   {{Kind::Icon, -1, L"", 11, 17, 0, 0, 0},
+                    {Kind::Label, -1, L"Oskelt 1.0", 40, 10, 119, 8, 0},
+                    {Kind::Label, -1, nullptr, 40, 25, 119, 8, 0},
+                    {Kind::DefPushButton, 1, L"OK", 178, 7, 50, 16, I::TabStop | I::Group}});
+    EXPECT_EQ(t->items[0].iconId, 128u);
+    EXPECT_FALSE(t->items[2].text.IsEmpty());
+}
+
+// The About box needs no class of its own to show: OK and Escape end it, and
+// both lines of text fit their labels in the dialog font.
+TEST(OskeltResources, AboutBoxShows) {
+    DialogTestHost host(&GetOskeltResources());
+    for (bool escape : {false, true}) {
+        CDialog about(IDD_ABOUTBOX);
+        const ModalRun run = RunModal(about, [&](QDialog& window) {
+            EXPECT_EQ(window.windowTitle(), QString("About Oskelt"));
+            EXPECT_EQ(window.focusWidget(), about.GetDlgItem(IDOK));
+            int texts = 0;
+            const QFontMetrics metrics(window.font());
+            for (QLabel* label : window.findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) {
+                    EXPECT_FALSE(label->pixmap().isNull()) << "the icon";
+                    continue;
+                }
+                ++texts;
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+                    << label->text().toStdString();
+                EXPECT_LE(metrics.height(), label->height());
+            }
+            EXPECT_EQ(texts, 2);
+            if (escape) {
+                PressKey(about.GetDlgItem(IDOK), Qt::Key_Escape);
+            } else {
+                ButtonOf(about, IDOK)->click();
+            }
+        });
+        EXPECT_EQ(run.result, escape ? IDCANCEL : IDOK);
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+#include "math/Scaling.h"
+#include "math/Vector4.h"
+#include "platform/CArchive.h"
+#include "scene/COskeltDoc.h"
+#include "scene/SceneBounds.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kPicture = "640 480";
+constexpr std::string_view kMouse = "0.01 0.5";
+constexpr std::string_view kSphere = "1 1 1 1 1 8 5 2";
+
+Vector3 TranslationOf(const Matrix4& m) {
+    return Vector3(m[0][3], m[1][3], m[2][3]);
+}
+
+class SceneLoader : public testing::Test {
+protected:
+    void Load(std::string_view bytes) { LoadScene(doc, bytes); }
+
+    // The loaded scene must be the complete one: no message, no reason.
+    void ExpectLoaded() {
+        EXPECT_TRUE(host.messages.empty())
+            << (host.messages.empty() ? "" : host.messages[0].detail.ToUtf8());
+        EXPECT_TRUE(doc.GetLoadError().IsEmpty());
+        EXPECT_EQ(doc.GetWireframeCount(), 7);
+    }
+
+    RecordingHost host;
+    COskeltDoc doc;
+};
+
+TEST_F(SceneLoader, LoadsTheThreeSpheresExample) {
+    Load(kThreeSpheres);
+    ExpectLoaded();
+    EXPECT_EQ(doc.GetPictureSize(), CSize(640, 480));
+    EXPECT_EQ(doc.GetR(), 0.01);
+    EXPECT_EQ(doc.GetD(), 0.5);
+    EXPECT_EQ(doc.GetSceneSize(), Vector3(5, 3, 6));
+
+    const Vector3 centres[3] = {{0.5, -0.5, 2}, {-1.5, 0.5, 0}, {1.5, -0.5, -2}};
+    SceneBounds bounds;
+    for (int k = 0; k < 3; ++k) {
+        auto* q = dynamic_cast<COskeltDoc::Quadric*>(doc.GetWireframe(k));
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q->GetMeridianCount(), 8);
+        EXPECT_EQ(q->GetParallelCount(), 5);
+        EXPECT_EQ(q->GetSubdivision(), 2);
+        EXPECT_EQ(q->GetPointCount(0), 9);
+        EXPECT_EQ(q->GetPointCount(8), 17);
+        EXPECT_EQ(q->GetColor(), 0u);
+        EXPECT_EQ(q->GetPenWidth(), 1);
+        Matrix4 expected = Scaling(Vector3(1, 1, 1));
+        for (int r = 0; r < 3; ++r) {
+            expected[r][3] = centres[k][r];
+        }
+        EXPECT_EQ(q->GetTransform(), expected) << "superquadric " << k;
+        int i = 0;
+        int j = 0;
+        ASSERT_TRUE(bounds.Add(*q, i, j));
+    }
+    // Centred on the origin.
+    EXPECT_EQ(bounds.GetMin(), Vector3(-2.5, -1.5, -3));
+    EXPECT_EQ(bounds.GetMax(), Vector3(2.5, 1.5, 3));
+
+    const Vector3 axisEnds[3] = {{2.8125, 0, 0}, {0, 1.6875, 0}, {0, 0, 3.375}};
+    const COLORREF axisColors[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (int k = 0; k < 3; ++k) {
+        const COskeltDoc::Wireframe* axis = doc.GetWireframe(3 + k);
+        EXPECT_EQ(axis->GetPoint(0, 0), Vector3(0, 0, 0));
+        EXPECT_EQ(axis->GetPoint(0, 1), axisEnds[k]);
+        EXPECT_EQ(axis->GetColor(), axisColors[k]);
+        EXPECT_EQ(axis->GetPenWidth(), 3);
+        EXPECT_EQ(axis->GetTransform(), Matrix4(Scaling(Vector3(1, 1, 1))));
+    }
+
+    const COskeltDoc::Wireframe* box = doc.GetWireframe(6);
+    EXPECT_EQ(box->GetTransform(), Matrix4(Scaling(Vector3(2.5, 1.5, 3))));
+    EXPECT_EQ(box->GetColor(), RGB(0, 0, 128));
+    EXPECT_EQ(box->GetPenWidth(), 2);
+}
+
+// What a load leaves, to compare two loads.
+std::vector<double> Snapshot(const COskeltDoc& doc) {
+    std::vector<double> v = {double(doc.GetPictureSize().cx), double(doc.GetPictureSize().cy),
+                             doc.GetR(), doc.GetD()};
+    for (int k = 0; k < 3; ++k) {
+        v.push_back(doc.GetSceneSize()[k]);
+    }
+    for (int w = 0; w < doc.GetWireframeCount(); ++w) {
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                v.push_back(doc.GetWireframe(w)->GetTransform()[r][c]);
+            }
+        }
+    }
+    return v;
+}
+
+TEST_F(SceneLoader, EveryLineEndingLoadsTheSameScene) {
+    Load(kThreeSpheres);
+    const std::vector<double> expected = Snapshot(doc);
+    for (std::string_view ending : {"\r\n", "\r", "\n\n", "\r\n\r\n"}) {
+        Load(WithLineEnds(kThreeSpheres, ending));
+        ExpectLoaded();
+        EXPECT_EQ(Snapshot(doc), expected) << "line ends of " << ending.size() << " characters";
+    }
+    // No line end after the last record.
+    std::string unterminated(kThreeSpheres);
+    unterminated.pop_back();
+    Load(unterminated);
+    ExpectLoaded();
+    EXPECT_EQ(Snapshot(doc), expected);
+}
+
+struct Accepted {
+    const char* name;
+    std::string file;
+};
+
+void PrintTo(const Accepted& a, std::ostream* os) {
+    *os << a.name;
+}
+
+class SceneLoaderAccepts : public SceneLoader, public testing::WithParamInterface<Accepted> {};
+
+TEST_P(SceneLoaderAccepts, Loads) {
+    Load(GetParam().file);
+    ExpectLoaded();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SceneLoaderAccepts,
+    testing::Values(
+        Accepted{"RemarksAfterTheNumbers", Records("640 480 pixels // remark", "0.01 0.5 r and d",
+                                                   "1 1 1 1 1 8 5 2 first", kSphere, kSphere)},
+        Accepted{"CommentsAndBlankLinesAnywhere",
+                 "\n  // indented\n\t\t//tabbed\n\n640 480\n \n//\n0.01 0.5\n   \n" +
+                     Records(kSphere, kSphere, kSphere, "// after", "")},
+        Accepted{"AnythingAfterTheFifthRecord",
+                 Records(kPicture, kMouse, kSphere, kSphere, kSphere) + "garbage\n-1 -1\n\xff"},
+        Accepted{"ZeroPictureSize", Records("0 0", kMouse, kSphere, kSphere, kSphere)},
+        Accepted{"AnyRealsForRAndDAndTheShapes",
+                 Records(kPicture, "-0 +.5e1", "0 3 -1 0.5 2. 8 5 2", "2.5 0.2 1E1 1e-1 1 8 5 2",
+                         kSphere)},
+        Accepted{"ZeroCounts", Records(kPicture, kMouse, "1 1 1 1 1 0 3 2", "1 1 1 1 1 4 0 2",
+                                       "1 1 1 1 1 4 3 0")},
+        Accepted{"ACommentOfTheLongestLength",
+                 "//" + std::string(65534, 'x') + "\n" + std::string(kThreeSpheres)},
+        Accepted{"ARecordOfTheLongestLength", std::string(kPicture) +
+                                                  std::string(65536 - kPicture.size(), ' ') + "\n" +
+                                                  Records(kMouse, kSphere, kSphere, kSphere, "")},
+        Accepted{"CountsAtTheIntegerLimits", Records(kPicture, kMouse, "1 1 1 1 1 0 0 2147483647",
+                                                     "1 1 1 1 1 2 0 0", "1 1 1 1 1 0 -0 +0")}),
+    [](const testing::TestParamInfo<Accepted>& info) { return std::string(info.param.name); });
+
+struct Refused {
+    const char* name;
+    std::string file;
+    const char* reason;
+};
+
+void PrintTo(const Refused& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class SceneLoaderRefuses : public SceneLoader, public testing::WithParamInterface<Refused> {};
+
+// A refused file leaves the empty scene, keeps the scene size of the scene
+// before it, and says why.
+TEST_P(SceneLoaderRefuses, WithTheMessageAndTheReason) {
+    Load(kThreeSpheres);
+    ASSERT_TRUE(host.messages.empty());
+    Load(GetParam().file);
+    EXPECT_EQ(doc.GetWireframeCount(), 0);
+    EXPECT_EQ(doc.GetPictureSize(), CSize(800, 600));
+    EXPECT_EQ(doc.GetR(), 0.01);
+    EXPECT_EQ(doc.GetD(), 1.0);
+    EXPECT_EQ(doc.GetSceneSize(), Vector3(5, 3, 6));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CString(L"File is corrupt or has invalid format"));
+    EXPECT_EQ(host.messages[0].type, MB_ICONWARNING);
+    EXPECT_EQ(host.messages[0].detail, CString::FromUtf8(GetParam().reason));
+    EXPECT_EQ(doc.GetLoadError(), CString::FromUtf8(GetParam().reason));
+}
+
+std::string ExampleWithLine7(std::string_view line7, std::string_view ending = "\n") {
+    std::string text(kThreeSpheres);
+    const std::size_t at = text.find(kSphere);
+    text.replace(at, kSphere.size(), line7);
+    return WithLineEnds(text, ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SceneLoaderRefuses,
+    testing::Values(
+        Refused{"NoBytes", "", "end of file before the picture size"},
+        Refused{"OnlyComments", "// nothing\n\n   \n", "end of file before the picture size"},
+        Refused{"NoMouseParameters", "640 480\n",
+                "end of file before the mouse parameters r and d"},
+        Refused{"FourRecords", Records(kPicture, kMouse, kSphere, kSphere, "// no third"),
+                "end of file before the third superquadric"},
+        Refused{"OneNumber", Records("640", kMouse, kSphere, kSphere, kSphere),
+                "line 1: expected 2 numbers, found 1"},
+        Refused{"NumbersJoinedByAComma", Records("640,480", kMouse, kSphere, kSphere, kSphere),
+                "line 1: expected 2 numbers, found 1"},
+        Refused{"NumberSignComment", "# picture\n" + std::string(kThreeSpheres),
+                "line 1: expected 2 numbers, found 0"},
+        Refused{"SingleSlashComment", "// fine\n/ not a comment\n" + std::string(kThreeSpheres),
+                "line 2: expected 2 numbers, found 0"},
+        Refused{"ByteOrderMark", "\xEF\xBB\xBF" + std::string(kThreeSpheres),
+                "line 1: expected 2 numbers, found 0"},
+        Refused{"NegativeWidth", Records("-1 480", kMouse, kSphere, kSphere, kSphere),
+                "line 1: picture width is negative"},
+        Refused{"NegativeHeight", Records("640 -480", kMouse, kSphere, kSphere, kSphere),
+                "line 1: picture height is negative"},
+        Refused{"OneMouseParameter", Records(kPicture, "0.01", kSphere, kSphere, kSphere),
+                "line 2: expected 2 numbers, found 1"},
+        Refused{"SevenNumbers", ExampleWithLine7("1 1 1 1 1 8 5"),
+                "line 7: expected 8 numbers, found 7"},
+        Refused{"SevenNumbersCrLf", ExampleWithLine7("1 1 1 1 1 8 5", "\r\n"),
+                "line 7: expected 8 numbers, found 7"},
+        Refused{"SevenNumbersCr", ExampleWithLine7("1 1 1 1 1 8 5", "\r"),
+                "line 7: expected 8 numbers, found 7"},
+        Refused{"LineFeedThenCarriageReturnAreTwoLines",
+                "\n\r" + Records(kPicture, "0.01 x", kSphere, kSphere, kSphere),
+                "line 4: expected 2 numbers, found 1"},
+        Refused{"NegativeMeridians",
+                Records(kPicture, kMouse, kSphere, kSphere, "1 1 1 1 1 -8 5 2"),
+                "line 5: the number of meridians is negative"},
+        Refused{"NegativeParallels",
+                Records(kPicture, kMouse, kSphere, "1 1 1 1 1 8 -5 2", kSphere),
+                "line 4: the number of parallels is negative"},
+        Refused{"NegativeSubdivision",
+                Records(kPicture, kMouse, "1 1 1 1 1 8 5 -2", kSphere, kSphere),
+                "line 3: the subdivision is negative"},
+        Refused{"WidthBeyondInt", Records("2147483648 480", kMouse, kSphere, kSphere, kSphere),
+                "line 1: 2147483648 does not fit in an integer"},
+        Refused{"CountBeyondInt",
+                Records(kPicture, kMouse, kSphere, "1 1 1 1 1 2147483648 5 2", kSphere),
+                "line 4: 2147483648 does not fit in an integer"},
+        Refused{"LongNumberBeyondInt",
+                Records(kPicture, kMouse, kSphere, "1 1 1 1 1 -" + std::string(40, '9') + " 5 2",
+                        kSphere),
+                "line 4: -9999999999999999999... does not fit in an integer"},
+        Refused{"DanglingExponent", Records(kPicture, "1e 0.5", kSphere, kSphere, kSphere),
+                "line 2: expected 2 numbers, found 0"},
+        Refused{"Infinity", Records(kPicture, "0.01 inf", kSphere, kSphere, kSphere),
+                "line 2: expected 2 numbers, found 1"},
+        Refused{"NotANumber", Records(kPicture, kMouse, "nan 1 1 1 1 8 5 2", kSphere, kSphere),
+                "line 3: expected 8 numbers, found 0"},
+        Refused{"Hexadecimal", Records(kPicture, "0x10 0.5", kSphere, kSphere, kSphere),
+                "line 2: expected 2 numbers, found 1"},
+        Refused{"PolylinesBeyondInt",
+                Records(kPicture, kMouse, "1 1 1 1 1 2147483647 1 0", kSphere, kSphere),
+                "line 3: 2147483648 meridians and parallels are more than fit in an integer"},
+        Refused{"MeridianPointsBeyondInt",
+                Records(kPicture, kMouse, "1 1 1 1 1 1 65536 32769", kSphere, kSphere),
+                "line 3: a meridian would have 2147549183 points, more than fit in an integer"},
+        Refused{"ParallelPointsBeyondInt",
+                Records(kPicture, kMouse, "1 1 1 1 1 2147483647 0 1", kSphere, kSphere),
+                "line 3: a parallel would have 2147483648 points, more than fit in an integer"},
+        Refused{"TooManyPointsInOne",
+                Records(kPicture, kMouse, "1 1 1 1 1 10000 10000 1", kSphere, kSphere),
+                "line 3: the superquadrics up to this line have 200000000 points, more than the "
+                "100000000 a scene may have"},
+        Refused{
+            "TooManyPointsInAll",
+            Records(kPicture, kMouse, "1 1 1 1 1 4000 5000 2", "1 1 1 1 1 4000 5000 2", kSphere),
+            "line 4: the superquadrics up to this line have 160002000 points, more than the "
+            "100000000 a scene may have"},
+        Refused{"TooManyPolylines",
+                Records(kPicture, kMouse, kSphere, kSphere, "1 1 1 1 1 100000001 0 0"),
+                "line 5: the superquadrics up to this line have 100000027 polylines, more than "
+                "the 100000000 a scene may have"},
+        Refused{"OneParallel", Records(kPicture, kMouse, kSphere, kSphere, "1 1 1 1 1 4 1 1"),
+                "line 5: a single parallel has no latitude (it needs at least 2 parallels)"},
+        Refused{"MeridiansOfOnePoint",
+                Records(kPicture, kMouse, kSphere, "1 1 1 1 1 4 2 1", kSphere),
+                "line 4: a meridian of a single point (subdivision times parallels is 2) has no "
+                "latitude"},
+        Refused{"NegativeExponent", Records(kPicture, kMouse, "-1 1 1 1 1 4 3 2", kSphere, kSphere),
+                "line 3: point 2 of polyline 0 is not finite (a negative exponent or a scale "
+                "factor beyond the range of a double makes one)"},
+        Refused{"InfiniteScale", Records(kPicture, kMouse, kSphere, kSphere, "1 1 1 1e999 1 4 3 2"),
+                "line 5: point 0 of polyline 0 is not finite (a negative exponent or a scale "
+                "factor beyond the range of a double makes one)"},
+        Refused{"BoundsBeyondDouble",
+                Records(kPicture, kMouse, "1 1 1e308 1 1 8 5 2", kSphere, kSphere),
+                "the scene is too large: its bounding box goes beyond the range of a double"},
+        Refused{"ALineTooLong", "// fine\n//" + std::string(65535, 'x') + "\n",
+                "line 2 is longer than 65536 characters"},
+        Refused{"ARecordTooLong", "640 480" + std::string(65530, ' ') + "\n",
+                "line 1 is longer than 65536 characters"}),
+    [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoader, AReadErrorTakesTheFailurePath) {
+    const std::string bytes(kThreeSpheres);
+    const std::size_t failAt = bytes.find(kSphere) + 20;
+    FailingFile file(bytes, failAt);
+    CArchive ar(&file, CArchive::load);
+    doc.Serialize(ar);
+    EXPECT_EQ(doc.GetWireframeCount(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].detail,
+              CString::FromUtf8("read error at byte " + std::to_string(failAt)));
+}
+
+// A scene in which no superquadric has a point is an empty scene of size 0:
+// nothing moves, the axes have length 0 and the box is scaled to a point.
+TEST_F(SceneLoader, ASceneWithoutPointsHasSizeZero) {
+    Load(Records(kPicture, kMouse, "1 1 1 1 1 0 0 0", "1 1 2 2 2 0 0 5", "1 1 1 1 1 0 0 0"));
+    ExpectLoaded();
+    EXPECT_EQ(doc.GetSceneSize(), Vector3(0, 0, 0));
+    EXPECT_EQ(TranslationOf(doc.GetWireframe(0)->GetTransform()), Vector3(1, 0, 3));
+    EXPECT_EQ(TranslationOf(doc.GetWireframe(1)->GetTransform()), Vector3(-1, 1, 1));
+    EXPECT_EQ(TranslationOf(doc.GetWireframe(2)->GetTransform()), Vector3(2, 0, -1));
+    for (int k = 3; k < 6; ++k) {
+        EXPECT_EQ(doc.GetWireframe(k)->GetPoint(0, 1), Vector3(0, 0, 0));
+    }
+    EXPECT_EQ(doc.GetWireframe(6)->GetTransform(), Matrix4(Scaling(Vector3(0, 0, 0))));
+}
+
+// Parallels of a single point (no meridians) lie at longitude 0 and count in
+// the bounds like any other point.
+TEST_F(SceneLoader, ParallelsOfOnePointLieAtLongitudeZero) {
+    Load(Records(kPicture, kMouse, "1 1 1 1 1 0 3 2", "1 1 1 1 1 0 0 0", "1 1 1 1 1 0 0 0"));
+    ExpectLoaded();
+    // Points (1, 0, 3) +- (0, 0, 1) and (2, 0, 3) along x: x in [1, 2], z in [2, 4].
+    EXPECT_NEAR(doc.GetSceneSize().x(), 1, 1e-15);
+    EXPECT_EQ(doc.GetSceneSize().y(), 0);
+    EXPECT_EQ(doc.GetSceneSize().z(), 2);
+}
+
+} // namespace
