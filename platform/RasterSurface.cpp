@@ -217,6 +217,11 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb col
     const double dx = bx - ax;
     const double dy = by - ay;
     const double len2 = dx * dx + dy * dy;
+    if (len2 == 0.0) {
+        // Only a point on the grown edge is left, farther than the radius
+        // from every pixel.
+        return;
+    }
     const double rLen = r * std::sqrt(len2);
     const double r2 = r * r;
     constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -207,12 +207,12 @@ void COskeltDoc::CheckCounts(int meridians, int parallels, int subdivision, std:
     // so nothing here overflows. A meridian of -1 points has none.
     points += meridians * std::max<std::int64_t>(meridianPoints, 0) + parallels * parallelPoints;
     polylines += lines;
-    const std::string bound = std::to_string(kMaxScenePoints);
-    if (points > kMaxScenePoints) {
+    const std::string bound = std::to_string(m_maxScenePoints);
+    if (points > m_maxScenePoints) {
         Refuse(at + "the superquadrics up to this line have " + std::to_string(points) +
                " points, more than the " + bound + " a scene may have");
     }
-    if (polylines > kMaxScenePoints) {
+    if (polylines > m_maxScenePoints) {
         Refuse(at + "the superquadrics up to this line have " + std::to_string(polylines) +
                " polylines, more than the " + bound + " a scene may have");
     }

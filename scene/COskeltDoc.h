@@ -65,6 +65,14 @@ public:
     // The scene size stays as it was.
     void ResetScene();
 
+    // Lowers the bound on the points (and on the polylines) of a scene's
+    // superquadrics below kMaxScenePoints, as the fuzz targets do so that no
+    // input costs seconds. It is never raised: the point count arithmetic
+    // relies on the totals staying below it.
+    void SetMaxScenePoints(std::int64_t bound) {
+        m_maxScenePoints = bound < kMaxScenePoints ? bound : kMaxScenePoints;
+    }
+
     // Why the last load failed, naming the line ("line 7: expected 8 numbers,
     // found 7"); empty after a successful load.
     const CString& GetLoadError() const { return m_loadError; }
@@ -75,6 +83,10 @@ protected:
     // The next significant line, leading white space removed. At the end of
     // the file throws a new CArchiveException "end of file before <expected>".
     CString ReadSceneLine(CArchive& ar, const CString& expected);
+
+    // For documents made in code rather than read from a file, such as a
+    // test's scene of a given extent; the program itself never calls it.
+    void SetSceneSize(const Vector3& size) { m_sceneSize = size; }
 
 private:
     void LoadScene(CArchive& ar);
@@ -90,6 +102,7 @@ private:
     double m_d = 1.0;
     Vector3 m_sceneSize;
     CString m_loadError;
+    std::int64_t m_maxScenePoints = kMaxScenePoints;
 
     // Where the reader stands while a file loads: the number of the physical
     // line last read, counted as an editor counts them (CR, LF and CR LF each

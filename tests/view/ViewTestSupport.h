@@ -1,0 +1,54 @@
+#pragma once
+
+// A view on a document, as the framework wires them, for the view's tests.
+
+#include "math/Vector3.h"
+#include "platform/CArchive.h"
+#include "platform/CPaintDC.h"
+#include "scene/COskeltDoc.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "view/COskeltView.h"
+
+#include <QImage>
+
+#include <string_view>
+
+// An empty scene whose extent is given, as a loaded scene would leave it.
+class SizedDoc : public COskeltDoc {
+public:
+    explicit SizedDoc(const Vector3& size) {
+        OnNewDocument();
+        SetSceneSize(size);
+    }
+};
+
+class ViewFixture {
+public:
+    RecordingHost host;
+    COskeltDoc doc;
+    COskeltView view;
+
+    ViewFixture() { doc.OnNewDocument(); }
+
+    void Load(std::string_view bytes) {
+        CArchive ar(bytes, CArchive::load);
+        doc.Serialize(ar);
+    }
+
+    // Attaches the document and gives the view its initial update.
+    void Start(COskeltDoc& document) {
+        view.SetDocument(&document);
+        view.OnInitialUpdate();
+    }
+    void Start() { Start(doc); }
+
+    // One paint, as the window's paint handling makes it; returns what it showed.
+    QImage Paint() {
+        const CSize size = static_cast<COskeltDoc*>(view.GetDocument())->GetPictureSize();
+        QImage window(size.cx, size.cy, QImage::Format_RGB32);
+        window.fill(qRgb(255, 0, 255));
+        CPaintDC dc(window);
+        view.OnDraw(&dc);
+        return window;
+    }
+};
