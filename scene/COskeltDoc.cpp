@@ -69,6 +69,17 @@ bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
+bool IsFinite(const Matrix4& m) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (!std::isfinite(m[r][c])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Why polyline i of q has a point without a finite position.
 std::string WhyNotFinite(const Quadric& q, int i, int j) {
     if (i >= q.GetMeridianCount() && q.GetParallelCount() == 1) {
@@ -277,6 +288,14 @@ void COskeltDoc::LoadScene(CArchive& ar) {
         int j = 0;
         if (!bounds.Add(*m_wireframes[k], i, j)) {
             Refuse(At(quadricLines[k]) + WhyNotFinite(m_quadrics[k], i, j));
+        }
+    }
+    // A superquadric without points passes the bounds whatever its scale, and
+    // an infinite scale factor ("1e999") would leave infinities and NaNs in
+    // its transform.
+    for (int k = 0; k < 3; ++k) {
+        if (!IsFinite(m_quadrics[k].GetTransform())) {
+            Refuse(At(quadricLines[k]) + "a scale factor is beyond the range of a double");
         }
     }
     // No point at all (every superquadric without meridians and parallels):

@@ -1,66 +1,18 @@
 // Runs the built program as a user would, without a display.
 
+#include "tests/app/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char ch : s) {
-        q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    }
-    return q + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string OutputPath(const std::string& suffix) {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& ch : name) {
-        ch = ch == '/' ? '-' : ch;
-    }
-    return std::string(OSKELT_TEST_OUTPUT_DIR) + "/" + name + suffix;
-}
-
 // With no display and Qt told to use X11, any Qt GUI object would abort the
 // program: --info must not make one.
 ProgramRun RunOskelt(const std::vector<std::string>& args) {
-    const std::string out = OutputPath(".stdout");
-    const std::string err = OutputPath(".stderr");
-    std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + Quoted(OSKELT_EXECUTABLE);
-    for (const std::string& a : args) {
-        command += " " + Quoted(a);
-    }
-    command += " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return {status, ReadAll(out), ReadAll(err)};
-}
-
-std::string WriteScene(const std::string& text) {
-    const std::string path = OutputPath(".txt");
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return RunProgram(args, "QT_QPA_PLATFORM=xcb");
 }
 
 const char kExampleJson[] =
