@@ -37,6 +37,24 @@ TEST(SignedPow, TheBaseGivesTheSign) {
     EXPECT_TRUE(std::isnan(SignedPow(std::nan(""), 1)));
 }
 
+TEST(SignedPow, ExponentsZeroAndOneAgreeBitForBitWithPow) {
+    const double bases[] = {0.0,     -0.0,    1e-310, -1e-310, 0.7071067811865476,
+                            -0.5,    1.0,     -1.0,   6.123233995736766e-17, HUGE_VAL,
+                            -HUGE_VAL, std::nan("")};
+    for (double b : {0.0, 1.0}) {
+        for (double a : bases) {
+            const double viaPow = a > 0 ? std::pow(a, b) : -std::pow(-a, b);
+            const double got = SignedPow(a, b);
+            if (std::isnan(viaPow)) {
+                // Which NaN comes out is of no consequence.
+                EXPECT_TRUE(std::isnan(got));
+                continue;
+            }
+            EXPECT_EQ(std::memcmp(&got, &viaPow, sizeof got), 0) << a << " ^ " << b;
+        }
+    }
+}
+
 // The unit sphere of M = 4, P = 3, s = 2.
 TEST(Quadric, UnitSphereHasTheExpectedNet) {
     const Quadric sphere(1, 1, 4, 3, 2);
