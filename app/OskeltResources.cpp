@@ -10,16 +10,7 @@ using MenuItem = MenuResource::Item;
 
 Item Control(Kind kind, int id, const wchar_t* text, int x, int y, int cx, int cy,
              DWORD style = 0) {
-    Item item;
-    item.kind = kind;
-    item.id = id;
-    item.text = text;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.style = style;
-    return item;
+    return Item::Control(kind, id, text, x, y, cx, cy, style);
 }
 
 Item Icon(UINT iconId, int x, int y) {

@@ -12,8 +12,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -140,8 +140,8 @@ int OutputRunner::Run(const std::string& outputPath, const std::string& scenePat
     // Written next to its place and renamed over it only when complete.
     QSaveFile file(QString::fromStdString(outputPath));
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        err << "oskelt: cannot write " << outputPath << ": "
-            << file.errorString().toStdString() << "\n";
+        err << "oskelt: cannot write " << outputPath << ": " << file.errorString().toStdString()
+            << "\n";
         return 1;
     }
     return 0;

@@ -84,10 +84,14 @@ void Rebuild(benchmark::State& state, const char* text) {
     state.counters["segments"] = static_cast<double>(segments);
 }
 
-void BM_RebuildThreeSpheres(benchmark::State& state) { Rebuild(state, kThreeSpheres); }
+void BM_RebuildThreeSpheres(benchmark::State& state) {
+    Rebuild(state, kThreeSpheres);
+}
 BENCHMARK(BM_RebuildThreeSpheres)->Unit(benchmark::kMicrosecond);
 
-void BM_RebuildDenseScene(benchmark::State& state) { Rebuild(state, kDense); }
+void BM_RebuildDenseScene(benchmark::State& state) {
+    Rebuild(state, kDense);
+}
 BENCHMARK(BM_RebuildDenseScene)->Unit(benchmark::kMillisecond);
 
 void BM_PaintValidPicture(benchmark::State& state) {

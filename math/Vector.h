@@ -14,9 +14,7 @@ public:
     Vector() = default;
 
     // The first N-1 components from head, the last from last.
-    Vector(const Vector<N - 1>& head, double last)
-        requires(N > 1)
-    {
+    Vector(const Vector<N - 1>& head, double last) requires(N > 1) {
         for (int i = 0; i < N - 1; ++i) {
             (*this)[i] = head[i];
         }

@@ -32,4 +32,6 @@ Vector2::Vector2(const CPoint& p) : Vector2(static_cast<double>(p.x), static_cas
 
 Vector2::Vector2(const CSize& s) : Vector2(static_cast<double>(s.cx), static_cast<double>(s.cy)) {}
 
-CPoint Vector2::toPoint() const { return {TruncateHalfUp(x()), TruncateHalfUp(y())}; }
+CPoint Vector2::toPoint() const {
+    return {TruncateHalfUp(x()), TruncateHalfUp(y())};
+}

@@ -20,4 +20,6 @@ public:
 };
 
 // a * (1 - t) + b * t: t = 0 gives a, t = 1 gives b.
-inline Vector3 lerp(Vector3 a, Vector3 b, double t) { return a * (1 - t) + b * t; }
+inline Vector3 lerp(Vector3 a, Vector3 b, double t) {
+    return a * (1 - t) + b * t;
+}

@@ -16,4 +16,6 @@ CAppHost::~CAppHost() {
     }
 }
 
-CAppHost* AfxGetHost() { return theHost; }
+CAppHost* AfxGetHost() {
+    return theHost;
+}

@@ -42,9 +42,7 @@ public:
     const std::wstring& Str() const { return m_text; }
 
     bool operator==(const CString& other) const { return m_text == other.m_text; }
-    std::strong_ordering operator<=>(const CString& other) const {
-        return m_text <=> other.m_text;
-    }
+    std::strong_ordering operator<=>(const CString& other) const { return m_text <=> other.m_text; }
 
 private:
     std::wstring m_text;

@@ -37,6 +37,20 @@ struct DialogTemplate {
         DWORD style = 0;
 
         bool IsTabStop() const { return (style & TabStop) != 0; }
+
+        static Item Control(Kind kind, int id, const wchar_t* text, int x, int y, int cx, int cy,
+                            DWORD style = 0) {
+            Item item;
+            item.kind = kind;
+            item.id = id;
+            item.text = text;
+            item.x = x;
+            item.y = y;
+            item.cx = cx;
+            item.cy = cy;
+            item.style = style;
+            return item;
+        }
     };
 
     UINT id = 0;

@@ -25,7 +25,7 @@ struct ClipPlane {
     double tol;
 };
 constexpr ClipPlane kClipPlanes[] = {
-    {-1, 0, 0, 1.000001}, {1, 0, 0, 1.000001},  {0, -1, 0, 1.000001},
+    {-1, 0, 0, 1.000001}, {1, 0, 0, 1.000001}, {0, -1, 0, 1.000001},
     {0, 1, 0, 1.000001},  {0, 0, 1, 0.000001}, {0, 0, -1, 1.000001},
 };
 
@@ -34,7 +34,9 @@ bool IsFinite(const Vector3& v) {
 }
 
 // floor(v * 1e6 + 0.5) / 1e6: six decimals, halves upwards.
-double Snap6(double v) { return std::floor(v * 1000000 + 0.5) / 1000000; }
+double Snap6(double v) {
+    return std::floor(v * 1000000 + 0.5) / 1000000;
+}
 
 // A homogeneous point divided by |w|, so that the signs of x and y survive a
 // negative w (every point in front of the camera has one).
@@ -73,7 +75,9 @@ COskeltView::~COskeltView() {
     m_picture.DeleteObject();
 }
 
-COskeltDoc* COskeltView::GetDocument() const { return dynamic_cast<COskeltDoc*>(m_pDocument); }
+COskeltDoc* COskeltView::GetDocument() const {
+    return dynamic_cast<COskeltDoc*>(m_pDocument);
+}
 
 CRect COskeltView::ComputeViewport() const {
     const COskeltDoc* doc = GetDocument();

@@ -62,8 +62,8 @@ TEST(OutputMode, AFailedRunLeavesTheOutputAsItWas) {
     const std::string corrupt = WriteScene("640 480\n0.01 0.5\n1 1 1 1 1 8 5 2\n", ".corrupt");
     const std::string huge = WriteScene(
         "100000 100000\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".huge");
-    const std::string empty = WriteScene(
-        "0 0\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".empty");
+    const std::string empty =
+        WriteScene("0 0\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".empty");
     const Case cases[] = {
         {corrupt, "File is corrupt or has invalid format"},
         {OutputPath(".missing"), "Cannot open the file"},
@@ -89,8 +89,8 @@ TEST(OutputMode, AFailedRunLeavesTheOutputAsItWas) {
     EXPECT_TRUE(Picture(out) == Picture(kGolden));
     // No temporary file is left beside it.
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(out).parent_path())) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(out).parent_path())) {
         const std::string name = entry.path().filename().string();
         files += name.rfind(std::filesystem::path(out).filename().string(), 0) == 0 ? 1 : 0;
     }

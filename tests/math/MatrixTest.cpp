@@ -4,18 +4,15 @@
 #include "math/Vector3.h"
 #include "math/Vector4.h"
 
+#include "tests/platform/PlatformTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 template <typename F>
 void ExpectInvalidArg(F f) {
-    try {
-        f();
-        ADD_FAILURE() << "no exception";
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-    }
+    ExpectThrown<CInvalidArgException>(f);
 }
 
 Matrix<2, 2> Make(double a, double b, double c, double d) {

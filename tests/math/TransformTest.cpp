@@ -12,7 +12,9 @@
 
 namespace {
 
-Vector4 Point(double x, double y, double z, double w = 1) { return Vector4(Vector3(x, y, z), w); }
+Vector4 Point(double x, double y, double z, double w = 1) {
+    return Vector4(Vector3(x, y, z), w);
+}
 
 void ExpectNear(const Vector4& a, const Vector4& b) {
     for (int i = 0; i < 4; ++i) {
@@ -69,8 +71,8 @@ TEST(Rotation, MatchesClosedFormElementByElement) {
             EXPECT_EQ(r[i][j], expected) << i << "," << j;
         }
     }
-    ExpectOnlyNamed(r, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2},
-                        {3, 3}});
+    ExpectOnlyNamed(
+        r, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 3}});
     EXPECT_EQ(r[3][3], 1.0);
 }
 

@@ -2,6 +2,8 @@
 #include "math/Vector3.h"
 #include "math/Vector4.h"
 
+#include "tests/platform/PlatformTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +13,7 @@ namespace {
 // Runs f, expects it to throw a CInvalidArgException by pointer, and frees it.
 template <typename F>
 void ExpectInvalidArg(F f) {
-    try {
-        f();
-        ADD_FAILURE() << "no exception";
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-    }
+    ExpectThrown<CInvalidArgException>(f);
 }
 
 TEST(Vector, DefaultIsZero) {
@@ -92,7 +89,9 @@ struct ToPointCase {
     CPoint expected;
 };
 
-void PrintTo(const ToPointCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
+void PrintTo(const ToPointCase& c, std::ostream* os) {
+    *os << "(" << c.x << ", " << c.y << ")";
+}
 
 class ToPoint : public testing::TestWithParam<ToPointCase> {};
 
@@ -101,14 +100,15 @@ TEST_P(ToPoint, AddsHalfAndTruncatesTowardZero) {
     EXPECT_EQ(Vector2(c.x, c.y).toPoint(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ToPoint,
-    testing::Values(ToPointCase{2.5, 2.49, {3, 2}}, ToPointCase{-0.5, -0.4, {0, 0}},
-                    ToPointCase{-1.7, -2.5, {-1, -2}}, ToPointCase{-1.2, 207.75, {0, 208}},
-                    ToPointCase{591.25, 299.5, {591, 300}},
-                    // Out of range and NaN are clamped, never undefined.
-                    ToPointCase{1e300, -1e300, {2147483647, -2147483647 - 1}},
-                    ToPointCase{NAN, HUGE_VAL, {0, 2147483647}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ToPoint,
+                         testing::Values(ToPointCase{2.5, 2.49, {3, 2}},
+                                         ToPointCase{-0.5, -0.4, {0, 0}},
+                                         ToPointCase{-1.7, -2.5, {-1, -2}},
+                                         ToPointCase{-1.2, 207.75, {0, 208}},
+                                         ToPointCase{591.25, 299.5, {591, 300}},
+                                         // Out of range and NaN are clamped, never undefined.
+                                         ToPointCase{1e300, -1e300, {2147483647, -2147483647 - 1}},
+                                         ToPointCase{NAN, HUGE_VAL, {0, 2147483647}}));
 
 TEST(Lerp, EndsAndMidpoint) {
     const Vector3 a(0, 2, -4);

@@ -33,16 +33,7 @@ constexpr int kSecondEdit = 12;
 constexpr DWORD kEdit = Item::Border | Item::TabStop | Item::AutoHScroll;
 
 Item MakeItem(Kind kind, int id, const wchar_t* text, int x, int y, int cx, int cy, DWORD style) {
-    Item item;
-    item.kind = kind;
-    item.id = id;
-    item.text = text;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.style = style;
-    return item;
+    return Item::Control(kind, id, text, x, y, cx, cy, style);
 }
 
 DialogTemplate ProbeTemplate(int pointSize = 8) {

@@ -91,11 +91,11 @@ TEST_F(SegmentTest, OutsideBehindOrNotFiniteDrawsNothing) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const std::pair<Vector3, Vector3> segments[] = {
-        {{1.5, 0, -0.5}, {1.5, 0.5, -0.5}},       // beyond the right plane
-        {{1.000001, 0, -0.5}, {1.5, 0, -0.5}},    // one end on it, one beyond
-        {{0, 0, 0.5}, {0.2, 0, 2}},               // behind the near plane
-        {{0, 0, -1.5}, {0.2, 0, -2}},             // beyond the far plane
-        {{inf, 0, -0.5}, {0, 0, -0.5}},           // a point at w = 0
+        {{1.5, 0, -0.5}, {1.5, 0.5, -0.5}},    // beyond the right plane
+        {{1.000001, 0, -0.5}, {1.5, 0, -0.5}}, // one end on it, one beyond
+        {{0, 0, 0.5}, {0.2, 0, 2}},            // behind the near plane
+        {{0, 0, -1.5}, {0.2, 0, -2}},          // beyond the far plane
+        {{inf, 0, -0.5}, {0, 0, -0.5}},        // a point at w = 0
         {{0, nan, -0.5}, {0, 0, -0.5}},
         {{0, 0, -0.5}, {-inf, -inf, -inf}},
     };
@@ -136,8 +136,7 @@ TEST(Render, AValidPictureIsOnlyCopied) {
     ASSERT_TRUE(f.view.IsPictureValid());
     // The scene changes under the view, which is not told: the copy stays.
     f.doc.OnNewDocument();
-    f.Load(Records("640 480", "0.01 0.5", "1 1 1 1 1 3 3 2", "1 1 1 1 1 3 3 2",
-                   "1 1 1 1 1 3 3 2"));
+    f.Load(Records("640 480", "0.01 0.5", "1 1 1 1 1 3 3 2", "1 1 1 1 1 3 3 2", "1 1 1 1 1 3 3 2"));
     EXPECT_EQ(f.Paint(), first);
     f.view.InvalidatePicture();
     EXPECT_FALSE(f.view.IsPictureValid());
@@ -152,8 +151,7 @@ TEST(Render, ThreeSpheresMatchTheGoldenPicture) {
     f.Paint();
     const QImage actual = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
     const QString dir = QString(OSKELT_TEST_DATA_DIR) + "/golden/";
-    const QImage expected =
-        QImage(dir + "three-spheres.png").convertToFormat(QImage::Format_RGB32);
+    const QImage expected = QImage(dir + "three-spheres.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(expected.isNull()) << "missing " << dir.toStdString() << "three-spheres.png";
     if (actual != expected) {
         actual.save(dir + "actual-three-spheres.png");
@@ -186,7 +184,9 @@ struct TinyCase {
     int width, height;
 };
 
-void PrintTo(const TinyCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const TinyCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class TinyPicture : public testing::TestWithParam<TinyCase> {};
 
