@@ -123,7 +123,10 @@ int OutputRunner::Run(const std::string& outputPath, const std::string& scenePat
         for (const CameraStep& step : steps) {
             ApplyStep(*view, step);
         }
-        QImage window(size.cx, size.cy, QImage::Format_RGB32);
+        // What is written is the off-screen picture, not the paint's copy of
+        // it: a one-pixel target (the copy is clipped to it) keeps a picture
+        // of 64 Mi pixels from being held twice.
+        QImage window(1, 1, QImage::Format_RGB32);
         CPaintDC dc(window);
         view->OnDraw(&dc);
     } catch (CException* e) {

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/InfoRunner.h"
 #include "app/OutputRunner.h"
+#include "app/WindowRunner.h"
 
 #include <iostream>
 #include <string>
@@ -30,6 +31,5 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::window:
         break;
     }
-    std::cerr << "oskelt: the viewer window is not available in this build\n";
-    return 2;
+    return WindowRunner::Run(commandLine.GetScenePath(), std::cerr);
 }

@@ -1,30 +1,46 @@
 #pragma once
 
 // Runs the built program as a user would, as a child process with its
-// standard output and error caught in files of the test's output folder.
+// standard output and error caught in files of the test's output folder,
+// standard input from /dev/null, and no display.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 struct ProgramRun {
     int status; // the exit status, -1 when the program did not exit by itself
     std::string out;
     std::string err;
+    int signal = 0;        // the signal that ended it; 0 when it exited
+    bool timedOut = false; // it was still running at the wall-clock limit and was killed
+    long peakKiB = 0;      // its peak resident memory, in KiB
 };
 
-inline std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char ch : s) {
-        q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    }
-    return q + "'";
-}
+// What one run may cost. The harness kills the program at the wall-clock
+// limit, and the address-space limit makes an allocation beyond it fail.
+struct RunLimits {
+    std::chrono::milliseconds wallClock = std::chrono::seconds(120);
+    // Bytes; 0 for none. A program built with AddressSanitizer reserves
+    // terabytes of address space for its shadow memory and cannot run under one.
+    std::uint64_t addressSpace = 0;
+};
 
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,19 +65,112 @@ inline std::string WriteScene(const std::string& text, const std::string& suffix
     return path;
 }
 
-// Runs the program with args, without a display. environment goes before the
-// program as `env` arguments (e.g. "QT_QPA_PLATFORM=xcb").
+// Runs the program with args, without DISPLAY and WAYLAND_DISPLAY.
+// environment holds NAME=VALUE assignments separated by spaces (e.g.
+// "QT_QPA_PLATFORM=xcb"), set for the program only.
 inline ProgramRun RunProgram(const std::vector<std::string>& args,
-                             const std::string& environment = "") {
-    const std::string out = OutputPath(".stdout");
-    const std::string err = OutputPath(".stderr");
-    std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " " + Quoted(OSKELT_EXECUTABLE);
-    for (const std::string& a : args) {
-        command += " " + Quoted(a);
+                             const std::string& environment = "", const RunLimits& limits = {}) {
+    const std::string outPath = OutputPath(".stdout");
+    const std::string errPath = OutputPath(".stderr");
+
+    std::vector<std::string> assignments;
+    std::istringstream words(environment);
+    for (std::string word; words >> word;) {
+        assignments.push_back(word);
     }
-    command += " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return {status, ReadAll(out), ReadAll(err)};
+    const auto overridden = [&](const char* entry) {
+        const char* eq = std::strchr(entry, '=');
+        const std::string name(entry, eq != nullptr ? static_cast<std::size_t>(eq - entry)
+                                                    : std::strlen(entry));
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY") {
+            return true;
+        }
+        for (const std::string& a : assignments) {
+            if (a.compare(0, name.size() + 1, name + "=") == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (!overridden(*e)) {
+            env.emplace_back(*e);
+        }
+    }
+    env.insert(env.end(), assignments.begin(), assignments.end());
+
+    // Everything the child needs is made before fork: after it, only
+    // async-signal-safe calls.
+    std::vector<std::string> argvStrings = {OSKELT_EXECUTABLE};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvStrings) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || out < 0 || err < 0) {
+        ADD_FAILURE() << "cannot open the files of a program run: " << std::strerror(errno);
+        return {-1, "", ""};
+    }
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (limits.addressSpace != 0) {
+            const rlimit as{limits.addressSpace, limits.addressSpace};
+            ::setrlimit(RLIMIT_AS, &as);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(in);
+    ::close(out);
+    ::close(err);
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start the program: " << std::strerror(errno);
+        return {-1, "", ""};
+    }
+
+    ProgramRun run{-1, "", ""};
+    const auto deadline = std::chrono::steady_clock::now() + limits.wallClock;
+    int raw = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = ::wait4(pid, &raw, WNOHANG, &usage);
+        if (done == pid) {
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            ADD_FAILURE() << "cannot wait for the program: " << std::strerror(errno);
+            return run;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            while (::wait4(pid, &raw, 0, &usage) < 0 && errno == EINTR) {
+            }
+            run.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    run.peakKiB = usage.ru_maxrss;
+    run.out = ReadAll(outPath);
+    run.err = ReadAll(errPath);
+    return run;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/CDialog.h"
+
+// Help > About: the application's icon, name and version, on template 100.
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+    ~CAboutDlg() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    DECLARE_MESSAGE_MAP()
+};

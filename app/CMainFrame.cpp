@@ -1,0 +1,70 @@
+#include "app/CMainFrame.h"
+
+#include "app/Resource.h"
+#include "platform/CSize.h"
+#include "scene/COskeltDoc.h"
+#include "view/COskeltView.h"
+
+#include <string>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The panes of the status bar: the message pane, then the lock keys.
+const UINT kIndicators[] = {
+    ID_SEPARATOR,
+    ID_INDICATOR_CAPS,
+    ID_INDICATOR_NUM,
+    ID_INDICATOR_SCRL,
+};
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() {
+    if (auto* view = dynamic_cast<COskeltView*>(GetActiveView())) {
+        view->SetParametersEditor(nullptr);
+    }
+}
+
+int CMainFrame::OnCreate(CCreateContext* pContext) {
+    if (CFrameWnd::OnCreate(pContext) == -1) {
+        return -1;
+    }
+    if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT,
+                            WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                CBRS_FLYBY | CBRS_SIZE_DYNAMIC) ||
+        !m_toolBar.LoadToolBar(IDR_MAINFRAME)) {
+        return -1;
+    }
+    if (!m_statusBar.Create(this) ||
+        !m_statusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(UINT))) {
+        return -1;
+    }
+    m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_toolBar);
+
+    if (auto* view = dynamic_cast<COskeltView*>(GetActiveView())) {
+        view->SetParametersEditor(&m_parametersEditor);
+    }
+    return 0;
+}
+
+void CMainFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+    CFrameWnd::InitialUpdateFrame(pDoc, bMakeVisible);
+    const auto* view = dynamic_cast<const COskeltView*>(GetActiveView());
+    const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+    if (doc != nullptr && !view->HasPicture()) {
+        const CSize size = doc->GetPictureSize();
+        SetMessageText(CString::FromUtf8("The picture of " + std::to_string(size.cx) + " \u00d7 " +
+                                         std::to_string(size.cy) + " pixels cannot be made"));
+    } else {
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dialogs/ParamsDialogEditor.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CStatusBar.h"
+#include "platform/CToolBar.h"
+
+// The main window: the toolbar, the status bar and the scene's view. It hands
+// the view the editor that runs the Parameters dialog, and after every initial
+// update says in the status bar when the view could not make its picture.
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) override;
+
+    CToolBar& GetToolBar() { return m_toolBar; }
+    CStatusBar& GetStatusBar() { return m_statusBar; }
+
+protected:
+    int OnCreate(CCreateContext* pContext) override;
+
+private:
+    CStatusBar m_statusBar;
+    CToolBar m_toolBar;
+    ParamsDialogEditor m_parametersEditor;
+};

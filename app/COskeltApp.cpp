@@ -1,0 +1,60 @@
+#include "app/COskeltApp.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/OskeltResources.h"
+#include "app/Resource.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/WindowStyles.h"
+#include "scene/COskeltDoc.h"
+#include "view/COskeltView.h"
+
+#include <QtCore/qglobal.h>
+
+BEGIN_MESSAGE_MAP(COskeltApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+END_MESSAGE_MAP()
+
+COskeltApp::COskeltApp() {
+    // The toolbar's images and the icon, from the library the application is
+    // linked from.
+    Q_INIT_RESOURCE(oskelt);
+}
+
+COskeltApp::~COskeltApp() = default;
+
+const ResourceSet* COskeltApp::GetResources() const {
+    return &GetOskeltResources();
+}
+
+// Qt's widgets need no common-control initialisation, the first step on the
+// original platform.
+BOOL COskeltApp::InitInstance() {
+    CWinApp::InitInstance();
+
+    SetRegistryKey(L"Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+
+    auto* pDocTemplate =
+        new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COskeltDoc), RUNTIME_CLASS(CMainFrame),
+                               RUNTIME_CLASS(COskeltView));
+    AddDocTemplate(pDocTemplate);
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo)) {
+        return FALSE;
+    }
+
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+void COskeltApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}
