@@ -45,7 +45,13 @@ void CScrollView::UpdateBars() {
     if (area == nullptr) {
         return;
     }
-    const QSize visible = area->viewport()->size();
+    // Bars shown now take room from the viewport; content that fits without
+    // them needs none.
+    QSize visible = area->viewport()->size();
+    const QSize unbarred = area->MaximumViewportSize();
+    if (m_total.cx <= unbarred.width() && m_total.cy <= unbarred.height()) {
+        visible = unbarred;
+    }
     const auto setUp = [](QScrollBar* bar, LONG total, int shown, LONG page, LONG line) {
         const int pageStep = page > 0 ? page : std::max(shown, 1);
         bar->setRange(0, std::max(0, total - shown));

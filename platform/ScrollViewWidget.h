@@ -13,6 +13,9 @@ public:
 
     void Detach() { m_view = nullptr; }
 
+    // The viewport's size without scroll bars.
+    QSize MaximumViewportSize() const { return maximumViewportSize(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

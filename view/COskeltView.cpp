@@ -8,12 +8,15 @@
 #include "math/Vector4.h"
 #include "platform/CBrush.h"
 #include "platform/CPen.h"
+#include "platform/CWaitCursor.h"
 #include "platform/GdiConstants.h"
 #include "scene/COskeltDoc.h"
 #include "view/ClipSegmentToPlane.h"
 #include "view/ParametersEditor.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -42,6 +45,21 @@ double Snap6(double v) {
 // negative w (every point in front of the camera has one).
 Vector3 Normalize(const Vector4& p) {
     return Vector3(p.x(), p.y(), p.z()) / std::fabs(p.w());
+}
+
+// Rebuilding a picture of more points than this takes long enough to show
+// the busy cursor (about a tenth of a second or more).
+constexpr std::int64_t kBusyPointCount = 250000;
+
+std::int64_t PointCount(const COskeltDoc& doc) {
+    std::int64_t points = 0;
+    for (int i = 0; i < doc.GetWireframeCount(); ++i) {
+        const Wireframe* w = doc.GetWireframe(i);
+        for (int j = 0; j < w->GetPolylineCount(); ++j) {
+            points += w->GetPointCount(j);
+        }
+    }
+    return points;
 }
 
 // Selects a pen into a context for one scope and selects the previous one back
@@ -154,6 +172,10 @@ void COskeltView::OnDraw(CDC* dc) {
         return;
     }
     if (!m_pictureValid) {
+        std::optional<CWaitCursor> busy;
+        if (PointCount(*doc) > kBusyPointCount) {
+            busy.emplace();
+        }
         RebuildPicture(*doc);
         m_pictureValid = true;
     }
