@@ -48,7 +48,8 @@ Vector3 Normalize(const Vector4& p) {
 }
 
 // Rebuilding a picture of more points than this takes long enough to show
-// the busy cursor (about a tenth of a second or more).
+// the busy cursor: some 0.4 s in a debug build, which draws about 600,000
+// segments a second. Below it the cursor would only flicker during a drag.
 constexpr std::int64_t kBusyPointCount = 250000;
 
 std::int64_t PointCount(const COskeltDoc& doc) {

@@ -14,8 +14,8 @@
 #include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
 #include "platform/CWaitCursor.h"
-#include "platform/GdiConstants.h"
 #include "platform/CWinApp.h"
+#include "platform/GdiConstants.h"
 #include "platform/ResourceSet.h"
 #include "platform/WindowStyles.h"
 #include "tests/platform/ModalDialogDriver.h"
@@ -90,7 +90,8 @@ ResourceSet TestResources() {
                              {VK_F6, 0, ID_NEXT_PANE},
                              {VK_F6, AcceleratorResource::Shift, ID_PREV_PANE},
                          }}};
-    set.toolBars = {{IDR_TEST, IDR_TEST, {16, 15}, {ID_VIEW_DOC_FRAME_APP, ID_SEPARATOR, ID_APP_ONLY}}};
+    set.toolBars = {
+        {IDR_TEST, IDR_TEST, {16, 15}, {ID_VIEW_DOC_FRAME_APP, ID_SEPARATOR, ID_APP_ONLY}}};
     return set;
 }
 
@@ -264,7 +265,8 @@ std::vector<std::string> RecentEntries(QMainWindow& window) {
             const UINT id = item->data().toUInt();
             if (!item->isSeparator() && item->isVisible() && id >= ID_FILE_MRU_FILE1 &&
                 id <= ID_FILE_MRU_LAST) {
-                texts.push_back(item->text().toStdString() + (item->isEnabled() ? "" : " (grayed)"));
+                texts.push_back(item->text().toStdString() +
+                                (item->isEnabled() ? "" : " (grayed)"));
             }
         }
     }
@@ -273,7 +275,9 @@ std::vector<std::string> RecentEntries(QMainWindow& window) {
 
 class ShellFramework : public testing::Test {
 protected:
-    ShellFramework() { ClearSettings(QString::fromLatin1(kOrganisation), QStringLiteral("Test App")); }
+    ShellFramework() {
+        ClearSettings(QString::fromLatin1(kOrganisation), QStringLiteral("Test App"));
+    }
 
     // Start-up with a new document, as without a file on the command line.
     void StartNew() {
@@ -498,7 +502,8 @@ TEST_F(ShellFramework, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(app.OpenDocumentFile(CString::FromUtf8(missing)), nullptr);
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Test App"));
-    EXPECT_EQ(answerer.seen[0].text, QString::fromStdString("Cannot open the file \"" + missing + "\""));
+    EXPECT_EQ(answerer.seen[0].text,
+              QString::fromStdString("Cannot open the file \"" + missing + "\""));
     EXPECT_EQ(answerer.seen[0].informativeText, QStringLiteral("No such file or directory"));
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
 
@@ -557,12 +562,13 @@ TEST_F(ShellFramework, TheRecentFileMenuFollowsTheListAndAnEntryThatFailsLeavesI
     const CRecentFileList& list = *app.GetRecentFileList();
     ASSERT_EQ(list.GetSize(), 2);
     std::string second = list.GetDisplayName(1, cwd).ToUtf8();
-    for (std::size_t at = second.find('&'); at != std::string::npos; at = second.find('&', at + 2)) {
+    for (std::size_t at = second.find('&'); at != std::string::npos;
+         at = second.find('&', at + 2)) {
         second.insert(at, "&");
     }
-    EXPECT_EQ(RecentEntries(app.Window()),
-              (std::vector<std::string>{"&1 " + list.GetDisplayName(0, cwd).ToUtf8(),
-                                        "&2 " + second}));
+    EXPECT_EQ(
+        RecentEntries(app.Window()),
+        (std::vector<std::string>{"&1 " + list.GetDisplayName(0, cwd).ToUtf8(), "&2 " + second}));
     EXPECT_NE(second.find("&&c.txt"), std::string::npos) << "an ampersand of the name shows";
 
     // Entry 2 is b; it goes, and trying it reports and removes it.

@@ -68,8 +68,8 @@ TEST(CRecentFileList, ReadsAndWritesItsSettings) {
     settings.sync();
     QSettings again(dir.filePath(QStringLiteral("recent.ini")), QSettings::IniFormat);
     again.beginGroup(QStringLiteral("Recent File List"));
-    EXPECT_EQ(again.childKeys(),
-              (QStringList{QStringLiteral("File1"), QStringLiteral("File2"), QStringLiteral("File3")}));
+    EXPECT_EQ(again.childKeys(), (QStringList{QStringLiteral("File1"), QStringLiteral("File2"),
+                                              QStringLiteral("File3")}));
     EXPECT_EQ(again.value(QStringLiteral("File1")).toString(), QStringLiteral("/x/two.txt"));
     EXPECT_EQ(again.value(QStringLiteral("File3")).toString(), QStringLiteral("/x/f\u00fcnf.txt"));
 }
@@ -96,7 +96,8 @@ TEST(CRecentFileList, ShowsNamesInTheCurrentFolderAndShortensLongPaths) {
     for (const auto& c : cases) {
         EXPECT_EQ(list.GetDisplayName(c.index, c.cwd), CString(c.shown)) << c.index;
     }
-    EXPECT_LE(list.GetDisplayName(2, L"/elsewhere").GetLength(), CRecentFileList::kMaxDisplayLength);
+    EXPECT_LE(list.GetDisplayName(2, L"/elsewhere").GetLength(),
+              CRecentFileList::kMaxDisplayLength);
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 
 // For the whole test program, Qt's settings of every format and scope live in
 // a folder of their own, emptied at the end: no test reads or writes the
@@ -25,7 +25,8 @@ public:
         m_dir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_dir->isValid());
         for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-            QSettings::setPath(format, QSettings::UserScope, m_dir->filePath(QStringLiteral("user")));
+            QSettings::setPath(format, QSettings::UserScope,
+                               m_dir->filePath(QStringLiteral("user")));
             QSettings::setPath(format, QSettings::SystemScope,
                                m_dir->filePath(QStringLiteral("system")));
         }

@@ -63,8 +63,8 @@ bool MatchesAt(const QImage& screen, const QImage& picture, QPoint origin) {
     }
     const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * 4;
     for (int y = 0; y < picture.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(screen.constScanLine(origin.y() + y)) +
-                        origin.x();
+        const auto* a =
+            reinterpret_cast<const QRgb*>(screen.constScanLine(origin.y() + y)) + origin.x();
         if (std::memcmp(a, picture.constScanLine(y), rowBytes) != 0) {
             return false;
         }
@@ -154,11 +154,11 @@ int main(int argc, char** argv) {
     if (!options->save.isEmpty()) {
         screen.save(options->save);
     }
-    std::fprintf(stderr, "oskelt_find_on_screen: %s is not on the screen%s\n",
-                 qPrintable(options->reference),
-                 options->at ? qPrintable(QStringLiteral(" at %1,%2")
-                                              .arg(options->at->x())
-                                              .arg(options->at->y()))
-                             : "");
+    std::fprintf(
+        stderr, "oskelt_find_on_screen: %s is not on the screen%s\n",
+        qPrintable(options->reference),
+        options->at
+            ? qPrintable(QStringLiteral(" at %1,%2").arg(options->at->x()).arg(options->at->y()))
+            : "");
     return 1;
 }

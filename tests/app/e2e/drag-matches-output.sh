@@ -45,7 +45,7 @@ if [ "${1:-}" = "--on-display" ]; then
   }
 
   # File > Exit from the keyboard: the menu's mnemonics.
-  xdotool windowfocus --sync "$window"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
   xdotool key alt+f
   sleep 0.2
   xdotool key x
@@ -86,4 +86,6 @@ scene=$source/examples/three-spheres.txt
 export XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
 unset WAYLAND_DISPLAY
+# In the sanitized run: what the X11 libraries do that the sanitizer misreads.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$source/tests/app/e2e/x11.asan.supp"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --on-display "$oskelt" "$scene" "$find" "$work" "$out"

@@ -1,0 +1,425 @@
+// The desktop shell as the user meets it: start-up, menus, toolbar, status
+// bar, commands, keys, the title, New and Open, the recent-file list.
+
+#include "platform/CRecentFileList.h"
+#include "platform/CStatusBar.h"
+#include "platform/CToolBar.h"
+#include "tests/app/ShellTestFixture.h"
+
+#include <QAbstractScrollArea>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+const char* const kMalformed = "640 480\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5\n";
+
+bool IsIdentity(const Matrix4& m) {
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (m[i][j] != (i == j ? 1.0 : 0.0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A drag of the view through its handlers, as any mouse would give them.
+void Drag(COskeltView& view, int dx, int dy) {
+    view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+    view.OnMouseMove(MK_LBUTTON, CPoint(100 + dx, 100 + dy));
+    view.OnLButtonUp(0, CPoint(100 + dx, 100 + dy));
+}
+
+std::string Abs(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// ---------------------------------------------------------------- start-up
+
+TEST_F(ShellTest, StartsWithoutAFileOnAnEmptySceneInTheOneApplicationObject) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(AfxGetHost(), &app);
+    EXPECT_EQ(AfxGetApp(), &app);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Title(), CString(L"Untitled - Oskelt"));
+    EXPECT_EQ(Doc().GetWireframeCount(), 0);
+    EXPECT_EQ(Doc().GetPictureSize(), CSize(800, 600));
+    EXPECT_TRUE(View().HasPicture());
+    EXPECT_EQ(Frame().GetMessageBar()->GetPaneText(0), CString(L"Ready"));
+    EXPECT_FALSE(Window().windowIcon().isNull());
+}
+
+TEST_F(ShellTest, StartsOnTheFileItIsGivenInAWindowThatShowsTheWholePicture) {
+    ASSERT_TRUE(Start({kExample}));
+    EXPECT_EQ(Title(), CString(L"three-spheres.txt - Oskelt"));
+    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Doc().GetPathName(), CString::FromUtf8(Abs(kExample)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    auto* area = qobject_cast<QAbstractScrollArea*>(View().GetWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(View().GetClientWidget()->size(), QSize(640, 480));
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+}
+
+TEST_F(ShellTest, AFileThatCannotBeOpenedAtStartUpEndsItWithoutAWindow) {
+    MessageBoxAnswerer answerer;
+    const std::string missing = TestFilePath(".missing");
+    EXPECT_FALSE(Start({missing}));
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Oskelt"));
+    EXPECT_EQ(answerer.seen[0].text,
+              QString::fromStdString("Cannot open the file \"" + missing + "\""));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+}
+
+// ---------------------------------------------------------------- resources
+
+TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
+    ASSERT_TRUE(Start());
+    struct Entry {
+        UINT id; // 0: a separator
+        const char* text;
+        bool enabled;
+        const char* prompt;
+    };
+    const struct {
+        const char* title;
+        std::vector<Entry> items;
+    } menus[] = {
+        {"&File",
+         {{ID_FILE_NEW, "&New\tCtrl+N", true, "Create a new document"},
+          {ID_FILE_OPEN, "&Open...\tCtrl+O", true, "Open an existing document"},
+          {0, "", true, ""},
+          {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
+          {0, "", true, ""},
+          {ID_APP_EXIT, "E&xit", true, "Quit the application; prompts to save documents"}}},
+        {"&View",
+         {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
+          {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
+          {0, "", true, ""},
+          {ID_VIEW_INITIALIZE, "&Initialize", true, "Initialize scene"},
+          {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"}}},
+        {"&Help",
+         {{ID_APP_ABOUT, "&About Oskelt...", true,
+           "Display program information, version number and copyright"}}},
+    };
+    const QList<QAction*> bar = Window().menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    for (std::size_t m = 0; m < std::size(menus); ++m) {
+        SCOPED_TRACE(menus[m].title);
+        EXPECT_EQ(bar[static_cast<int>(m)]->text().toStdString(), menus[m].title);
+        QMenu* menu = bar[static_cast<int>(m)]->menu();
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        const QList<QAction*> items = menu->actions();
+        ASSERT_EQ(static_cast<std::size_t>(items.size()), menus[m].items.size());
+        for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
+            const Entry& e = menus[m].items[i];
+            QAction* item = items[static_cast<int>(i)];
+            SCOPED_TRACE(e.text);
+            EXPECT_EQ(item->isSeparator(), e.id == 0);
+            if (e.id == 0) {
+                continue;
+            }
+            EXPECT_EQ(item->data().toUInt(), e.id);
+            EXPECT_EQ(item->text().toStdString(), e.text);
+            EXPECT_EQ(item->isEnabled(), e.enabled);
+            EXPECT_EQ(item->statusTip().toStdString(), e.prompt);
+        }
+    }
+    EXPECT_TRUE(Item(ID_VIEW_TOOLBAR)->isChecked());
+    EXPECT_TRUE(Item(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+TEST_F(ShellTest, TheToolbarHasItsButtonsInOrderWithImagesAndTips) {
+    ASSERT_TRUE(Start());
+    CToolBar& bar = Frame().GetToolBar();
+    const std::vector<UINT> order = {ID_FILE_NEW,        ID_FILE_OPEN,       ID_SEPARATOR,
+                                     ID_VIEW_INITIALIZE, ID_VIEW_PARAMETERS, ID_SEPARATOR,
+                                     ID_APP_ABOUT};
+    ASSERT_EQ(bar.GetCount(), static_cast<int>(order.size()));
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        EXPECT_EQ(bar.GetItemID(i), order[static_cast<std::size_t>(i)]) << i;
+    }
+    auto* toolBar = qobject_cast<QToolBar*>(bar.GetWidget());
+    ASSERT_NE(toolBar, nullptr);
+    const char* const tips[] = {"New", "Open", "", "Initialize", "Parameters", "", "About"};
+    const QList<QAction*> actions = toolBar->actions();
+    ASSERT_EQ(actions.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actions[i]->isSeparator(), order[static_cast<std::size_t>(i)] == ID_SEPARATOR);
+        if (!actions[i]->isSeparator()) {
+            EXPECT_EQ(actions[i]->toolTip().toStdString(), tips[i]);
+            EXPECT_FALSE(actions[i]->icon().isNull());
+            EXPECT_EQ(actions[i], Item(order[static_cast<std::size_t>(i)]));
+        }
+    }
+    EXPECT_EQ(toolBar->iconSize(), QSize(16, 15));
+    EXPECT_TRUE(toolBar->isMovable());
+    EXPECT_TRUE(toolBar->isFloatable());
+    EXPECT_EQ(toolBar->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_EQ(Window().toolBarArea(toolBar), Qt::TopToolBarArea);
+}
+
+TEST_F(ShellTest, TheStatusBarSaysReadyShowsPromptsAndHasTheLockKeys) {
+    ASSERT_TRUE(Start());
+    CStatusBar* bar = Frame().GetMessageBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetCount(), 4);
+    EXPECT_EQ(bar->GetItemID(1), ID_INDICATOR_CAPS);
+    EXPECT_EQ(bar->GetItemID(2), ID_INDICATOR_NUM);
+    EXPECT_EQ(bar->GetItemID(3), ID_INDICATOR_SCRL);
+    EXPECT_EQ(bar->GetPaneText(0), CString(L"Ready"));
+
+    auto* statusBar = qobject_cast<QStatusBar*>(bar->GetWidget());
+    QMenu* file = Menu(QStringLiteral("&File"));
+    file->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    file->setActiveAction(Item(ID_FILE_OPEN));
+    EXPECT_EQ(statusBar->currentMessage(), QStringLiteral("Open an existing document"));
+    file->hide();
+    EXPECT_EQ(statusBar->currentMessage(), QString());
+    EXPECT_EQ(bar->GetPaneText(0), CString(L"Ready"));
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(ShellTest, CommandsReachTheViewAndTheApplicationByTheirIds) {
+    ASSERT_TRUE(Start({kExample}));
+    Drag(View(), 30, 0);
+    ASSERT_FALSE(IsIdentity(View().GetRotation()));
+    Choose(ID_VIEW_INITIALIZE);
+    EXPECT_TRUE(IsIdentity(View().GetRotation())) << "the view's View > Initialize";
+
+    WhenModal<QDialog> about([](QDialog& box) {
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("About Oskelt"));
+        QStringList texts;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        EXPECT_TRUE(texts.contains(QStringLiteral("Oskelt 1.0")));
+        for (QPushButton* button : box.findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("OK")) {
+                button->click();
+            }
+        }
+    });
+    Choose(ID_APP_ABOUT);
+    EXPECT_TRUE(about.ran) << "the application's Help > About";
+
+    Choose(ID_APP_EXIT);
+    EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(ShellTest, F6AndShiftF6ChangeNothing) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    Drag(View(), 10, 5);
+    const Matrix4 rotation = View().GetRotation();
+    const double distance = View().GetDistance();
+    MessageBoxAnswerer answerer;
+    QTest::keyClick(&Window(), Qt::Key_F6);
+    QTest::keyClick(&Window(), Qt::Key_F6, Qt::ShiftModifier);
+    QTest::keyClick(View().GetClientWidget(), Qt::Key_F6);
+    EXPECT_EQ(View().GetRotation(), rotation);
+    EXPECT_EQ(View().GetDistance(), distance);
+    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Title(), CString(L"three-spheres.txt - Oskelt"));
+    EXPECT_TRUE(answerer.seen.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ShellTest, CtrlNMakesANewDocumentAndCtrlOOffersAllFiles) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    WhenModal<QFileDialog> open([](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open"));
+        EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("All Files (*)")});
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        dialog.reject();
+    });
+    QTest::keyClick(&Window(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(open.ran);
+    EXPECT_EQ(Doc().GetWireframeCount(), 7) << "cancelled: nothing changes";
+
+    Activate();
+    QTest::keyClick(&Window(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Title(), CString(L"Untitled - Oskelt"));
+    EXPECT_EQ(Doc().GetWireframeCount(), 0);
+}
+
+TEST_F(ShellTest, TheBarsToggleFromTheViewMenu) {
+    ASSERT_TRUE(Start());
+    for (UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        SCOPED_TRACE(id);
+        QWidget* bar = Frame().GetControlBar(id)->GetWidget();
+        EXPECT_TRUE(bar->isVisible());
+        Choose(id);
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_FALSE(Item(id)->isChecked());
+        Choose(id);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(Item(id)->isChecked());
+    }
+}
+
+// ---------------------------------------------------------------- New, Open
+
+TEST_F(ShellTest, NewAfterOpenEmptiesTheSceneAndKeepsItsSizeForTheCamera) {
+    ASSERT_TRUE(Start({kExample}));
+    const Vector3 size = Doc().GetSceneSize();
+    Doc().SetR(0.5);
+    Choose(ID_FILE_NEW);
+    EXPECT_EQ(Title(), CString(L"Untitled - Oskelt"));
+    EXPECT_EQ(Doc().GetWireframeCount(), 0);
+    EXPECT_EQ(Doc().GetPathName(), CString());
+    EXPECT_EQ(Doc().GetR(), 0.01);
+    EXPECT_EQ(Doc().GetD(), 1.0);
+    EXPECT_EQ(Doc().GetPictureSize(), CSize(800, 600));
+    EXPECT_EQ(Doc().GetSceneSize(), size);
+    COskeltView fresh;
+    fresh.SetDocument(&Doc());
+    fresh.InitializeCamera();
+    EXPECT_EQ(View().GetZNear(), fresh.GetZNear()) << "the camera of the loaded scene's size";
+}
+
+TEST_F(ShellTest, OpeningAMalformedFileWarnsWithItsReasonAndShowsAnEmptyScene) {
+    ASSERT_TRUE(Start({kExample}));
+    const std::string bad = WriteTestFile(kMalformed, "-bad.txt");
+    WhenModal<QFileDialog> open([&](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(bad));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    MessageBoxAnswerer answerer;
+    Choose(ID_FILE_OPEN);
+    ASSERT_TRUE(open.ran);
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Oskelt"));
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("File is corrupt or has invalid format"));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
+    ASSERT_FALSE(Doc().GetLoadError().IsEmpty());
+    EXPECT_EQ(answerer.seen[0].informativeText.toStdWString(), Doc().GetLoadError().Str());
+    EXPECT_EQ(Doc().GetWireframeCount(), 0);
+    EXPECT_EQ(Title(),
+              CString::FromUtf8(std::filesystem::path(bad).filename().string() + " - Oskelt"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ShellTest, AFileThatCannotBeOpenedChangesNothing) {
+    ASSERT_TRUE(Start({kExample}));
+    Drag(View(), 12, 7);
+    const Matrix4 rotation = View().GetRotation();
+    const std::filesystem::path folder = std::filesystem::path(TestFilePath("-folder"));
+    std::filesystem::create_directories(folder);
+    MessageBoxAnswerer answerer;
+    EXPECT_EQ(app.OpenDocumentFile(CString::FromUtf8(folder.string())), nullptr);
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].text,
+              QString::fromStdString("Cannot open the file \"" + folder.string() + "\""));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Title(), CString(L"three-spheres.txt - Oskelt"));
+    EXPECT_EQ(View().GetRotation(), rotation) << "no initial update";
+}
+
+TEST_F(ShellTest, AnEmptyFileKeepsTheSceneUnderItsName) {
+    ASSERT_TRUE(Start({kExample}));
+    Drag(View(), 12, 7);
+    const std::string empty = WriteTestFile("", "-empty.txt");
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(empty)), nullptr);
+    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Title(),
+              CString::FromUtf8(std::filesystem::path(empty).filename().string() + " - Oskelt"));
+    EXPECT_TRUE(IsIdentity(View().GetRotation())) << "the initial update places the camera";
+}
+
+TEST_F(ShellTest, APictureThatCannotBeMadeIsToldInTheStatusBar) {
+    ASSERT_TRUE(Start({WriteTestFile("20000 20000\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n"
+                                     "1 1 1 1 1 8 5 2\n")}));
+    EXPECT_FALSE(View().HasPicture());
+    EXPECT_EQ(Frame().GetMessageBar()->GetPaneText(0),
+              CString(L"The picture of 20000 \u00d7 20000 pixels cannot be made"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QTest::qWait(20);
+
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_TRUE(View().HasPicture());
+    EXPECT_EQ(Frame().GetMessageBar()->GetPaneText(0), CString(L"Ready"));
+}
+
+// ---------------------------------------------------------------- recent files
+
+TEST_F(ShellTest, TheRecentFilesAreKeptUnderTheApplicationsKeyAndListedInTheFileMenu) {
+    const std::string a = WriteTestFile(ReadFile(kExample), "-a.txt");
+    const std::string b = WriteTestFile(ReadFile(kExample), "-b.txt");
+    {
+        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                           QStringLiteral("Oskelt"));
+        settings.setValue(QStringLiteral("Recent File List/File1"), QString::fromStdString(a));
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(app.GetRecentFileList()->GetSize(), 1);
+    EXPECT_TRUE(Item(ID_FILE_MRU_FILE1)->isEnabled()) << "read at start-up";
+
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(b)), nullptr);
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                       QStringLiteral("Oskelt"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString().toStdString(),
+              Abs(b));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File2")).toString().toStdString(), a);
+
+    const CString cwd(QDir::currentPath().toStdWString());
+    const CRecentFileList& list = *app.GetRecentFileList();
+    EXPECT_EQ(Item(ID_FILE_MRU_FILE1)->text().toStdWString(),
+              L"&1 " + list.GetDisplayName(0, cwd).Str());
+    EXPECT_EQ(Item(ID_FILE_MRU_FILE1 + 1)->text().toStdWString(),
+              L"&2 " + list.GetDisplayName(1, cwd).Str());
+    EXPECT_EQ(Item(ID_FILE_MRU_FILE1 + 1)->statusTip(), QStringLiteral("Open this document"));
+
+    Choose(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(Doc().GetPathName(), CString::FromUtf8(a));
+    EXPECT_EQ(list[0], CString::FromUtf8(a)) << "opened again: first";
+}
+
+// ---------------------------------------------------------------- the program
+
+struct ProgramRun {
+    int status;
+    std::string err;
+};
+
+ProgramRun RunOskelt(const std::string& environment, const std::string& file) {
+    const std::string err = TestFilePath(".stderr");
+    const std::string command = "env " + environment + " '" + OSKELT_EXECUTABLE + "' '" + file +
+                                "' >/dev/null 2>'" + err + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
+}
+
+TEST(WindowMode, WithoutADisplayItSaysSoInsteadOfCrashing) {
+    for (const char* platform : {"QT_QPA_PLATFORM=xcb", "-u QT_QPA_PLATFORM"}) {
+        SCOPED_TRACE(platform);
+        const ProgramRun run =
+            RunOskelt(std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + platform, kExample);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("oskelt: there is no display to show the window on"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#pragma once
+
+// The desktop application as `oskelt [FILE]` starts it, on Qt's offscreen
+// platform, with the settings in a folder of the test program's own.
+
+#include "app/CMainFrame.h"
+#include "app/COskeltApp.h"
+#include "app/Resource.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CSingleDocTemplate.h"
+#include "scene/COskeltDoc.h"
+#include "tests/platform/ModalDialogDriver.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/ShellTestSupport.h"
+#include "view/COskeltView.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+inline const std::string kExample = std::string(OSKELT_EXAMPLES_DIR) + "/three-spheres.txt";
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ShellTest : public testing::Test {
+protected:
+    ShellTest() {
+        ClearSettings(QStringLiteral("Local AppWizard-Generated Applications"),
+                      QStringLiteral("Oskelt"));
+    }
+    ~ShellTest() override { app.ExitInstance(); }
+
+    // Start-up with these file names on the command line.
+    BOOL Start(const std::vector<std::string>& files = {}) {
+        std::vector<CString> params;
+        for (const std::string& f : files) {
+            params.push_back(CString::FromUtf8(f));
+        }
+        app.SetCommandLineParams(params);
+        return app.InitInstance();
+    }
+
+    CMainFrame& Frame() { return *static_cast<CMainFrame*>(app.m_pMainWnd); }
+    QMainWindow& Window() { return *Frame().GetMainWindow(); }
+    COskeltDoc& Doc() { return *static_cast<COskeltDoc*>(app.GetDocTemplate()->GetDocument()); }
+    COskeltView& View() { return *static_cast<COskeltView*>(Frame().GetActiveView()); }
+    CString Title() { return Frame().GetWindowText(); }
+
+    QMenu* Menu(const QString& title) {
+        for (QAction* top : Window().menuBar()->actions()) {
+            if (top->menu() != nullptr && top->text() == title) {
+                return top->menu();
+            }
+        }
+        ADD_FAILURE() << "no menu " << title.toStdString();
+        return nullptr;
+    }
+
+    // The item of command id in the menu bar.
+    QAction* Item(UINT id) {
+        for (QAction* top : Window().menuBar()->actions()) {
+            for (QAction* item : top->menu()->actions()) {
+                if (!item->isSeparator() && item->isVisible() && item->data().toUInt() == id) {
+                    return item;
+                }
+            }
+        }
+        ADD_FAILURE() << "no menu item " << id;
+        return nullptr;
+    }
+
+    void Choose(UINT id) {
+        QAction* item = Item(id);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+    }
+
+    // Shows the window and waits until Qt has made it the active one.
+    void Activate() {
+        Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    }
+
+    COskeltApp app;
+};

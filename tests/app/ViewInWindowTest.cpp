@@ -1,0 +1,117 @@
+// The view inside the real main window: mouse events from Qt turn and move
+// the camera, and View > Parameters runs the real dialog both ways.
+
+#include "math/Rotation.h"
+#include "tests/app/ShellTestFixture.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include <cstdio>
+
+namespace {
+
+QString G15(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", 15, v);
+    return QString::fromLatin1(text);
+}
+
+// The dialog's edits in template order: r, d, zNear, zFar.
+QList<QLineEdit*> Edits(QDialog& dialog) {
+    return dialog.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QPushButton* Button(QDialog& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+TEST_F(ShellTest, ADragWithTheMouseTurnsTheSceneAndTheWheelMovesTheCamera) {
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QWidget* client = View().GetClientWidget();
+    const QPoint from(320, 240);
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(client, from + QPoint(30, 0));
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
+
+    // 30 pixels right with r = 0.01: a turn of -0.3 about (0, -1, 0).
+    const Matrix4 expected = Rotation(Vector3(0, -1, 0), -30 * 0.01);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_DOUBLE_EQ(View().GetRotation()[i][j], expected[i][j]) << i << ", " << j;
+        }
+    }
+    EXPECT_FALSE(View().IsDragging());
+
+    const double distance = View().GetDistance();
+    const QPointF at(100, 100);
+    QWheelEvent wheel(at, client->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &wheel);
+    EXPECT_DOUBLE_EQ(View().GetDistance(), distance - 0.5) << "one notch away: d nearer";
+}
+
+TEST_F(ShellTest, ParametersShowsTheValuesAndTakesTheEditedOnes) {
+    ASSERT_TRUE(Start({kExample}));
+    const double zNear = View().GetZNear();
+    const double zFar = View().GetZFar();
+    WhenModal<QDialog> edit([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Parameters"));
+        const QList<QLineEdit*> edits = Edits(dialog);
+        ASSERT_EQ(edits.size(), 4);
+        EXPECT_EQ(edits[0]->text(), QStringLiteral("0.01"));
+        EXPECT_EQ(edits[1]->text(), QStringLiteral("0.5"));
+        EXPECT_EQ(edits[2]->text(), G15(zNear));
+        EXPECT_EQ(edits[3]->text(), G15(zFar));
+        edits[0]->setText(QStringLiteral("0.02"));
+        edits[1]->setText(QStringLiteral("-0.25"));
+        edits[2]->setText(QStringLiteral(" 2.5cm"));
+        edits[3]->setText(QStringLiteral("50"));
+        Button(dialog, QStringLiteral("OK"))->click();
+    });
+    Choose(ID_VIEW_PARAMETERS);
+    ASSERT_TRUE(edit.ran);
+    EXPECT_EQ(Doc().GetR(), 0.02);
+    EXPECT_EQ(Doc().GetD(), -0.25);
+    EXPECT_EQ(View().GetZNear(), 2.5);
+    EXPECT_EQ(View().GetZFar(), 50.0);
+    EXPECT_FALSE(View().IsPictureValid());
+}
+
+TEST_F(ShellTest, ParametersRefusesABadZNearAndCancelKeepsEverything) {
+    ASSERT_TRUE(Start({kExample}));
+    const double zNear = View().GetZNear();
+    const double zFar = View().GetZFar();
+    MessageBoxAnswerer answerer;
+    WhenModal<QDialog> edit([&](QDialog& dialog) {
+        const QList<QLineEdit*> edits = Edits(dialog);
+        ASSERT_EQ(edits.size(), 4);
+        edits[0]->setText(QStringLiteral("0.3"));
+        edits[2]->setText(QStringLiteral("0"));
+        Button(dialog, QStringLiteral("OK"))->click();
+        EXPECT_TRUE(dialog.isVisible()) << "refused: the dialog stays";
+        EXPECT_EQ(dialog.focusWidget(), edits[2]);
+        EXPECT_EQ(edits[2]->selectedText(), QStringLiteral("0"));
+        Button(dialog, QStringLiteral("Cancel"))->click();
+    });
+    Choose(ID_VIEW_PARAMETERS);
+    ASSERT_TRUE(edit.ran);
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("zNear must be positive"));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Oskelt"));
+    EXPECT_EQ(Doc().GetR(), 0.01);
+    EXPECT_EQ(View().GetZNear(), zNear);
+    EXPECT_EQ(View().GetZFar(), zFar);
+}
+
+} // namespace
