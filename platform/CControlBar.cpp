@@ -8,9 +8,7 @@
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
-namespace {
-
-Qt::ToolBarAreas AreasOf(DWORD style) {
+Qt::ToolBarAreas CControlBar::ToolBarAreasOf(DWORD style) {
     Qt::ToolBarAreas areas;
     if ((style & CBRS_ALIGN_LEFT) != 0) {
         areas |= Qt::LeftToolBarArea;
@@ -26,8 +24,6 @@ Qt::ToolBarAreas AreasOf(DWORD style) {
     }
     return areas;
 }
-
-} // namespace
 
 CControlBar::CControlBar() = default;
 
@@ -57,7 +53,7 @@ void CControlBar::EnableDocking(DWORD dwDockStyle) {
     if (auto* bar = qobject_cast<QToolBar*>(GetWidget())) {
         bar->setMovable(m_dockStyle != 0);
         bar->setFloatable(m_dockStyle != 0 && (m_barStyle & CBRS_SIZE_DYNAMIC) != 0);
-        bar->setAllowedAreas(m_dockStyle != 0 ? AreasOf(m_dockStyle) : Qt::AllToolBarAreas);
+        bar->setAllowedAreas(m_dockStyle != 0 ? ToolBarAreasOf(m_dockStyle) : Qt::AllToolBarAreas);
     }
 }
 

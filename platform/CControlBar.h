@@ -3,6 +3,8 @@
 #include "platform/AfxTypes.h"
 #include "platform/CWnd.h"
 
+#include <Qt>
+
 class CFrameWnd;
 
 // A bar laid out by its frame along one of the frame's sides: the toolbar or
@@ -29,6 +31,9 @@ public:
 
     // The frame the bar was created in; null before, or after the frame went.
     CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
+
+    // The toolbar areas of the sides named by CBRS_ALIGN_* flags in style.
+    static Qt::ToolBarAreas ToolBarAreasOf(DWORD style);
 
 protected:
     CControlBar();

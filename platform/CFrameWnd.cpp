@@ -88,23 +88,6 @@ QKeySequence KeyOf(const AcceleratorResource::Entry& entry) {
     return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
 }
 
-Qt::ToolBarAreas AreasOf(DWORD style) {
-    Qt::ToolBarAreas areas;
-    if ((style & CBRS_ALIGN_LEFT) != 0) {
-        areas |= Qt::LeftToolBarArea;
-    }
-    if ((style & CBRS_ALIGN_TOP) != 0) {
-        areas |= Qt::TopToolBarArea;
-    }
-    if ((style & CBRS_ALIGN_RIGHT) != 0) {
-        areas |= Qt::RightToolBarArea;
-    }
-    if ((style & CBRS_ALIGN_BOTTOM) != 0) {
-        areas |= Qt::BottomToolBarArea;
-    }
-    return areas;
-}
-
 Qt::ToolBarArea FirstAreaOf(DWORD style) {
     for (const auto& [bit, area] : {std::pair{CBRS_ALIGN_TOP, Qt::TopToolBarArea},
                                     std::pair{CBRS_ALIGN_BOTTOM, Qt::BottomToolBarArea},
@@ -383,7 +366,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID) {
     }
     const DWORD allowed = pBar->GetDockingStyle() & m_dockStyle;
     bar->setMovable(allowed != 0);
-    bar->setAllowedAreas(allowed != 0 ? AreasOf(allowed) : Qt::AllToolBarAreas);
+    bar->setAllowedAreas(allowed != 0 ? CControlBar::ToolBarAreasOf(allowed) : Qt::AllToolBarAreas);
     const DWORD side = nDockBarID != 0 ? nDockBarID : pBar->GetBarStyle();
     window->addToolBar(FirstAreaOf(side), bar);
 }
