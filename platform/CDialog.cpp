@@ -6,6 +6,7 @@
 #include "platform/CUserException.h"
 #include "platform/DialogBaseUnits.h"
 #include "platform/DialogTemplate.h"
+#include "platform/QtString.h"
 #include "platform/ResourceSet.h"
 
 #include <QApplication>
@@ -41,10 +42,6 @@ namespace {
 
 using Item = DialogTemplate::Item;
 using Kind = DialogTemplate::Item::Kind;
-
-QString ToQString(const CString& text) {
-    return QString::fromStdWString(text.Str());
-}
 
 QFont DialogFont(const DialogTemplate& dialogTemplate) {
     const CString& name = dialogTemplate.fontName;

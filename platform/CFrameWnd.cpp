@@ -12,6 +12,7 @@
 #include "platform/CWinApp.h"
 #include "platform/ImageResource.h"
 #include "platform/MenuResource.h"
+#include "platform/QtString.h"
 #include "platform/ResourceSet.h"
 #include "platform/WindowStyles.h"
 
@@ -38,10 +39,6 @@ ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
 END_MESSAGE_MAP()
 
 namespace {
-
-QString ToQString(const CString& s) {
-    return QString::fromStdWString(s.Str());
-}
 
 // A window title shows "[*]" only written twice: once, it stands for the
 // window's modified mark.

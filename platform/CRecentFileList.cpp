@@ -1,6 +1,7 @@
 #include "platform/CRecentFileList.h"
 
 #include "platform/CInvalidArgException.h"
+#include "platform/QtString.h"
 
 #include <QSettings>
 #include <QString>
@@ -9,10 +10,6 @@
 #include <string>
 
 namespace {
-
-QString ToQString(const CString& s) {
-    return QString::fromStdWString(s.Str());
-}
 
 QString EntryKey(int index) {
     return QString::fromLatin1(CRecentFileList::kEntryFormat).arg(index + 1);

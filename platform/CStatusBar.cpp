@@ -3,6 +3,7 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
 #include "platform/LockKeyState.h"
+#include "platform/QtString.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,10 +16,6 @@
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 namespace {
-
-QString ToQString(const CString& s) {
-    return QString::fromStdWString(s.Str());
-}
 
 // Asks the bar to read the lock keys again when one of them was pressed or
 // released in the application, or the application became active (a key may

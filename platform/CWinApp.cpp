@@ -7,6 +7,7 @@
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CWaitCursor.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtString.h"
 #include "platform/ResourceSet.h"
 
 #include <QApplication>
@@ -25,10 +26,6 @@ ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 namespace {
-
-QString ToQString(const CString& s) {
-    return QString::fromStdWString(s.Str());
-}
 
 bool HaveWidgets() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
