@@ -38,9 +38,18 @@ TEST(SignedPow, TheBaseGivesTheSign) {
 }
 
 TEST(SignedPow, ExponentsZeroAndOneAgreeBitForBitWithPow) {
-    const double bases[] = {0.0,     -0.0,    1e-310, -1e-310, 0.7071067811865476,
-                            -0.5,    1.0,     -1.0,   6.123233995736766e-17, HUGE_VAL,
-                            -HUGE_VAL, std::nan("")};
+    const double bases[] = {0.0,
+                            -0.0,
+                            1e-310,
+                            -1e-310,
+                            0.7071067811865476,
+                            -0.5,
+                            1.0,
+                            -1.0,
+                            6.123233995736766e-17,
+                            HUGE_VAL,
+                            -HUGE_VAL,
+                            std::nan("")};
     for (double b : {0.0, 1.0}) {
         for (double a : bases) {
             const double viaPow = a > 0 ? std::pow(a, b) : -std::pow(-a, b);
