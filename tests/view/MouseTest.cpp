@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -104,26 +105,20 @@ TEST_F(MouseTest, OnlyAPressInsideTheViewStartsADrag) {
 }
 
 TEST_F(MouseTest, RotationsAccumulateInCameraAxes) {
-    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-    view.OnMouseMove(MK_LBUTTON, CPoint(10, 0));
-    view.OnMouseMove(MK_LBUTTON, CPoint(20, 0));
-    const Matrix4 twoSteps = view.GetRotation();
-    view.OnInitialize();
-    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-    view.OnMouseMove(MK_LBUTTON, CPoint(20, 0));
-    ExpectNear(twoSteps, view.GetRotation(), 1e-15);
-
+    // The rotation after a fresh camera and one drag through points.
+    const auto dragFromOrigin = [&](std::initializer_list<CPoint> points) {
+        view.OnInitialize();
+        view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
+        for (CPoint p : points) {
+            view.OnMouseMove(MK_LBUTTON, p);
+        }
+        return view.GetRotation();
+    };
+    ExpectNear(dragFromOrigin({{10, 0}, {20, 0}}), dragFromOrigin({{20, 0}}), 1e-15);
     // Right then down differs from down then right.
-    view.OnInitialize();
-    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-    view.OnMouseMove(MK_LBUTTON, CPoint(50, 0));
-    view.OnMouseMove(MK_LBUTTON, CPoint(50, 50));
-    const Matrix4 rightDown = view.GetRotation();
-    view.OnInitialize();
-    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-    view.OnMouseMove(MK_LBUTTON, CPoint(0, 50));
-    view.OnMouseMove(MK_LBUTTON, CPoint(50, 50));
-    EXPECT_GT(std::abs(rightDown[0][2] - view.GetRotation()[0][2]), 1e-3);
+    const Matrix4 rightDown = dragFromOrigin({{50, 0}, {50, 50}});
+    const Matrix4 downRight = dragFromOrigin({{0, 50}, {50, 50}});
+    EXPECT_GT(std::abs(rightDown[0][2] - downRight[0][2]), 1e-3);
 }
 
 TEST_F(MouseTest, ADragRightBringsTheNearSideRight) {
