@@ -160,7 +160,7 @@ void COskeltView::OnInitialUpdate() {
     m_picture.DeleteObject();
     // A size the bitmap refuses (none, or absurd) leaves the view without a
     // picture: paints then copy nothing.
-    m_hasPicture = m_picture.CreateCompatibleBitmap(windowDC, size.cx, size.cy) != FALSE;
+    m_picture.CreateCompatibleBitmap(windowDC, size.cx, size.cy);
     m_pictureDC.SelectObject(&m_picture);
     ReleaseDC(windowDC);
 

@@ -77,7 +77,7 @@ public:
     bool IsPictureValid() const { return m_pictureValid; }
     // The off-screen picture; empty when it could not be made (an absurd size).
     const CBitmap& GetPicture() const { return m_picture; }
-    bool HasPicture() const { return m_hasPicture; }
+    bool HasPicture() const { return m_picture.IsValid(); }
 
 private:
     void RebuildPicture(COskeltDoc& doc);
@@ -95,6 +95,5 @@ private:
     CBitmap m_picture;
     CDC m_pictureDC;
 
-    bool m_hasPicture = false;
     ParametersEditor* m_parametersEditor = nullptr;
 };
