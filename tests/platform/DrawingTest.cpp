@@ -10,6 +10,7 @@
 #include "platform/GdiConstants.h"
 
 #include "tests/platform/PixelPicture.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -111,7 +112,8 @@ TEST(LineTo, ContinuesFromTheCurrentPositionAndMoveToDrawsNothing) {
 
 // ---------------------------------------------------------------- pens
 
-struct PenCase {
+// A line drawn with a pen of width from one point to another, and the picture it makes.
+struct PenLineCase {
     const char* name;
     int width;
     CPoint from;
@@ -119,10 +121,10 @@ struct PenCase {
     pixel::Rows rows;
 };
 
-class PenWidth : public testing::TestWithParam<PenCase> {};
+class PenWidth : public testing::TestWithParam<PenLineCase> {};
 
 TEST_P(PenWidth, PaintsThatManyPixelsWideInTheExactColour) {
-    const PenCase& c = GetParam();
+    const PenLineCase& c = GetParam();
     Canvas canvas(static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size()), c.width);
     canvas.Line(c.from, c.to);
     EXPECT_TRUE(pixel::Matches(canvas.image(), c.rows, kPalette, c.name));
@@ -131,40 +133,40 @@ TEST_P(PenWidth, PaintsThatManyPixelsWideInTheExactColour) {
 INSTANTIATE_TEST_SUITE_P(
     Widths, PenWidth,
     testing::Values(
-        PenCase{"width0", 0, {1, 1}, {5, 1}, {".......", ".####..", "......."}},
-        PenCase{"width1", 1, {1, 1}, {5, 1}, {".......", ".####..", "......."}},
+        PenLineCase{"width0", 0, {1, 1}, {5, 1}, {".......", ".####..", "......."}},
+        PenLineCase{"width1", 1, {1, 1}, {5, 1}, {".......", ".####..", "......."}},
         // Wider pens are round-ended and paint the end point.
-        PenCase{"width2",
-                2,
-                {2, 3},
-                {6, 3},
-                {".........", ".........", ".######..", ".######..", ".........", ".........",
-                 "........."}},
-        PenCase{"width3",
-                3,
-                {2, 3},
-                {6, 3},
-                {".........", ".........", ".#######.", ".#######.", ".#######.", ".........",
-                 "........."}},
-        PenCase{"width3Vertical",
-                3,
-                {3, 1},
-                {3, 5},
-                {"..###..", "..###..", "..###..", "..###..", "..###..", "..###..", "..###.."}},
-        PenCase{"width3Diagonal",
-                3,
-                {1, 1},
-                {5, 5},
-                {"###....", "####...", "#####..", ".#####.", "..#####", "...####", "....###"}},
-        PenCase{"width5RoundEnds",
-                5,
-                {4, 4},
-                {5, 4},
-                {"..........", "..........", "...####...", "..######..", "..######..", "..######..",
-                 "...####...", "..........", ".........."}},
-        PenCase{
+        PenLineCase{"width2",
+                    2,
+                    {2, 3},
+                    {6, 3},
+                    {".........", ".........", ".######..", ".######..", ".........", ".........",
+                     "........."}},
+        PenLineCase{"width3",
+                    3,
+                    {2, 3},
+                    {6, 3},
+                    {".........", ".........", ".#######.", ".#######.", ".#######.", ".........",
+                     "........."}},
+        PenLineCase{"width3Vertical",
+                    3,
+                    {3, 1},
+                    {3, 5},
+                    {"..###..", "..###..", "..###..", "..###..", "..###..", "..###..", "..###.."}},
+        PenLineCase{"width3Diagonal",
+                    3,
+                    {1, 1},
+                    {5, 5},
+                    {"###....", "####...", "#####..", ".#####.", "..#####", "...####", "....###"}},
+        PenLineCase{"width5RoundEnds",
+                    5,
+                    {4, 4},
+                    {5, 4},
+                    {"..........", "..........", "...####...", "..######..", "..######..",
+                     "..######..", "...####...", "..........", ".........."}},
+        PenLineCase{
             "width3ZeroLength", 3, {2, 2}, {2, 2}, {".....", ".....", ".....", ".....", "....."}}),
-    [](const testing::TestParamInfo<PenCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PenLineCase>& info) { return std::string(info.param.name); });
 
 TEST(CPen, APenThatCannotBeMadeRaisesAResourceException) {
     const struct {
@@ -178,14 +180,7 @@ TEST(CPen, APenThatCannotBeMadeRaisesAResourceException) {
                    {-1, 1}};
     for (const auto& r : refused) {
         SCOPED_TRACE(testing::Message() << "style " << r.style << ", width " << r.width);
-        bool raised = false;
-        try {
-            CPen pen(r.style, r.width, kInk);
-        } catch (CResourceException* e) {
-            raised = true;
-            e->Delete();
-        }
-        EXPECT_TRUE(raised);
+        ExpectThrown<CResourceException>([&] { CPen pen(r.style, r.width, kInk); });
         CPen pen;
         EXPECT_FALSE(pen.CreatePen(r.style, r.width, kInk));
         EXPECT_FALSE(pen.IsValid());
@@ -270,20 +265,12 @@ TEST(Rectangle, WiderPensAreCentredOnTheOutline) {
 
 // ---------------------------------------------------------------- clipping
 
-struct ClipCase {
-    const char* name;
-    int width;
-    CPoint from;
-    CPoint to;
-    pixel::Rows rows;
-};
-
-class FarCoordinates : public testing::TestWithParam<ClipCase> {};
+class FarCoordinates : public testing::TestWithParam<PenLineCase> {};
 
 // A naive walk of these lines would take billions of steps or write outside
 // the picture; only the visible part may cost anything.
 TEST_P(FarCoordinates, DrawOnlyWhatLiesInsideThePicture) {
-    const ClipCase& c = GetParam();
+    const PenLineCase& c = GetParam();
     Canvas canvas(static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size()), c.width);
     canvas.Line(c.from, c.to);
     EXPECT_TRUE(pixel::Matches(canvas.image(), c.rows, kPalette, c.name));
@@ -295,34 +282,36 @@ const pixel::Rows kEmpty6x4 = {"......", "......", "......", "......"};
 INSTANTIATE_TEST_SUITE_P(
     Lines, FarCoordinates,
     testing::Values(
-        ClipCase{"acrossRow", 1, {-kFar, 2}, {kFar, 2}, {"......", "......", "######", "......"}},
-        ClipCase{
+        PenLineCase{
+            "acrossRow", 1, {-kFar, 2}, {kFar, 2}, {"......", "......", "######", "......"}},
+        PenLineCase{
             "acrossRowBack", 1, {kFar, 2}, {-kFar, 2}, {"......", "......", "######", "......"}},
-        ClipCase{
+        PenLineCase{
             "acrossColumn", 1, {3, -kFar}, {3, kFar}, {"...#..", "...#..", "...#..", "...#.."}},
-        ClipCase{
+        PenLineCase{
             "diagonal", 1, {-kFar, -kFar}, {kFar, kFar}, {"#.....", ".#....", "..#...", "...#.."}},
-        ClipCase{"extremes",
-                 1,
-                 {INT_MIN, INT_MIN},
-                 {INT_MAX, INT_MAX},
-                 {"#.....", ".#....", "..#...", "...#.."}},
+        PenLineCase{"extremes",
+                    1,
+                    {INT_MIN, INT_MIN},
+                    {INT_MAX, INT_MAX},
+                    {"#.....", ".#....", "..#...", "...#.."}},
         // Passes x = 0.5 at row 0, so row 0 rounds up to column 1 like the rest.
-        ClipCase{"steepExact", 1, {0, -kFar}, {1, kFar}, {".#....", ".#....", ".#....", ".#...."}},
-        ClipCase{"above", 1, {-kFar, -1}, {kFar, -1}, kEmpty6x4},
-        ClipCase{"beside", 1, {100, 100}, {200, 300}, kEmpty6x4},
-        ClipCase{"endsAtTheEdge", 1, {-kFar, 1}, {0, 1}, kEmpty6x4},
-        ClipCase{
+        PenLineCase{
+            "steepExact", 1, {0, -kFar}, {1, kFar}, {".#....", ".#....", ".#....", ".#...."}},
+        PenLineCase{"above", 1, {-kFar, -1}, {kFar, -1}, kEmpty6x4},
+        PenLineCase{"beside", 1, {100, 100}, {200, 300}, kEmpty6x4},
+        PenLineCase{"endsAtTheEdge", 1, {-kFar, 1}, {0, 1}, kEmpty6x4},
+        PenLineCase{
             "wideAcrossRow", 3, {-kFar, 1}, {kFar, 1}, {"######", "######", "######", "......"}},
-        ClipCase{
+        PenLineCase{
             "wideAcrossColumn", 3, {4, kFar}, {4, -kFar}, {"...###", "...###", "...###", "...###"}},
-        ClipCase{"wideOutside", 3, {-kFar, -2}, {kFar, -2}, kEmpty6x4},
-        ClipCase{"wideExtremes",
-                 2,
-                 {INT_MIN, 1},
-                 {INT_MAX, 1},
-                 {"######", "######", "......", "......"}}),
-    [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+        PenLineCase{"wideOutside", 3, {-kFar, -2}, {kFar, -2}, kEmpty6x4},
+        PenLineCase{"wideExtremes",
+                    2,
+                    {INT_MIN, 1},
+                    {INT_MAX, 1},
+                    {"######", "######", "......", "......"}}),
+    [](const testing::TestParamInfo<PenLineCase>& info) { return std::string(info.param.name); });
 
 // Clipping must not change which pixels a line paints: a small picture shows
 // exactly the pixels that a large one, holding the whole line, has there.

@@ -10,6 +10,7 @@
 #include "platform/CResourceException.h"
 #include "platform/CScrollView.h"
 #include "platform/GdiConstants.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -173,14 +174,7 @@ TEST(CScrollView, KeepsTheScrollPositionWithinTheContent) {
 
 TEST(CScrollView, RefusesMappingModesOtherThanText) {
     TestView view;
-    bool raised = false;
-    try {
-        view.SetScrollSizes(MM_TEXT + 1, CSize(10, 10));
-    } catch (CInvalidArgException* e) {
-        raised = true;
-        e->Delete();
-    }
-    EXPECT_TRUE(raised);
+    ExpectThrown<CInvalidArgException>([&] { view.SetScrollSizes(MM_TEXT + 1, CSize(10, 10)); });
 }
 
 // ---------------------------------------------------------------- painting
@@ -243,14 +237,7 @@ TEST(CScrollView, AFailedPaintIsContainedInTheWindowAndReportedToADirectCaller) 
     EXPECT_EQ(shown.pixel(0, 0), Background(view));
 
     QImage target(10, 10, QImage::Format_RGB32);
-    bool raised = false;
-    try {
-        view.PaintInto(target);
-    } catch (CResourceException* e) {
-        raised = true;
-        e->Delete();
-    }
-    EXPECT_TRUE(raised);
+    ExpectThrown<CResourceException>([&] { view.PaintInto(target); });
 }
 
 TEST(CWnd, InvalidateGivesExactlyOnePaint) {
