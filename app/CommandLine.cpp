@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/core/CString.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,6 +13,11 @@
 #endif
 
 namespace {
+
+// A file name as a message shows it: bytes that are not UTF-8 escaped.
+std::string Shown(const std::string& name) {
+    return CString::FromUtf8(name).ToUtf8();
+}
 
 // A decimal real that fills the whole text: optional sign, digits, point,
 // exponent. No "inf", "nan" or hexadecimal; the value must be finite.
@@ -84,8 +91,8 @@ std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value
             dy = ParseInt(parts[1]);
         }
         if (!dx || !dy) {
-            error = "--turn wants two whole numbers of pixels, DX,DY, not \"" + std::string(value) +
-                    "\"";
+            error = "--turn wants two whole numbers of pixels, DX,DY, not \"" +
+                    Shown(std::string(value)) + "\"";
             return std::nullopt;
         }
         step.dx = *dx;
@@ -98,7 +105,7 @@ std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value
         // The wheel delta of one message is an int.
         constexpr double limit = std::numeric_limits<int>::max() / 120.0;
         if (!notches || !(std::abs(*notches) <= limit)) {
-            error = "--wheel wants a number of notches, not \"" + std::string(value) + "\"";
+            error = "--wheel wants a number of notches, not \"" + Shown(std::string(value)) + "\"";
             return std::nullopt;
         }
         step.zDelta = static_cast<int>(std::lround(*notches * 120));
@@ -113,7 +120,8 @@ std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value
         }
     }
     if (!v[0] || !v[1] || !v[2] || !v[3]) {
-        error = "--params wants four numbers, R,D,ZNEAR,ZFAR, not \"" + std::string(value) + "\"";
+        error = "--params wants four numbers, R,D,ZNEAR,ZFAR, not \"" + Shown(std::string(value)) +
+                "\"";
         return std::nullopt;
     }
     // The Parameters dialog refuses these; so does the command line.
@@ -161,7 +169,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         }
         const bool takesValue = arg == "--output" || (IsStep(arg) && arg != "--initialize");
         if (!takesValue && arg != "--info" && arg != "--initialize") {
-            error = "unknown option " + arg;
+            error = "unknown option " + Shown(arg);
             return false;
         }
         std::string value;
@@ -209,7 +217,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
     }
     if (files.size() > 1) {
-        error = "more than one scene file: " + files[0] + ", " + files[1];
+        error = "more than one scene file: " + Shown(files[0]) + ", " + Shown(files[1]);
         return false;
     }
     if ((info || output) && files.empty()) {
