@@ -1,12 +1,13 @@
 #include "app/CommandLine.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/NumberReader.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #ifndef OSKELT_VERSION
 #error "OSKELT_VERSION is defined by the build"
@@ -19,46 +20,38 @@ std::string Shown(const std::string& name) {
     return CString::FromUtf8(name).ToUtf8();
 }
 
-// A decimal real that fills the whole text: optional sign, digits, point,
-// exponent. No "inf", "nan" or hexadecimal; the value must be finite.
-std::optional<double> ParseReal(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-            return std::nullopt;
-        }
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
+// A number that fills the whole text, read as the scene file and the
+// Parameters dialog read one (NumberReader); only white space before it and
+// text after it, which they skip and ignore, make an argument no number here.
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
+    std::wstring wide;
     for (char ch : text) {
-        const bool allowed = (ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' ||
-                             ch == '+' || ch == '-';
-        if (!allowed) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
             return std::nullopt;
         }
+        wide.push_back(static_cast<wchar_t>(ch));
     }
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    std::size_t length = 0;
+    T value{};
+    NumberReader::Result result = NumberReader::mismatch;
+    if constexpr (std::is_same_v<T, int>) {
+        result = NumberReader::ReadInt(wide, length, value);
+    } else {
+        result = NumberReader::ReadReal(wide, length, value);
+    }
+    if (result != NumberReader::matched || length != wide.size()) {
         return std::nullopt;
     }
     return value;
 }
 
+std::optional<double> ParseReal(std::string_view text) {
+    return ParseWhole<double>(text);
+}
+
 std::optional<int> ParseInt(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return ParseWhole<int>(text);
 }
 
 std::vector<std::string_view> SplitAtCommas(std::string_view text) {
