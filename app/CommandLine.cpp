@@ -251,7 +251,8 @@ std::string CommandLine::Help() {
            "  --version                 print the version and exit\n"
            "\n"
            "Camera steps go with --output and are applied in the order given.\n"
-           "Exit status: 0 on success, 1 when the scene cannot be loaded, 2 for bad arguments.\n";
+           "Exit status: 0 on success, 1 when the scene cannot be loaded or a file cannot be\n"
+           "written, 2 for bad arguments (an OUT.png that is no regular file or is the scene).\n";
 }
 
 std::string CommandLine::Version() {
