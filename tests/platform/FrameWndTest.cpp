@@ -564,7 +564,7 @@ TEST_F(ShellFramework, TheRecentFileMenuFollowsTheListAndAnEntryThatFailsLeavesI
     std::string second = list.GetDisplayName(1, cwd).ToUtf8();
     for (std::size_t at = second.find('&'); at != std::string::npos;
          at = second.find('&', at + 2)) {
-        second.insert(at, "&");
+        second.insert(at, 1, '&');
     }
     EXPECT_EQ(
         RecentEntries(app.Window()),
