@@ -3,6 +3,7 @@
 #include "platform/AfxRes.h"
 #include "platform/CControlBar.h"
 #include "platform/CString.h"
+#include "platform/LockKeyState.h"
 #include "platform/WindowStyles.h"
 
 #include <QPointer>
@@ -19,7 +20,9 @@ class QLabel;
 // pane for each indicator, as wide as its string. The lock-key indicators
 // (ID_INDICATOR_CAPS, _NUM, _SCRL) show their string while the key is on and
 // nothing while it is off or its state is unknown (see LockKeyState); they
-// follow the keys as key events arrive in the application.
+// follow the keys as key events arrive in the application, read again once
+// each lock-key event has been delivered and when the application becomes
+// active or inactive.
 class CStatusBar : public CControlBar {
     DECLARE_DYNAMIC(CStatusBar)
 
@@ -45,6 +48,10 @@ public:
 
     // Reads the lock keys again and shows them.
     void UpdateIndicators();
+
+protected:
+    // The keys' state as the window system tells it.
+    virtual LockKeyState ReadLockKeys() const;
 
 private:
     struct Pane {
