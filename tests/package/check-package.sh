@@ -3,10 +3,11 @@
 # package with CPack and checks the package as a packager would: its name and
 # control fields, the library dependencies, the files, the desktop entry
 # (desktop-file-validate), the manual page (man --warnings) and that the
-# packed program runs. Skips (77) without dpkg-dev, desktop-file-utils or man-db.
+# packed program runs. Skips (77) without dpkg-dev, file (both for CPack),
+# desktop-file-utils or man-db.
 set -euo pipefail
 build=$1 source=$2 version=$3
-for tool in dpkg-shlibdeps desktop-file-validate man; do
+for tool in dpkg-shlibdeps file desktop-file-validate man; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is missing (scripts/install-deps installs it)"
     exit 77
