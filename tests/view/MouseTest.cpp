@@ -191,6 +191,24 @@ TEST_F(MouseTest, ParametersConfirmedAreTakenAndRepainted) {
     EXPECT_EQ(doc.GetR(), 0.02);
 }
 
+// The wheel's bound is derived once, when the camera is placed: a zNear from
+// the dialog, smaller or larger, does not move it.
+TEST_F(MouseTest, AfterParametersTheWheelStopsWhereThePlacedCameraDid) {
+    FakeEditor editor;
+    editor.result = IDOK;
+    view.SetParametersEditor(&editor);
+    for (double zNear : {2.0, 8.0}) {
+        view.OnInitialize();
+        editor.answer = {0.01, 1, zNear, zNear + 10};
+        view.OnParameters();
+        ASSERT_EQ(view.GetZNear(), zNear);
+        for (int notch = 0; notch < 8; ++notch) {
+            view.OnMouseWheel(0, 120, CPoint());
+        }
+        EXPECT_EQ(view.GetDistance(), 1.8660255) << "zNear " << zNear;
+    }
+}
+
 TEST_F(MouseTest, UnchangedValuesStillRebuildTheProjection) {
     FakeEditor editor;
     editor.result = IDOK;
