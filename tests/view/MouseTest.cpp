@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -115,10 +116,37 @@ TEST_F(MouseTest, RotationsAccumulateInCameraAxes) {
         return view.GetRotation();
     };
     ExpectNear(dragFromOrigin({{10, 0}, {20, 0}}), dragFromOrigin({{20, 0}}), 1e-15);
-    // Right then down differs from down then right.
-    const Matrix4 rightDown = dragFromOrigin({{50, 0}, {50, 50}});
-    const Matrix4 downRight = dragFromOrigin({{0, 50}, {50, 50}});
-    EXPECT_GT(std::abs(rightDown[0][2] - downRight[0][2]), 1e-3);
+
+    // A step right and then a step down, 50 pixels each (0.5 rad): the near
+    // point (0, 0, 1) first moves right, to (s, 0, c), and is then turned
+    // about the camera's horizontal axis, its x kept. The other order keeps
+    // the y of the first turn instead.
+    const double s = std::sin(0.5);
+    const double c = std::cos(0.5);
+    const Vector<4> nearPoint(Vector3(0, 0, 1), 1);
+    const struct {
+        CPoint first, second;
+        double x, y, z;
+    } orders[] = {
+        {{50, 0}, {50, 50}, s, -s * c, c * c}, // right, then down
+        {{0, 50}, {50, 50}, s * c, -s, c * c}, // down, then right
+    };
+    for (const auto& order : orders) {
+        const Vector<4> p = dragFromOrigin({order.first, order.second}) * nearPoint;
+        EXPECT_NEAR(p[0], order.x, 1e-15);
+        EXPECT_NEAR(p[1], order.y, 1e-15);
+        EXPECT_NEAR(p[2], order.z, 1e-15);
+    }
+
+    // Each step's rotation goes on the left of what was there:
+    // Rotation(down) * Rotation(right) * previous.
+    const Matrix4 previous = dragFromOrigin({{7, -3}});
+    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
+    view.OnMouseMove(MK_LBUTTON, CPoint(50, 0));
+    view.OnMouseMove(MK_LBUTTON, CPoint(50, 50));
+    const Matrix4 right = Rotation(Vector3(0, -1, 0), -0.5);
+    const Matrix4 down = Rotation(Vector3(-1, 0, 0), -0.5);
+    ExpectNear(view.GetRotation(), down * right * previous, 1e-15);
 }
 
 TEST_F(MouseTest, ADragRightBringsTheNearSideRight) {
