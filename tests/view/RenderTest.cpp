@@ -180,6 +180,71 @@ TEST(Render, ColoursAndPenWidthsOfTheScene) {
     EXPECT_TRUE(navy);
 }
 
+// A scene far deeper than wide, so that the wheel can take the camera inside
+// its box: quadrics without meridians, whose two one-point parallels sit on
+// the poles, shrunk to nothing across and one of them stretched along z. They
+// set a scene extent of (3, 1, 12) and draw nothing. At the closest distance,
+// 2.799038, the box's back face lies in front of the camera, its front face
+// behind it, and its four long edges run from one to the other.
+TEST(Render, TheCameraInsideTheSceneCutsEdgesThatPassBehindItAtTheNearPlane) {
+    ViewFixture f;
+    f.Load(Records("96 64", "0.01 1", "1 1 0 0 6 0 2 1", "1 1 0 0 0 0 2 1", "1 1 0 0 0 0 2 1"));
+    ASSERT_EQ(f.doc.GetSceneSize(), Vector3(3, 1, 12));
+    f.Start();
+    for (int notch = 0; notch < 20; ++notch) {
+        f.view.OnMouseWheel(0, 120, CPoint());
+    }
+    ASSERT_EQ(f.view.GetDistance(), 2.799038);
+    f.Paint();
+    const QImage& picture = f.view.GetPicture().GetImage();
+    const pixel::Palette palette = {{'.', kWhite}, {'#', kBlack}, {'n', qRgb(0, 0, 128)}};
+    // The back face's corners land on (27.46, 38.07), (67.54, 24.93) and so on;
+    // each long edge runs from its corner towards its end behind the camera,
+    // which divided by |w| keeps the corner's side and lies further out, and
+    // is cut where the
+    // interpolation between the two reaches the near plane, about an eighth
+    // of the way: at (23.36, 39.42), (71.64, 23.58), ... The front face,
+    // wholly behind the camera, and the axes, nearer than the near plane,
+    // are not drawn.
+    const pixel::Rows viewport = {
+        "################################################################",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#.....nnn.............................................nnn......#",
+        "#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn......#",
+        "#........nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#........nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.........#",
+        "#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn......#",
+        "#.....nnn.............................................nnn......#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "################################################################",
+    };
+    EXPECT_TRUE(pixel::Matches(picture.copy(16, 16, 64, 32), viewport, palette, "viewport"));
+    EXPECT_EQ(PaintedCount(picture) - PaintedCount(picture.copy(16, 16, 64, 32)), 0)
+        << "nothing outside the frame";
+}
+
 struct TinyCase {
     int width, height;
 };
