@@ -198,14 +198,13 @@ TEST(Render, TheCameraInsideTheSceneCutsEdgesThatPassBehindItAtTheNearPlane) {
     f.Paint();
     const QImage& picture = f.view.GetPicture().GetImage();
     const pixel::Palette palette = {{'.', kWhite}, {'#', kBlack}, {'n', qRgb(0, 0, 128)}};
-    // The back face's corners land on (27.46, 38.07), (67.54, 24.93) and so on;
-    // each long edge runs from its corner towards its end behind the camera,
-    // which divided by |w| keeps the corner's side and lies further out, and
-    // is cut where the
-    // interpolation between the two reaches the near plane, about an eighth
-    // of the way: at (23.36, 39.42), (71.64, 23.58), ... The front face,
-    // wholly behind the camera, and the axes, nearer than the near plane,
-    // are not drawn.
+    // The back face's corners land on (27.46, 38.07), (67.54, 24.93) and so
+    // on. Each long edge runs from its corner towards its end behind the
+    // camera, which divided by |w| keeps the corner's side and lies further
+    // out, and is cut where the interpolation between the two reaches the
+    // near plane, about an eighth of the way: at (23.36, 39.42), (71.64,
+    // 23.58), ... The front face, wholly behind the camera, and the axes,
+    // nearer than the near plane, are not drawn.
     const pixel::Rows viewport = {
         "################################################################",
         "#..............................................................#",
