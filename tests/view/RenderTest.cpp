@@ -244,6 +244,74 @@ TEST(Render, TheCameraInsideTheSceneCutsEdgesThatPassBehindItAtTheNearPlane) {
         << "nothing outside the frame";
 }
 
+// The rotation turns the scene about its centre, the world origin, in front
+// of the camera, after each wireframe's own transform: a drag of (24, -18)
+// pixels turns it by 0.3 rad, its near side to the upper right. The
+// quadrics are single points that draw nothing; the scene's extent is
+// (3, 1, 4).
+TEST(Render, ATurnedSceneTurnsAboutItsCentre) {
+    ViewFixture f;
+    f.Load(Records("96 64", "0.01 1", "1 1 0 0 0 0 2 1", "1 1 0 0 0 0 2 1", "1 1 0 0 0 0 2 1"));
+    ASSERT_EQ(f.doc.GetSceneSize(), Vector3(3, 1, 4));
+    f.Start();
+    f.view.OnLButtonDown(MK_LBUTTON, CPoint(10, 40));
+    f.view.OnMouseMove(MK_LBUTTON, CPoint(34, 22));
+    f.Paint();
+    const QImage& picture = f.view.GetPicture().GetImage();
+    const pixel::Palette palette = {{'.', kWhite},          {'#', kBlack},
+                                    {'n', qRgb(0, 0, 128)}, {'r', qRgb(255, 0, 0)},
+                                    {'g', qRgb(0, 255, 0)}, {'b', qRgb(0, 0, 255)}};
+    // The frame and four pixels around it: the wide pens reach past the frame.
+    const QRect around(12, 12, 72, 40);
+    // The axes leave the centre (47.5, 31.5): x to (71.60, 32.02), y up to
+    // (47.32, 23.18), z to the upper right, (57.89, 23.83). The box's near
+    // face reaches past the right edge, its far face lies left of the centre.
+    const pixel::Rows rows = {
+        "........................................................................",
+        "........................................................................",
+        "........................................................................",
+        "............nn..........................................................",
+        "....########nn######################################################....",
+        "....#.......nn.....................................................#....",
+        "....#.......nn....................................................nn....",
+        "....#......nn...................................................nnnn....",
+        "....#......nn.................................................nnnn.#....",
+        "....#......nn...............................................nnnnn..#....",
+        "....#......nn.....................ggg......................nnnn....#....",
+        "....#......nn.....................ggg........bbb.........nnnn......#....",
+        "....#......nn.....................ggg.......bbbb.......nnnn........#....",
+        "....#......nn.....................ggg......bbbbb.....nnnn..........#....",
+        "....#.....nn......................ggg.....bbbb.....nnnn............#....",
+        "....#.....nn......................ggg...bbbbb....nnnnn.............#....",
+        "....#.....nnnnnnnnnnnnnnnnnnn......ggg.bbbbb....nnnn...............#....",
+        "....#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.................#....",
+        "....#.....nn.................nnnnnnnnnnnnnnnnnnn...................#....",
+        "....#.....nn.......................bbbbbrrrrrrnnrrrrrrrrrrrrrr.....#....",
+        "....#.....nn.......................bbbbrrrrrrrnnrrrrrrrrrrrrrr.....#....",
+        "....#.....nn.......................bbbrrrrrrrnnnnnnnnnnnnrrrrr.....#....",
+        "....#.....nnnn...............................nnnnnnnnnnnnnnnnnnnnnnn....",
+        "....#.....nnnn................................nn........nnnnnnnnnnnn....",
+        "....#.....nnnn................................nn.................nnn....",
+        "....#.....nnn.................................nn.............nnnnnnn....",
+        "....#.....nnn.................................nn.........nnnnnnnn..#....",
+        "....#.....nnn.................................nn.....nnnnnnnn......#....",
+        "....#.....nn..................................nn.nnnnnnnn..........#....",
+        "....#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..............#....",
+        "....#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..................#....",
+        "....#..............................................................#....",
+        "....#..............................................................#....",
+        "....#..............................................................#....",
+        "....#..............................................................#....",
+        "....################################################################....",
+        "........................................................................",
+        "........................................................................",
+        "........................................................................",
+        "........................................................................",
+    };
+    EXPECT_TRUE(pixel::Matches(picture.copy(around), rows, palette, "viewport"));
+    EXPECT_EQ(PaintedCount(picture) - PaintedCount(picture.copy(around)), 0);
+}
+
 struct TinyCase {
     int width, height;
 };
