@@ -76,9 +76,11 @@ void ExpectNear(const Matrix4& a, const Matrix4& b, double tolerance) {
 TEST_F(MouseTest, ADragStepTurnsAboutTheAxisAcrossTheDrag) {
     QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     EXPECT_TRUE(view.IsDragging());
+    Validate();
     QTest::mouseMove(client, QPoint(103, 104));
     // v = (-3, 4), length 5: axis (-0.8, -0.6, 0), angle -0.05.
     EXPECT_EQ(view.GetRotation(), Matrix4(Rotation(Vector3(-0.8, -0.6, 0), -0.05)));
+    EXPECT_FALSE(view.IsPictureValid());
     QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(103, 104));
     EXPECT_FALSE(view.IsDragging());
     EXPECT_FALSE(view.HasCapture());
@@ -93,6 +95,10 @@ TEST_F(MouseTest, AMoveWithoutDisplacementChangesNothing) {
 }
 
 TEST_F(MouseTest, OnlyAPressInsideTheViewStartsADrag) {
+    // A press that does not report the left button starts nothing.
+    view.OnLButtonDown(0, CPoint(10, 10));
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_FALSE(view.HasCapture());
     // The button is held (it went down elsewhere) but the view saw no press.
     view.OnMouseMove(MK_LBUTTON, CPoint(10, 10));
     view.OnMouseMove(MK_LBUTTON, CPoint(40, 10));
@@ -212,7 +218,9 @@ TEST_F(MouseTest, ParametersConfirmedAreTakenAndRepainted) {
     EXPECT_EQ(view.GetRotation(), rotation);
 
     // Initialize brings back the clipping distances, not r and d.
+    Validate();
     EXPECT_TRUE(view.OnCmdMsg(COskeltView::ID_VIEW_INITIALIZE));
+    EXPECT_FALSE(view.IsPictureValid());
     EXPECT_EQ(view.GetZNear(), 3.732051);
     EXPECT_EQ(view.GetZFar(), 6.732051);
     EXPECT_EQ(view.GetRotation(), Matrix4(IdentityMatrix<4>()));
