@@ -104,6 +104,36 @@ TEST_F(SegmentTest, OutsideBehindOrNotFiniteDrawsNothing) {
     }
 }
 
+// Every plane of the view volume keeps a segment that lies on it at its
+// tolerance and drops one a little beyond: 1.000001 across and at the far
+// plane, 0.000001 at the near plane.
+TEST_F(SegmentTest, EachPlaneKeepsWhatLiesOnItsToleranceAndDropsWhatLiesBeyond) {
+    const struct {
+        const char* plane;
+        int axis;     // the coordinate the plane bounds
+        double limit; // where it lies, tolerance included
+        double beyond;
+    } planes[] = {
+        {"left", 0, -1.000001, -1.0000015},   {"right", 0, 1.000001, 1.0000015},
+        {"bottom", 1, -1.000001, -1.0000015}, {"top", 1, 1.000001, 1.0000015},
+        {"near", 2, 0.000001, 0.0000015},     {"far", 2, -1.000001, -1.0000015},
+    };
+    for (const auto& p : planes) {
+        for (const bool inside : {true, false}) {
+            // Along an axis across the plane's, in the middle of the volume.
+            Vector3 a(0, 0, -0.5);
+            Vector3 b(0, 0, -0.5);
+            const int along = p.axis == 0 ? 1 : 0;
+            a[along] = -0.5;
+            b[along] = 0.5;
+            a[p.axis] = b[p.axis] = inside ? p.limit : p.beyond;
+            dc.FillRect(CRect(0, 0, 800, 600), GetSysColorBrush(COLOR_WINDOW));
+            EXPECT_EQ(PaintedCount(Draw(a, b)) > 0, inside)
+                << p.plane << (inside ? " on its tolerance" : " beyond it");
+        }
+    }
+}
+
 TEST_F(SegmentTest, NearPlaneCutKeepsTheFrontPart) {
     const QImage& image = Draw({0, 0, 0.5}, {0.5, 0, -0.5});
     // The cut at z = 0.000001 lies half way: x = 0.2499995 (column 495.37).
