@@ -188,6 +188,24 @@ TEST_F(MouseTest, TheWheelFollowsD) {
     EXPECT_FALSE(lonely.OnMouseWheel(0, 120, CPoint()));
 }
 
+TEST(MouseWithoutDocument, TheHandlersChangeNothing) {
+    RecordingHost host;
+    COskeltView view;
+    FakeEditor editor;
+    editor.result = IDOK;
+    editor.answer = {0.02, 3, 2, 9};
+    view.SetParametersEditor(&editor);
+    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
+    view.OnMouseMove(MK_LBUTTON, CPoint(10, 5));
+    view.OnLButtonUp(0, CPoint(10, 5));
+    EXPECT_EQ(view.GetRotation(), Matrix4());
+    EXPECT_FALSE(view.OnMouseWheel(0, 120, CPoint()));
+    EXPECT_EQ(view.GetDistance(), 0.0);
+    view.OnParameters();
+    EXPECT_TRUE(editor.shown.empty());
+    EXPECT_EQ(view.GetZNear(), 0.0);
+}
+
 TEST_F(MouseTest, ParametersConfirmedAreTakenAndRepainted) {
     FakeEditor editor;
     editor.result = IDOK;
