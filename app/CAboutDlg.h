@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CDialog.h"
+#include "platform/window/CDialog.h"
 
 // Help > About: the application's icon, name and version, on template 100.
 class CAboutDlg : public CDialog {

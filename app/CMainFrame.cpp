@@ -1,7 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/Resource.h"
-#include "platform/CSize.h"
+#include "platform/core/CSize.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "dialogs/ParamsDialogEditor.h"
-#include "platform/CFrameWnd.h"
-#include "platform/CStatusBar.h"
-#include "platform/CToolBar.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CStatusBar.h"
+#include "platform/window/CToolBar.h"
 
 // The main window: the toolbar, the status bar and the scene's view. It hands
 // the view the editor that runs the Parameters dialog, and after every initial

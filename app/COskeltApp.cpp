@@ -4,9 +4,9 @@
 #include "app/CMainFrame.h"
 #include "app/OskeltResources.h"
 #include "app/Resource.h"
-#include "platform/CFrameWnd.h"
-#include "platform/CSingleDocTemplate.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CSingleDocTemplate.h"
+#include "platform/window/WindowStyles.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 

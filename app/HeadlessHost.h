@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CAppHost.h"
+#include "platform/core/CAppHost.h"
 
 #include <iosfwd>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ResourceSet.h"
+#include "platform/window/ResourceSet.h"
 
 // The application's resource script: menu, accelerators and toolbar 128, the
 // string table, the About box (100) and the Parameters dialog (130). Built once,

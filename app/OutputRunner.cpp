@@ -1,8 +1,8 @@
 #include "app/OutputRunner.h"
 
 #include "app/HeadlessHost.h"
-#include "platform/CException.h"
-#include "platform/CPaintDC.h"
+#include "platform/core/CException.h"
+#include "platform/draw/CPaintDC.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/ParametersEditor.h"

@@ -3,8 +3,8 @@
 // The ids of the application's resources and commands. The framework's stock
 // ids (File, Edit, indicators, bars) come with platform/AfxRes.h.
 
-#include "platform/AfxRes.h"
-#include "platform/AfxTypes.h"
+#include "platform/window/AfxRes.h"
+#include "platform/core/AfxTypes.h"
 
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;

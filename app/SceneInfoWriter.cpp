@@ -1,6 +1,6 @@
 #include "app/SceneInfoWriter.h"
 
-#include "platform/Colorref.h"
+#include "platform/core/Colorref.h"
 #include "scene/COskeltDoc.h"
 
 #include <charconv>

@@ -1,8 +1,8 @@
 #include "app/WindowRunner.h"
 
 #include "app/COskeltApp.h"
-#include "platform/AfxWinMain.h"
-#include "platform/CString.h"
+#include "platform/window/AfxWinMain.h"
+#include "platform/core/CString.h"
 
 #include <QApplication>
 #include <QByteArray>

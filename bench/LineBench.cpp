@@ -1,10 +1,10 @@
 // Throughput of LineTo into an 800 × 600 picture: a rebuild of a dense scene
 // draws millions of one-pixel segments, most of them a few pixels long.
 
-#include "platform/CBitmap.h"
-#include "platform/CDC.h"
-#include "platform/CPen.h"
-#include "platform/GdiConstants.h"
+#include "platform/draw/CBitmap.h"
+#include "platform/draw/CDC.h"
+#include "platform/draw/CPen.h"
+#include "platform/draw/GdiConstants.h"
 
 #include <benchmark/benchmark.h>
 

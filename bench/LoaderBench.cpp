@@ -3,7 +3,7 @@
 
 #include "math/Scaling.h"
 #include "math/Translation.h"
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
 #include "scene/SceneBounds.h"
 

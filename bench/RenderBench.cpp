@@ -3,8 +3,8 @@
 // M = P = 200, s = 4, in segments per second; and one paint of a valid picture,
 // which is only a copy.
 
-#include "platform/CArchive.h"
-#include "platform/CPaintDC.h"
+#include "platform/core/CArchive.h"
+#include "platform/draw/CPaintDC.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 

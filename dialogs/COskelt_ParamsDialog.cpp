@@ -1,8 +1,8 @@
 #include "dialogs/COskelt_ParamsDialog.h"
 
-#include "platform/AfxMessageBox.h"
-#include "platform/CDataExchange.h"
-#include "platform/DDX_Text.h"
+#include "platform/core/AfxMessageBox.h"
+#include "platform/window/CDataExchange.h"
+#include "platform/window/DDX_Text.h"
 
 IMPLEMENT_DYNAMIC(COskelt_ParamsDialog, CDialog)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CDialog.h"
+#include "platform/window/CDialog.h"
 
 // The Parameters dialog: r and d (turn per pixel of drag, camera travel per
 // wheel notch) and the clipping distances zNear and zFar. It keeps its own

@@ -3,7 +3,7 @@
 // a reason; anything else, and any escaping exception, is a finding.
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
 
 #include <cstddef>

@@ -10,8 +10,8 @@
 #include "app/CameraStep.h"
 #include "app/OutputRunner.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/CArchive.h"
-#include "platform/CPaintDC.h"
+#include "platform/core/CArchive.h"
+#include "platform/draw/CPaintDC.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 

@@ -6,7 +6,7 @@
 
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
-#include "platform/CAppHost.h"
+#include "platform/core/CAppHost.h"
 
 #include <cmath>
 #include <cstdint>

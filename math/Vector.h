@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CInvalidArgException.h"
+#include "platform/core/CInvalidArgException.h"
 
 // A column vector of N doubles. Every index is range-tested, the kit's own
 // loops included: an index outside 0 .. N-1 throws a new CInvalidArgException

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "math/Vector.h"
-#include "platform/CPoint.h"
-#include "platform/CSize.h"
+#include "platform/core/CPoint.h"
+#include "platform/core/CSize.h"
 
 // A screen-space pair (x, y).
 class Vector2 : public Vector<2> {

@@ -2,10 +2,10 @@
 
 #include "math/Scaling.h"
 #include "math/Translation.h"
-#include "platform/AfxMessageBox.h"
-#include "platform/CArchive.h"
-#include "platform/CArchiveException.h"
-#include "platform/CInvalidArgException.h"
+#include "platform/core/AfxMessageBox.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CArchiveException.h"
+#include "platform/core/CInvalidArgException.h"
 #include "scene/SceneBounds.h"
 #include "scene/SceneLineScanner.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "math/Vector3.h"
-#include "platform/AfxTypes.h"
-#include "platform/CArray.h"
-#include "platform/CDocument.h"
-#include "platform/CSize.h"
-#include "platform/CString.h"
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CArray.h"
+#include "platform/core/CDocument.h"
+#include "platform/core/CSize.h"
+#include "platform/core/CString.h"
 #include "scene/Box.h"
 #include "scene/Line.h"
 #include "scene/Quadric.h"

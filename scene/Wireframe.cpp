@@ -1,7 +1,7 @@
 #include "scene/Wireframe.h"
 
 #include "math/IdentityMatrix.h"
-#include "platform/CInvalidArgException.h"
+#include "platform/core/CInvalidArgException.h"
 
 Wireframe::Wireframe() : m_transform(IdentityMatrix<4>()) {}
 

@@ -2,7 +2,7 @@
 
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
-#include "platform/Colorref.h"
+#include "platform/core/Colorref.h"
 
 // A drawable object of the scene: polylines of points in the object's own
 // coordinates, an object-to-world transform and a pen. Points are computed on

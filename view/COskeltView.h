@@ -2,10 +2,10 @@
 
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
-#include "platform/CBitmap.h"
-#include "platform/CDC.h"
-#include "platform/CRect.h"
-#include "platform/CScrollView.h"
+#include "platform/draw/CBitmap.h"
+#include "platform/draw/CDC.h"
+#include "platform/core/CRect.h"
+#include "platform/window/CScrollView.h"
 
 class COskeltDoc;
 class ParametersEditor;

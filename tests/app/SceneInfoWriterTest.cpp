@@ -1,6 +1,6 @@
 #include "app/SceneInfoWriter.h"
 #include "app/HeadlessHost.h"
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The desktop shell as the user meets it: start-up, menus, toolbar, status
 // bar, commands, keys, the title, New and Open, the recent-file list.
 
-#include "platform/CRecentFileList.h"
-#include "platform/CStatusBar.h"
-#include "platform/CToolBar.h"
+#include "platform/window/CRecentFileList.h"
+#include "platform/window/CStatusBar.h"
+#include "platform/window/CToolBar.h"
 #include "tests/app/ShellTestFixture.h"
 
 #include <QAbstractScrollArea>

@@ -2,7 +2,7 @@
 
 #include "app/OskeltResources.h"
 #include "app/Resource.h"
-#include "platform/QtMessageBox.h"
+#include "platform/window/QtMessageBox.h"
 #include "tests/platform/DialogTestHost.h"
 #include "tests/platform/ModalDialogDriver.h"
 

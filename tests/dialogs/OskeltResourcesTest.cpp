@@ -1,7 +1,7 @@
 #include "app/OskeltResources.h"
 
 #include "app/Resource.h"
-#include "platform/CDialog.h"
+#include "platform/window/CDialog.h"
 #include "tests/platform/DialogTestHost.h"
 #include "tests/platform/ModalDialogDriver.h"
 

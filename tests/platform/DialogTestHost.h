@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ResourceSet.h"
+#include "platform/window/ResourceSet.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 // A recording application object that also serves a resource set of the test's.

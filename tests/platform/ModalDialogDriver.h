@@ -4,7 +4,7 @@
 // steps once the dialog shows; message boxes of the real Qt kind are answered
 // by a poller that watches for them.
 
-#include "platform/CDialog.h"
+#include "platform/window/CDialog.h"
 
 #include <QApplication>
 #include <QDialog>

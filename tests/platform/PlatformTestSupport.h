@@ -2,10 +2,10 @@
 
 // Helpers shared by the tests of the platform core and of the layers above it.
 
-#include "platform/CAppHost.h"
-#include "platform/CArchiveException.h"
-#include "platform/CFile.h"
-#include "platform/CString.h"
+#include "platform/core/CAppHost.h"
+#include "platform/core/CArchiveException.h"
+#include "platform/core/CFile.h"
+#include "platform/core/CString.h"
 
 #include <gtest/gtest.h>
 

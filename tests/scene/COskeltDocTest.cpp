@@ -1,6 +1,6 @@
 #include "scene/COskeltDoc.h"
 #include "math/IdentityMatrix.h"
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/scene/SceneTestSupport.h"
 

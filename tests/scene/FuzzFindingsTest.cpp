@@ -1,7 +1,7 @@
 // Inputs on which the fuzz targets (fuzz/) broke the loader's promise of the
 // complete scene or the empty one, each with the behaviour it has now.
 
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/scene/SceneTestSupport.h"

@@ -1,6 +1,6 @@
 #include "math/Scaling.h"
 #include "math/Vector4.h"
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
 #include "scene/SceneBounds.h"
 #include "tests/platform/PlatformTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
 
 #include <string>

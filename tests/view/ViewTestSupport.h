@@ -3,8 +3,8 @@
 // A view on a document, as the framework wires them, for the view's tests.
 
 #include "math/Vector3.h"
-#include "platform/CArchive.h"
-#include "platform/CPaintDC.h"
+#include "platform/core/CArchive.h"
+#include "platform/draw/CPaintDC.h"
 #include "scene/COskeltDoc.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "view/COskeltView.h"

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "platform/CException.h"
-
-// A drawing object (a pen, a picture) could not be made.
-class CResourceException : public CException {
-public:
-    using CException::CException;
-};

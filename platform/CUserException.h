@@ -1,9 +1,0 @@
-#pragma once
-
-#include "platform/CException.h"
-
-// A dialog's data exchange failed; the user has already been told why.
-class CUserException : public CException {
-public:
-    using CException::CException;
-};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CString.h"
+
+struct ResourceSet;
+
+// What the framework asks of the one application object: it shows messages and
+// keeps the recent-file list. The desktop application answers with message
+// boxes; the command-line modes answer on standard error. The single instance
+// registers itself for its lifetime and is reached with AfxGetHost().
+class CAppHost {
+public:
+    CAppHost();
+    CAppHost(const CAppHost&) = delete;
+    CAppHost& operator=(const CAppHost&) = delete;
+    virtual ~CAppHost();
+
+    // A modal message with the icon in type (MB_ICONERROR, MB_ICONWARNING, ...).
+    // detail, when not empty, is a second, longer text (shown as the box's detail).
+    // Returns the button that closed it (IDOK).
+    virtual int ShowMessage(const CString& text, UINT type, const CString& detail) = 0;
+
+    // A document was opened from path (or the path became the document's name).
+    virtual void AddToRecentFileList(const CString& path) { (void)path; }
+
+    // The application title, the caption of every message box.
+    virtual CString GetAppTitle() const { return L"Oskelt"; }
+
+    // The application's resources (menus, strings, dialog templates), or null.
+    virtual const ResourceSet* GetResources() const { return nullptr; }
+};
+
+// The registered application object, or null before it exists and after it ends.
+CAppHost* AfxGetHost();

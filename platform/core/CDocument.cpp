@@ -1,0 +1,77 @@
+#include "platform/core/CDocument.h"
+
+#include "platform/core/AfxMessageBox.h"
+#include "platform/core/CAppHost.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CException.h"
+#include "platform/core/CFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+namespace {
+
+CString Quoted(const CString& path) {
+    return CString(L"\"") + path + L"\"";
+}
+
+} // namespace
+
+BOOL CDocument::OnNewDocument() {
+    DeleteContents();
+    m_pathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const CString& path) {
+    CFile file;
+    CString reason;
+    if (!file.Open(path, reason)) {
+        AfxMessageBoxWithDetail(L"Cannot open the file " + Quoted(path), MB_ICONERROR, reason);
+        return FALSE;
+    }
+    try {
+        DeleteContents();
+        SetModifiedFlag(TRUE);
+        if (file.GetLength() != 0) {
+            CArchive ar(&file, CArchive::load);
+            Serialize(ar);
+        }
+    } catch (CException* e) {
+        reason = e->GetReason();
+        e->Delete();
+        DeleteContents();
+        SetModifiedFlag(FALSE);
+        AfxMessageBoxWithDetail(L"Cannot read the file " + Quoted(path), MB_ICONERROR, reason);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OpenDocumentFile(const CString& path) {
+    if (!OnOpenDocument(path)) {
+        return FALSE;
+    }
+    SetPathName(path);
+    return TRUE;
+}
+
+void CDocument::SetPathName(const CString& path) {
+    namespace fs = std::filesystem;
+    const fs::path given(path.ToUtf8());
+    std::error_code error;
+    fs::path full = fs::absolute(given, error);
+    if (error) {
+        full = given;
+    }
+    full = full.lexically_normal();
+    m_pathName = CString::FromUtf8(full.string());
+    m_title = CString::FromUtf8(full.filename().string());
+    if (CAppHost* host = AfxGetHost()) {
+        host->AddToRecentFileList(m_pathName);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CString.h"
+
+#include <cstdint>
+
+// A file opened for reading, and nothing else. Open refuses whatever is not a
+// regular file (a directory, a FIFO, a device) before reading a byte, and it
+// opens without blocking, so a FIFO with no writer or a terminal never hangs it.
+class CFile {
+public:
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    virtual ~CFile();
+
+    // False when the file cannot be opened; reason then says why in words
+    // ("No such file or directory", "it is a directory").
+    bool Open(const CString& path, CString& reason);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // The size in bytes, as the file system reports it now. A failure throws a
+    // new CArchiveException.
+    virtual std::uint64_t GetLength() const;
+
+    // Up to count bytes from the current position; 0 at the end of the file. A
+    // failure throws a new CArchiveException(genericException) whose reason
+    // names the offset of the byte that could not be read ("read error at byte 42").
+    virtual UINT Read(void* buffer, UINT count);
+
+    std::uint64_t GetPosition() const { return m_position; }
+
+protected:
+    // The exception that Read throws for a failure at the current position.
+    [[noreturn]] void ThrowReadError() const;
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_position = 0;
+};

@@ -1,0 +1,34 @@
+#include "platform/draw/CBitmap.h"
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
+    (void)dc;
+    Attach(nullptr);
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<long long>(width) * height > kMaxPixels) {
+        return FALSE;
+    }
+    auto handle = std::make_shared<Handle>();
+    handle->kind = Kind::Bitmap;
+    handle->image = QImage(width, height, QImage::Format_RGB32);
+    if (handle->image.isNull()) {
+        return FALSE;
+    }
+    Attach(std::move(handle));
+    return TRUE;
+}
+
+CSize CBitmap::GetSize() const {
+    const QImage& image = GetImage();
+    return {image.width(), image.height()};
+}
+
+const QImage& CBitmap::GetImage() const {
+    static const QImage none;
+    return IsValid() ? GetHandle()->image : none;
+}
+
+void CBitmap::CreateEmpty() {
+    auto handle = std::make_shared<Handle>();
+    handle->kind = Kind::Bitmap;
+    Attach(std::move(handle));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/draw/CGdiObject.h"
+#include "platform/core/CSize.h"
+
+class CDC;
+
+// A picture of 32-bit pixels (QImage::Format_RGB32) that a memory context draws
+// into once it is selected there.
+class CBitmap : public CGdiObject {
+public:
+    // The largest picture that can be made: at most kMaxSide pixels on either
+    // side and kMaxPixels pixels in all (256 MiB).
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+
+    CBitmap() = default;
+
+    // A picture of width × height pixels, its content undefined; every display
+    // has the same pixel format here, so dc may be any context or null. FALSE,
+    // and the bitmap left empty, for a side of 0 or less, a picture beyond the
+    // bounds above, or one the memory for which cannot be had.
+    BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+
+    // The picture's size; (0, 0) for an empty bitmap.
+    CSize GetSize() const;
+
+    // The pixels; a null image for an empty bitmap. The image is shared with
+    // the contexts that draw into it: copy it to keep a picture that stays.
+    const QImage& GetImage() const;
+
+private:
+    friend class CGdiObject;
+    void CreateEmpty();
+};

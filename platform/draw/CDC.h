@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/draw/CGdiObject.h"
+#include "platform/core/CPoint.h"
+#include "platform/core/CRect.h"
+
+#include <memory>
+
+class CBitmap;
+class CBrush;
+class CPen;
+class QImage;
+
+// A drawing context. Three kinds exist:
+// - a memory context (CreateCompatibleDC) draws into the bitmap selected into it;
+//   it starts with an empty bitmap, so it draws nowhere until one is selected;
+// - a window context (CWnd::GetDC) has no pixels of its own here: it serves as
+//   the context that memory contexts and bitmaps are made compatible with;
+// - a paint context (CPaintDC) draws into the picture of one paint.
+// Every context starts with the black one-pixel pen and the white brush.
+//
+// Logical coordinates are device pixels moved by the viewport origin
+// (SetViewportOrg), one unit per pixel. Every drawing call clips to the
+// surface: coordinates anywhere in the 32-bit range are safe and cost only
+// the pixels that land inside.
+class CDC {
+public:
+    CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+    virtual ~CDC();
+
+    // Makes this a new memory context, compatible with dc (which may be null or
+    // of any kind: all surfaces share one pixel format). A context that was in
+    // use is deleted first. TRUE.
+    BOOL CreateCompatibleDC(CDC* dc);
+    // Ends the context: it lets go of every object selected into it and draws
+    // nothing until it is made again. FALSE when there was no context.
+    BOOL DeleteDC();
+
+    // Each selects the object and returns the one selected before: null when
+    // the context or the object is empty, or when the wrapper of the previous
+    // object no longer exists. A bitmap can only go into a memory context.
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    CBitmap* SelectObject(CBitmap* bitmap);
+    CGdiObject* SelectObject(CGdiObject* object);
+    // WHITE_BRUSH, NULL_BRUSH (the hollow brush) or BLACK_PEN; returns the
+    // object selected before, null for an unknown index.
+    CGdiObject* SelectStockObject(int index);
+
+    // Fills columns left .. right - 1 and rows top .. bottom - 1 with brush; a
+    // hollow brush and a null brush fill nothing. Does not use the pen.
+    void FillRect(const CRect& rect, CBrush* brush);
+    // Fills the rectangle with the brush (unless hollow), then outlines it
+    // with the pen along the columns left and right - 1 and the rows top and
+    // bottom - 1 (a wider pen is centred on that outline). Reversed edges are
+    // swapped first. The current position does not move.
+    BOOL Rectangle(const CRect& rect);
+    BOOL Rectangle(int left, int top, int right, int bottom);
+
+    // Sets the current position and returns the previous one; draws nothing.
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(CPoint point) { return MoveTo(point.x, point.y); }
+    // Draws from the current position to (x, y) with the pen and makes (x, y)
+    // the current position. One-pixel pens (width 0 or 1) leave the end pixel
+    // unpainted; see CPen for wider ones.
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(CPoint point) { return LineTo(point.x, point.y); }
+    CPoint GetCurrentPosition() const { return m_position; }
+
+    // Copies width × height pixels from source at (xSrc, ySrc) to (x, y), each
+    // in its own context's logical coordinates. Only SRCCOPY is supported;
+    // FALSE for any other operation, a negative size, or when either context is
+    // not in use. Pixels outside either surface are left out.
+    BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
+
+    // The device position of logical (0, 0); returns the previous origin.
+    CPoint SetViewportOrg(int x, int y);
+    CPoint GetViewportOrg() const { return m_viewportOrg; }
+
+    // The context is in use (made and not deleted).
+    bool IsValid() const { return m_kind != Kind::None; }
+
+protected:
+    enum class Kind { None, Memory, Window, Paint };
+
+    // Starts a context of kind with the default objects; target is the surface
+    // of a paint context (null for the others).
+    void Begin(Kind kind, QImage* target);
+
+private:
+    friend class CWnd;
+
+    using HandlePtr = std::shared_ptr<CGdiObject::Handle>;
+
+    // The pixels drawn into, or null when there are none.
+    QImage* Surface() const;
+    CGdiObject* Select(HandlePtr& slot, CGdiObject* object, CGdiObject::Kind kind);
+    void Outline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+
+    Kind m_kind = Kind::None;
+    QImage* m_target = nullptr;
+    HandlePtr m_pen;
+    HandlePtr m_brush;
+    HandlePtr m_bitmap;
+    CPoint m_position;
+    CPoint m_viewportOrg;
+};

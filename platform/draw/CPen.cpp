@@ -1,0 +1,22 @@
+#include "platform/draw/CPen.h"
+
+#include "platform/core/CResourceException.h"
+#include "platform/draw/GdiConstants.h"
+
+CPen::CPen(int style, int width, COLORREF color) {
+    if (!CreatePen(style, width, color)) {
+        throw new CResourceException(L"the pen cannot be made");
+    }
+}
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+    if (style != PS_SOLID || width < 0 || width > kMaxWidth) {
+        return FALSE;
+    }
+    auto handle = std::make_shared<Handle>();
+    handle->kind = Kind::Pen;
+    handle->color = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    handle->width = width;
+    Attach(std::move(handle));
+    return TRUE;
+}

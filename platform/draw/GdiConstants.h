@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+
+// Constants of the drawing services, with the values the original platform
+// gives them so that code written against it reads the same.
+
+// Pen styles.
+inline constexpr int PS_SOLID = 0;
+
+// Stock objects for CDC::SelectStockObject. NULL_BRUSH and HOLLOW_BRUSH are the
+// same brush: it paints nothing.
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+inline constexpr int BLACK_PEN = 7;
+
+// Raster operations of CDC::BitBlt.
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+
+// System colours for GetSysColorBrush.
+inline constexpr int COLOR_WINDOW = 5;
+
+// Mapping modes: MM_TEXT is one logical unit per pixel, y downwards.
+inline constexpr int MM_TEXT = 1;

@@ -1,0 +1,325 @@
+#include "platform/draw/RasterSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+i64 Abs(i64 v) {
+    return v < 0 ? -v : v;
+}
+
+// floor(n / d) for d > 0.
+i128 FloorDiv(i128 n, i128 d) {
+    i128 q = n / d;
+    if (n % d != 0 && n < 0) {
+        --q;
+    }
+    return q;
+}
+
+// A double bound turned into a step index, kept within [lo, hi] before the
+// conversion so that no out-of-range double is ever converted.
+i64 ClampToIndex(double v, i64 lo, i64 hi) {
+    if (!(v > static_cast<double>(lo))) { // also NaN
+        return lo;
+    }
+    if (v >= static_cast<double>(hi)) {
+        return hi;
+    }
+    return static_cast<i64>(v);
+}
+
+} // namespace
+
+RasterSurface::RasterSurface(QImage& image)
+    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_width(image.width()),
+      m_height(image.height()) {}
+
+void RasterSurface::Span(i64 y, i64 x0, i64 x1, QRgb color) {
+    // Columns x0 .. x1 inclusive, already clipped by the caller.
+    std::fill(Row(y) + x0, Row(y) + x1 + 1, color);
+}
+
+void RasterSurface::FillRect(i64 left, i64 top, i64 right, i64 bottom, QRgb color) {
+    left = std::max<i64>(left, 0);
+    top = std::max<i64>(top, 0);
+    right = std::min<i64>(right, m_width);
+    bottom = std::min<i64>(bottom, m_height);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    for (i64 y = top; y < bottom; ++y) {
+        Span(y, left, right - 1, color);
+    }
+}
+
+void RasterSurface::Line(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
+    const i64 dx = x1 - x0;
+    const i64 dy = y1 - y0;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    if (Abs(dx) >= Abs(dy)) {
+        Walk<false>(x0, y0, dx, dy, color);
+    } else {
+        Walk<true>(y0, x0, dy, dx, color);
+    }
+}
+
+// Walks the major axis a (x, or y when Steep) from a0 for |da| steps, the end
+// left out; the minor coordinate of step i is b0 + floor(db * i / |da| + 1/2),
+// kept as an exact remainder from one step to the next.
+template <bool Steep>
+void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
+    const i64 extentA = Steep ? m_height : m_width;
+    const i64 extentB = Steep ? m_width : m_height;
+    const i64 step = da > 0 ? 1 : -1;
+    const i64 d = Abs(da);
+
+    // Steps whose major coordinate lies inside the image.
+    i64 first = 0;
+    i64 last = d - 1;
+    if (step > 0) {
+        first = std::max(first, -a0);
+        last = std::min(last, extentA - 1 - a0);
+    } else {
+        first = std::max(first, a0 - (extentA - 1));
+        last = std::min(last, a0);
+    }
+    if (first > last) {
+        return;
+    }
+
+    // Steps whose minor coordinate lies inside: b0 + db * i / d in [-1/2, extentB - 1/2).
+    // The bounds are estimated in doubles and widened; every pixel is still
+    // tested exactly below.
+    bool checkMinor = false;
+    const bool inside = a0 >= 0 && a0 < extentA && b0 >= 0 && b0 < extentB && a0 + da >= 0 &&
+                        a0 + da < extentA && b0 + db >= 0 && b0 + db < extentB;
+    if (!inside) {
+        if (db == 0) {
+            if (b0 < 0 || b0 >= extentB) {
+                return;
+            }
+        } else {
+            const double scale = static_cast<double>(d) / static_cast<double>(db);
+            double lo = (-0.5 - static_cast<double>(b0)) * scale;
+            double hi = (static_cast<double>(extentB) - 0.5 - static_cast<double>(b0)) * scale;
+            if (lo > hi) {
+                std::swap(lo, hi);
+            }
+            first = std::max(first, ClampToIndex(std::floor(lo) - 2.0, first, last + 1));
+            last = std::min(last, ClampToIndex(std::ceil(hi) + 2.0, first - 1, last));
+            if (first > last) {
+                return;
+            }
+            checkMinor = true;
+        }
+    }
+
+    // Minor coordinate and remainder at the first step: b = b0 + floor(n / 2d)
+    // with n = 2 db i + d, remainder e = n mod 2d.
+    const i64 twoD = 2 * d;
+    const i64 twoDb = 2 * db;
+    i64 b = b0;
+    i64 e = d;
+    if (first != 0) {
+        const i128 n = static_cast<i128>(twoDb) * first + d;
+        const i128 q = FloorDiv(n, twoD);
+        b = static_cast<i64>(b0 + q);
+        e = static_cast<i64>(n - q * twoD);
+    }
+
+    // Locals, so that the stores below cannot make the compiler read the
+    // members again.
+    uchar* const bits = m_bits;
+    const qsizetype stride = m_stride;
+    const auto plot = [bits, stride, color](i64 a, i64 b) {
+        const i64 x = Steep ? b : a;
+        const i64 y = Steep ? a : b;
+        reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x] = color;
+    };
+    i64 a = a0 + step * first;
+    for (i64 i = first; i <= last; ++i) {
+        if (!checkMinor || (b >= 0 && b < extentB)) {
+            plot(a, b);
+        }
+        a += step;
+        e += twoDb;
+        if (e >= twoD) {
+            e -= twoD;
+            ++b;
+        } else if (e < 0) {
+            e += twoD;
+            --b;
+        }
+    }
+}
+
+void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb color) {
+    if (x0 == x1 && y0 == y1) {
+        return;
+    }
+    const double r = width * 0.5;
+    const double offset = width % 2 == 0 ? -0.5 : 0.0;
+    double ax = static_cast<double>(x0) + offset;
+    double ay = static_cast<double>(y0) + offset;
+    double bx = static_cast<double>(x1) + offset;
+    double by = static_cast<double>(y1) + offset;
+
+    // Cut the segment to the image grown by more than the radius: a pixel
+    // inside the image is never nearer to the part cut away than to the rest.
+    {
+        const double margin = r + 2.0;
+        const double minX = -margin;
+        const double minY = -margin;
+        const double maxX = m_width - 1 + margin;
+        const double maxY = m_height - 1 + margin;
+        const double dx = bx - ax;
+        const double dy = by - ay;
+        double t0 = 0.0;
+        double t1 = 1.0;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {ax - minX, maxX - ax, ay - minY, maxY - ay};
+        for (int k = 0; k < 4; ++k) {
+            if (p[k] == 0.0) {
+                if (q[k] < 0.0) {
+                    return;
+                }
+                continue;
+            }
+            const double t = q[k] / p[k];
+            if (p[k] < 0.0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+        }
+        if (t0 > t1) {
+            return;
+        }
+        const double cx0 = ax + t0 * dx;
+        const double cy0 = ay + t0 * dy;
+        const double cx1 = ax + t1 * dx;
+        const double cy1 = ay + t1 * dy;
+        ax = cx0;
+        ay = cy0;
+        bx = cx1;
+        by = cy1;
+    }
+
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 == 0.0) {
+        // Only a point on the grown edge is left, farther than the radius
+        // from every pixel.
+        return;
+    }
+    const double rLen = r * std::sqrt(len2);
+    const double r2 = r * r;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+
+    const i64 rowFirst = std::max<i64>(0, static_cast<i64>(std::ceil(std::min(ay, by) - r)));
+    const i64 rowLast =
+        std::min<i64>(m_height - 1, static_cast<i64>(std::floor(std::max(ay, by) + r)));
+    for (i64 y = rowFirst; y <= rowLast; ++y) {
+        const double py = static_cast<double>(y);
+        double lo = kInf;
+        double hi = -kInf;
+        // The two round ends.
+        for (const auto& [ex, ey] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+            const double t = py - ey;
+            if (t * t <= r2) {
+                const double h = std::sqrt(r2 - t * t);
+                lo = std::min(lo, ex - h);
+                hi = std::max(hi, ex + h);
+            }
+        }
+        // The band along the segment: within r of its line, between its ends.
+        double bandLo = -kInf;
+        double bandHi = kInf;
+        const double c0 = dx * (py - ay) + dy * ax; // |c0 - dy x| <= r |d|
+        if (dy == 0.0) {
+            if (std::abs(c0) > rLen) {
+                bandLo = kInf;
+            }
+        } else {
+            double u = (c0 - rLen) / dy;
+            double v = (c0 + rLen) / dy;
+            if (u > v) {
+                std::swap(u, v);
+            }
+            bandLo = std::max(bandLo, u);
+            bandHi = std::min(bandHi, v);
+        }
+        const double p0 = dy * (py - ay) - dx * ax; // 0 <= dx x + p0 <= |d|^2
+        if (dx == 0.0) {
+            if (p0 < 0.0 || p0 > len2) {
+                bandLo = kInf;
+            }
+        } else {
+            double u = -p0 / dx;
+            double v = (len2 - p0) / dx;
+            if (u > v) {
+                std::swap(u, v);
+            }
+            bandLo = std::max(bandLo, u);
+            bandHi = std::min(bandHi, v);
+        }
+        if (bandLo <= bandHi) {
+            lo = std::min(lo, bandLo);
+            hi = std::max(hi, bandHi);
+        }
+        if (!(lo <= hi)) {
+            continue;
+        }
+        const double first = std::max(std::ceil(lo), 0.0);
+        const double last = std::min(std::floor(hi), static_cast<double>(m_width - 1));
+        if (first <= last) {
+            Span(y, static_cast<i64>(first), static_cast<i64>(last), color);
+        }
+    }
+}
+
+void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const QImage& source, i64 sx, i64 sy) {
+    if (w <= 0 || h <= 0 || source.isNull()) {
+        return;
+    }
+    // Clip to the source, then to this image, moving both corners together.
+    i64 left = std::max<i64>({0, -sx + x, x});
+    i64 top = std::max<i64>({0, -sy + y, y});
+    i64 right = std::min<i64>({x + w, source.width() - sx + x, m_width});
+    i64 bottom = std::min<i64>({y + h, source.height() - sy + y, m_height});
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const i64 dxs = sx - x;
+    const i64 dys = sy - y;
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
+    const uchar* srcBits = source.constBits();
+    const qsizetype srcStride = source.bytesPerLine();
+    const bool same = srcBits == m_bits;
+    auto copyRow = [&](i64 row) {
+        const auto* from =
+            reinterpret_cast<const QRgb*>(srcBits + static_cast<qsizetype>(row + dys) * srcStride) +
+            (left + dxs);
+        std::memmove(Row(row) + left, from, bytes);
+    };
+    if (same && dys < 0) {
+        // Copying downwards within one image: last row first.
+        for (i64 row = bottom - 1; row >= top; --row) {
+            copyRow(row);
+        }
+    } else {
+        for (i64 row = top; row < bottom; ++row) {
+            copyRow(row);
+        }
+    }
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CString.h"
+#include "platform/window/CWnd.h"
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CControlBar;
+class CDocument;
+class CRecentFileList;
+class CStatusBar;
+class CView;
+class QAction;
+class QMainWindow;
+class QMenu;
+struct CCreateContext;
+struct MenuResource;
+
+// The main window: a QMainWindow with the menu, the accelerators, the control
+// bars (toolbar, status bar) and the view as its client.
+//
+// Commands: every menu item, toolbar button and accelerator sends its command
+// id to OnCmdMsg, which offers it in the framework's order to the view, the
+// view's document, the frame and the application; the first message map with
+// a handler takes it, and a command nobody handles does nothing. A menu item
+// whose command nobody handles is grayed. An item with the id of one of the
+// frame's bars (View > Toolbar, View > Status Bar) toggles that bar and carries
+// a check mark while it is shown.
+//
+// The recent-file entries of the File menu stand where the resource has its
+// ID_FILE_MRU_FILE1 item: the grayed placeholder while the list is empty,
+// otherwise one item for each file, "&1 name" with the ids from
+// ID_FILE_MRU_FILE1 on.
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Makes the window from the resources with id nIDResource: the menu, the
+    // accelerator table, the title (the first part of the string) and the icon,
+    // then runs OnCreate. FALSE, without a window, when the menu is missing or
+    // OnCreate returns -1.
+    virtual BOOL LoadFrame(UINT nIDResource, CCreateContext* pContext = nullptr);
+
+    // The main window, once LoadFrame has made it; null before.
+    QMainWindow* GetMainWindow() const;
+    CView* GetActiveView() const { return m_pViewActive; }
+
+    // Lets control bars dock at the sides in dwDockStyle (CBRS_ALIGN_*).
+    void EnableDocking(DWORD dwDockStyle);
+    // Docks pBar at the side nDockBarID (a CBRS_ALIGN_* bit), or at its own
+    // creation side with 0.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay = FALSE);
+    // The bar created in this frame with id nID, or null.
+    CControlBar* GetControlBar(UINT nID) const;
+    // The status bar (AFX_IDW_STATUS_BAR), or null.
+    CStatusBar* GetMessageBar() const;
+
+    // After the document template created or opened the document: the view's
+    // initial update, the title, and with bMakeVisible the window shown.
+    virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // "<document title> - <frame title>", or the frame title without a document.
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    // Shows the window and brings it to the front. The first time it is shown,
+    // it is sized so that the view shows all of its content, as far as the
+    // screen allows.
+    virtual void ActivateFrame(int nCmdShow = -1);
+    // SW_SHOW, SW_SHOWNORMAL or SW_HIDE; TRUE when the window was visible before.
+    BOOL ShowWindow(int nCmdShow);
+    // Paints what waits to be painted now.
+    void UpdateWindow();
+    // Closes the window (File > Exit, the close box); the application ends
+    // when its last window closes.
+    void OnClose();
+
+    // The title the frame adds to the document's: the first part of string
+    // nIDResource.
+    const CString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const CString& title) { m_strTitle = title; }
+    CString GetWindowText() const;
+
+    // The message pane's text, shown whenever no command prompt covers it.
+    void SetMessageText(const CString& text);
+    void SetMessageText(UINT nID);
+
+    BOOL OnCmdMsg(UINT nID) override;
+    // Some message map along the command route has a handler for nID.
+    BOOL IsCommandHandled(UINT nID) const;
+
+    // The action that sends command nID, shared by the menu and the toolbar;
+    // with create, one is made for a command the menu does not have.
+    QAction* GetCommandAction(UINT nID, bool create = false);
+    // The accelerator actions, one for each entry of the table.
+    const std::vector<QAction*>& GetAcceleratorActions() const { return m_accelerators; }
+
+    // Grays, enables and checks the menu items and buttons as the handlers and
+    // bars are now. Runs before a menu opens and after each command.
+    void UpdateCommandUI();
+    // Rebuilds the recent-file entries of the File menu from list.
+    void UpdateRecentFileMenu(const CRecentFileList& list);
+
+    void OnViewToolBar();
+    void OnViewStatusBar();
+
+protected:
+    // The creation of the window, before it shows: the base makes the view of
+    // pContext's class, attached to pContext's document, as the client; -1
+    // when it cannot. Derived frames add their bars after it. -1 ends the
+    // creation.
+    virtual int OnCreate(CCreateContext* pContext);
+
+private:
+    friend class CControlBar;
+
+    void CreateActions(const MenuResource& menu, UINT nIDResource);
+    void AddControlBar(CControlBar* bar);
+    void RemoveControlBar(CControlBar* bar);
+    void OnBarCheck(UINT nID);
+    void FitToView();
+
+    CString m_strTitle;
+    CString m_windowText;
+    DWORD m_dockStyle = 0;
+    std::unique_ptr<CView> m_view;
+    CView* m_pViewActive = nullptr;
+    std::vector<CControlBar*> m_bars;
+    std::map<UINT, QPointer<QAction>> m_actions;
+    std::vector<QAction*> m_accelerators;
+    QPointer<QMenu> m_recentFileMenu;
+    QPointer<QAction> m_recentFilePlaceholder;
+    std::vector<QPointer<QAction>> m_recentFileActions;
+    bool m_shownBefore = false;
+};

@@ -1,0 +1,95 @@
+#include "platform/window/CScrollView.h"
+
+#include "platform/core/CInvalidArgException.h"
+#include "platform/draw/CPaintDC.h"
+#include "platform/draw/GdiConstants.h"
+#include "platform/window/ScrollViewWidget.h"
+
+#include <QImage>
+#include <QScrollBar>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CScrollView, CView)
+
+const CSize CScrollView::sizeDefault{0, 0};
+
+CScrollView::CScrollView() {
+    auto* area = new ScrollViewWidget(this);
+    AttachWidget(area, area->viewport());
+}
+
+CScrollView::~CScrollView() {
+    if (ScrollViewWidget* area = Area()) {
+        area->Detach();
+    }
+    DestroyWidget();
+}
+
+ScrollViewWidget* CScrollView::Area() const {
+    return static_cast<ScrollViewWidget*>(GetWidget());
+}
+
+void CScrollView::SetScrollSizes(int mapMode, CSize total, const CSize& page, const CSize& line) {
+    if (mapMode != MM_TEXT) {
+        throw new CInvalidArgException(L"only the MM_TEXT mapping mode is supported");
+    }
+    m_total = CSize(std::max<LONG>(total.cx, 0), std::max<LONG>(total.cy, 0));
+    m_page = CSize(std::max<LONG>(page.cx, 0), std::max<LONG>(page.cy, 0));
+    m_line = CSize(std::max<LONG>(line.cx, 0), std::max<LONG>(line.cy, 0));
+    UpdateBars();
+}
+
+void CScrollView::UpdateBars() {
+    ScrollViewWidget* area = Area();
+    if (area == nullptr) {
+        return;
+    }
+    // Bars shown now take room from the viewport; content that fits without
+    // them needs none.
+    QSize visible = area->viewport()->size();
+    const QSize unbarred = area->MaximumViewportSize();
+    if (m_total.cx <= unbarred.width() && m_total.cy <= unbarred.height()) {
+        visible = unbarred;
+    }
+    const auto setUp = [](QScrollBar* bar, LONG total, int shown, LONG page, LONG line) {
+        const int pageStep = page > 0 ? page : std::max(shown, 1);
+        bar->setRange(0, std::max(0, total - shown));
+        bar->setPageStep(pageStep);
+        bar->setSingleStep(line > 0 ? line : std::max(pageStep / 10, 1));
+    };
+    setUp(area->horizontalScrollBar(), m_total.cx, visible.width(), m_page.cx, m_line.cx);
+    setUp(area->verticalScrollBar(), m_total.cy, visible.height(), m_page.cy, m_line.cy);
+}
+
+CPoint CScrollView::GetScrollPosition() const {
+    const ScrollViewWidget* area = Area();
+    if (area == nullptr) {
+        return {};
+    }
+    return {area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()};
+}
+
+void CScrollView::ScrollToPosition(CPoint point) {
+    if (ScrollViewWidget* area = Area()) {
+        area->horizontalScrollBar()->setValue(point.x);
+        area->verticalScrollBar()->setValue(point.y);
+    }
+}
+
+void CScrollView::PaintInto(QImage& target) {
+    PaintClient(target, CPoint());
+}
+
+void CScrollView::PaintClient(QImage& target, CPoint clientOrigin) {
+    if (target.format() != QImage::Format_RGB32) {
+        target = target.convertToFormat(QImage::Format_RGB32);
+    }
+    const QWidget* client = GetClientWidget();
+    target.fill(client != nullptr ? client->palette().color(client->backgroundRole())
+                                  : QColor(Qt::white));
+    CPaintDC dc(target);
+    const CPoint scroll = GetScrollPosition();
+    dc.SetViewportOrg(-scroll.x - clientOrigin.x, -scroll.y - clientOrigin.y);
+    OnDraw(&dc);
+}

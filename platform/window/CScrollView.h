@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/core/CPoint.h"
+#include "platform/core/CSize.h"
+#include "platform/window/CView.h"
+
+class QImage;
+class ScrollViewWidget;
+
+// A view on a Qt scroll area whose content has a fixed total size in pixels
+// (MM_TEXT). Scroll bars appear along an axis where the client area is
+// smaller than the total. Every paint gives OnDraw a context whose origin is
+// moved by the scroll position, so drawing at (0, 0) puts the content's
+// top-left corner at the top-left of the scrolled area; the rest of the client
+// area shows the window background.
+//
+// The widget is made with the view and owned by it (a QApplication must
+// exist); the view works without ever being shown: PaintInto runs one paint
+// into a picture.
+class CScrollView : public CView {
+    DECLARE_DYNAMIC(CScrollView)
+
+public:
+    // The default page and line sizes: a page is the visible part of the
+    // content along that axis, a line a tenth of a page.
+    static const CSize sizeDefault;
+
+    ~CScrollView() override;
+
+    // mapMode must be MM_TEXT (anything else raises CInvalidArgException);
+    // negative sizes count as 0. The scroll position is kept as far as the new
+    // size allows.
+    void SetScrollSizes(int mapMode, CSize total, const CSize& page = sizeDefault,
+                        const CSize& line = sizeDefault);
+    CSize GetTotalSize() const { return m_total; }
+
+    // The content pixel shown at the client area's top-left corner.
+    CPoint GetScrollPosition() const;
+    // Scrolls so that point is at the top-left, as far as the scroll bars allow.
+    void ScrollToPosition(CPoint point);
+
+    // One paint of the whole client area into target, as a paint of the window
+    // would show it at the current scroll position: target's pixel (0, 0) is
+    // the client area's top-left corner, whatever target's size. target is
+    // filled with the window background first and converted to
+    // Format_RGB32 if it has another format. Unlike a paint of the window, an
+    // exception out of OnDraw reaches the caller.
+    void PaintInto(QImage& target);
+
+protected:
+    CScrollView();
+
+private:
+    friend class ScrollViewWidget;
+
+    ScrollViewWidget* Area() const;
+    // Paints the client area whose top-left pixel is at clientOrigin into target.
+    void PaintClient(QImage& target, CPoint clientOrigin);
+    void UpdateBars();
+
+    CSize m_total;
+    CSize m_page;
+    CSize m_line;
+};

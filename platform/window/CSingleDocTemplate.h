@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CCmdTarget.h"
+#include "platform/core/CString.h"
+
+#include <memory>
+
+class CDocument;
+class CFrameWnd;
+
+// Binds one document class, one frame class and one view class by their class
+// records, and holds the application's only document and its frame, both made
+// the first time a document is wanted and reused for every New and Open after.
+// The template owns them; the frame owns the view.
+//
+// Resource nIDResource names the frame's menu, accelerators and icon, and its
+// string holds, between "\n"s, the parts of DocStringIndex.
+class CSingleDocTemplate : public CCmdTarget {
+    DECLARE_DYNAMIC(CSingleDocTemplate)
+
+public:
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
+
+    CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
+                       const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass);
+    ~CSingleDocTemplate() override;
+    CSingleDocTemplate(const CSingleDocTemplate&) = delete;
+    CSingleDocTemplate& operator=(const CSingleDocTemplate&) = delete;
+
+    // With lpszPathName null, File > New: the document gets the default title
+    // and OnNewDocument. Otherwise File > Open of that file, under the busy
+    // cursor: CDocument::OpenDocumentFile, which reports a file that cannot be
+    // opened and then leaves the document as it was. After either succeeded,
+    // the frame's initial update (the view's, the title, the window shown with
+    // bMakeVisible), and the document is returned; on failure null. A frame made
+    // for this call that failed goes again, and with it a new document.
+    virtual CDocument* OpenDocumentFile(const wchar_t* lpszPathName, BOOL bMakeVisible = TRUE);
+
+    // Part index of the template's string; FALSE, with rString empty, without one.
+    BOOL GetDocString(CString& rString, DocStringIndex index) const;
+    // The docName part, or "Untitled" when it is empty.
+    void SetDefaultTitle(CDocument* pDocument) const;
+
+    CDocument* GetDocument() const { return m_document.get(); }
+    CFrameWnd* GetFrame() const { return m_frame.get(); }
+    UINT GetResourceId() const { return m_nIDResource; }
+
+    // Destroys the frame (and the view with it), then the document.
+    void CloseAllDocuments();
+
+private:
+    UINT m_nIDResource;
+    const CRuntimeClass* m_pDocClass;
+    const CRuntimeClass* m_pFrameClass;
+    const CRuntimeClass* m_pViewClass;
+    std::unique_ptr<CDocument> m_document;
+    std::unique_ptr<CFrameWnd> m_frame;
+};

@@ -1,0 +1,252 @@
+#include "platform/window/CWinApp.h"
+
+#include "platform/window/AfxRes.h"
+#include "platform/core/CDocument.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CRecentFileList.h"
+#include "platform/window/CSingleDocTemplate.h"
+#include "platform/window/CWaitCursor.h"
+#include "platform/window/QtMessageBox.h"
+#include "platform/window/QtString.h"
+#include "platform/window/ResourceSet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QSettings>
+
+#include <cstdio>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+
+bool HaveWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+CWinApp* AfxGetApp() {
+    return dynamic_cast<CWinApp*>(AfxGetHost());
+}
+
+CString AfxLoadString(UINT id) {
+    const CAppHost* host = AfxGetHost();
+    const ResourceSet* resources = host != nullptr ? host->GetResources() : nullptr;
+    return resources != nullptr ? resources->LoadString(id) : CString();
+}
+
+CWinApp::CWinApp(const wchar_t* lpszAppName) : m_appName(lpszAppName) {}
+
+CWinApp::~CWinApp() {
+    ExitInstance();
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::Run() {
+    if (!HaveWidgets()) {
+        return -1;
+    }
+    return QApplication::exec();
+}
+
+int CWinApp::ExitInstance() {
+    if (m_docTemplate != nullptr) {
+        m_docTemplate->CloseAllDocuments();
+    }
+    m_pMainWnd = nullptr;
+    return 0;
+}
+
+void CWinApp::SetRegistryKey(const wchar_t* lpszRegistryKey) {
+    m_registryKey = lpszRegistryKey;
+}
+
+std::unique_ptr<QSettings> CWinApp::OpenProfile() const {
+    if (m_registryKey.IsEmpty()) {
+        return nullptr;
+    }
+    return std::make_unique<QSettings>(ToQString(m_registryKey), ToQString(GetProfileName()));
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
+    m_recentFileList = std::make_unique<CRecentFileList>(static_cast<int>(nMaxMRU));
+    if (const std::unique_ptr<QSettings> settings = OpenProfile()) {
+        m_recentFileList->ReadList(*settings);
+    }
+    UpdateRecentFileMenu();
+}
+
+void CWinApp::SaveRecentFileList() const {
+    if (m_recentFileList == nullptr) {
+        return;
+    }
+    if (const std::unique_ptr<QSettings> settings = OpenProfile()) {
+        m_recentFileList->WriteList(*settings);
+    }
+}
+
+void CWinApp::UpdateRecentFileMenu() const {
+    if (m_pMainWnd != nullptr && m_recentFileList != nullptr) {
+        m_pMainWnd->UpdateRecentFileMenu(*m_recentFileList);
+    }
+}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate) {
+    m_docTemplate.reset(pTemplate);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) const {
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        rCmdInfo.ParseParam(m_params[i], FALSE, i + 1 == m_params.size() ? TRUE : FALSE);
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        break;
+    case CCommandLineInfo::FileOpen:
+        if (OpenDocumentFile(rCmdInfo.m_strFileName) == nullptr) {
+            return FALSE;
+        }
+        break;
+    }
+    return m_pMainWnd != nullptr ? TRUE : FALSE;
+}
+
+CDocument* CWinApp::OpenDocumentFile(const wchar_t* lpszFileName) {
+    if (m_docTemplate == nullptr || lpszFileName == nullptr) {
+        return nullptr;
+    }
+    return m_docTemplate->OpenDocumentFile(lpszFileName);
+}
+
+void CWinApp::OnFileNew() {
+    if (m_docTemplate != nullptr) {
+        m_docTemplate->OpenDocumentFile(nullptr);
+    }
+}
+
+void CWinApp::OnFileOpen() {
+    CString fileName;
+    if (DoPromptFileName(fileName)) {
+        OpenDocumentFile(fileName);
+    }
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName) {
+    if (!HaveWidgets()) {
+        return FALSE;
+    }
+    // The template names no file type of its own, so the dialog offers
+    // all files only; with one it comes first.
+    QStringList filters;
+    CString filterName;
+    CString filterExt;
+    if (m_docTemplate != nullptr &&
+        m_docTemplate->GetDocString(filterName, CSingleDocTemplate::filterName) &&
+        m_docTemplate->GetDocString(filterExt, CSingleDocTemplate::filterExt) &&
+        !filterName.IsEmpty() && !filterExt.IsEmpty()) {
+        filters << QStringLiteral("%1 (*%2)").arg(ToQString(filterName), ToQString(filterExt));
+    }
+    filters << QStringLiteral("All Files (*)");
+
+    QString folder = QDir::currentPath();
+    if (m_docTemplate != nullptr && m_docTemplate->GetDocument() != nullptr &&
+        !m_docTemplate->GetDocument()->GetPathName().IsEmpty()) {
+        folder = QFileInfo(ToQString(m_docTemplate->GetDocument()->GetPathName())).absolutePath();
+    }
+    QWidget* parent = m_pMainWnd != nullptr ? m_pMainWnd->GetWidget() : nullptr;
+    QFileDialog dialog(parent, QStringLiteral("Open"), folder);
+    dialog.setNameFilters(filters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return FALSE;
+    }
+    fileName = CString(dialog.selectedFiles().constFirst().toStdWString());
+    return TRUE;
+}
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd != nullptr) {
+        m_pMainWnd->OnClose();
+    }
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID) {
+    if (m_recentFileList != nullptr && nID >= ID_FILE_MRU_FILE1 &&
+        nID < ID_FILE_MRU_FILE1 + static_cast<UINT>(m_recentFileList->GetSize())) {
+        OnOpenRecentFile(nID);
+        return TRUE;
+    }
+    return CCmdTarget::OnCmdMsg(nID);
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID) {
+    const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (m_recentFileList == nullptr || index < 0 || index >= m_recentFileList->GetSize()) {
+        return;
+    }
+    const CString path = (*m_recentFileList)[index];
+    if (OpenDocumentFile(path) == nullptr) {
+        // The entry is looked up again: the failed open may have changed the list.
+        for (int i = 0; i < m_recentFileList->GetSize(); ++i) {
+            if ((*m_recentFileList)[i] == path) {
+                m_recentFileList->Remove(i);
+                break;
+            }
+        }
+        SaveRecentFileList();
+        UpdateRecentFileMenu();
+    }
+}
+
+int CWinApp::ShowMessage(const CString& text, UINT type, const CString& detail) {
+    if (!HaveWidgets()) {
+        std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
+        if (!detail.IsEmpty()) {
+            std::fprintf(stderr, "%s\n", detail.ToUtf8().c_str());
+        }
+        return IDOK;
+    }
+    const CWaitCursor::Suspended normalPointer;
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr) {
+        parent = QApplication::activeWindow();
+    }
+    if (parent == nullptr && m_pMainWnd != nullptr && m_pMainWnd->GetWidget() != nullptr &&
+        m_pMainWnd->GetWidget()->isVisible()) {
+        parent = m_pMainWnd->GetWidget();
+    }
+    return ShowMessageBox(parent, GetAppTitle(), text, type, detail);
+}
+
+void CWinApp::AddToRecentFileList(const CString& path) {
+    if (m_recentFileList == nullptr) {
+        return;
+    }
+    m_recentFileList->Add(path);
+    SaveRecentFileList();
+    UpdateRecentFileMenu();
+}
+
+CString CWinApp::GetAppTitle() const {
+    if (!m_appName.IsEmpty()) {
+        return m_appName;
+    }
+    const CString title = AfxLoadString(AFX_IDS_APP_TITLE);
+    return title.IsEmpty() ? CAppHost::GetAppTitle() : title;
+}

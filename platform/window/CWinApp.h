@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CAppHost.h"
+#include "platform/core/CCmdTarget.h"
+#include "platform/window/CCommandLineInfo.h"
+#include "platform/core/CString.h"
+
+#include <memory>
+#include <vector>
+
+class CDocument;
+class CFrameWnd;
+class CRecentFileList;
+class CSingleDocTemplate;
+class QSettings;
+
+// The application object of the desktop program: the application host that
+// the framework reports through (message boxes titled with the application
+// title, the recent-file list) and the last stop of every command.
+//
+// Settings: after SetRegistryKey(key) they live in Qt's settings of
+// organisation key and application GetProfileName() (the application title),
+// which on Linux is the file "~/.config/<key>/<name>.conf"; before, nothing is
+// kept. OpenProfile is the one place that opens them.
+//
+// Lifetime: construct it once a QApplication exists, run it with AfxWinMain,
+// destroy it before the QApplication. It needs a QApplication only for what
+// shows windows; the settings and the recent-file list work without.
+class CWinApp : public CCmdTarget, public CAppHost {
+    DECLARE_DYNAMIC(CWinApp)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    // Without a name, the application takes its title from string
+    // AFX_IDS_APP_TITLE of its resources.
+    explicit CWinApp(const wchar_t* lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    // Start-up; FALSE ends the program without running the event loop.
+    virtual BOOL InitInstance();
+    // The event loop, until the last window closes; its exit code.
+    virtual int Run();
+    // Closes every document and window; the exit code.
+    virtual int ExitInstance();
+
+    void SetRegistryKey(const wchar_t* lpszRegistryKey);
+    const CString& GetRegistryKey() const { return m_registryKey; }
+    CString GetProfileName() const { return GetAppTitle(); }
+    // The application's settings, or null before SetRegistryKey.
+    std::unique_ptr<QSettings> OpenProfile() const;
+
+    // A recent-file list of nMaxMRU entries, read from the settings.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Null before LoadStdProfileSettings.
+    const CRecentFileList* GetRecentFileList() const { return m_recentFileList.get(); }
+
+    // Takes ownership of the template. Only one is used.
+    void AddDocTemplate(CSingleDocTemplate* pTemplate);
+    CSingleDocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
+
+    // The parameters the program's own parser left for the application: file
+    // names, in order. AfxWinMain hands them over before InitInstance.
+    void SetCommandLineParams(std::vector<CString> params) { m_params = std::move(params); }
+    // Hands each parameter to rCmdInfo.ParseParam.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo) const;
+    // FileNew: OnFileNew; FileOpen: OpenDocumentFile. FALSE when it left the
+    // application without a main window.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    // File > Open of a path (also the recent files and the command line); null
+    // when it could not be opened.
+    virtual CDocument* OpenDocumentFile(const wchar_t* lpszFileName);
+
+    void OnFileNew();
+    // The file dialog (all files), then OpenDocumentFile.
+    void OnFileOpen();
+    // Closes the main window.
+    void OnAppExit();
+
+    // The commands of the recent-file entries come here as well.
+    BOOL OnCmdMsg(UINT nID) override;
+
+    // CAppHost: message boxes titled with the application title, over the
+    // active window; the busy cursor is lifted while one shows.
+    int ShowMessage(const CString& text, UINT type, const CString& detail) override;
+    void AddToRecentFileList(const CString& path) override;
+    CString GetAppTitle() const override;
+
+    // The main window; the document template sets it when it makes the frame.
+    CFrameWnd* m_pMainWnd = nullptr;
+
+protected:
+    // The Open dialog; FALSE when it was cancelled.
+    virtual BOOL DoPromptFileName(CString& fileName);
+    // Entry nID - ID_FILE_MRU_FILE1 of the recent-file list: opened, or
+    // removed from the list when it cannot be.
+    void OnOpenRecentFile(UINT nID);
+
+private:
+    void SaveRecentFileList() const;
+    void UpdateRecentFileMenu() const;
+
+    CString m_appName;
+    CString m_registryKey;
+    std::unique_ptr<CRecentFileList> m_recentFileList;
+    std::unique_ptr<CSingleDocTemplate> m_docTemplate;
+    std::vector<CString> m_params;
+};
+
+// The application object, or null when the host is not a CWinApp (the
+// command-line modes) or there is none.
+CWinApp* AfxGetApp();
+
+// String id of the application's resources; empty when there is none.
+CString AfxLoadString(UINT id);

@@ -1,0 +1,69 @@
+#include "platform/window/CWnd.h"
+
+#include "platform/draw/CDC.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+    DestroyWidget();
+}
+
+void CWnd::AttachWidget(QWidget* widget, QWidget* client) {
+    DestroyWidget();
+    m_widget = widget;
+    m_client = client != nullptr ? client : widget;
+}
+
+void CWnd::DestroyWidget() {
+    QWidget* widget = m_widget;
+    m_widget = nullptr;
+    m_client = nullptr;
+    delete widget;
+}
+
+void CWnd::Invalidate(BOOL erase) {
+    (void)erase;
+    if (m_client != nullptr) {
+        m_client->update();
+    }
+}
+
+void CWnd::GetClientRect(CRect* rect) const {
+    if (rect == nullptr) {
+        return;
+    }
+    *rect = m_client != nullptr ? CRect(0, 0, m_client->width(), m_client->height()) : CRect();
+}
+
+CDC* CWnd::GetDC() {
+    auto dc = std::make_unique<CDC>();
+    dc->Begin(CDC::Kind::Window, nullptr);
+    m_windowDCs.push_back(std::move(dc));
+    return m_windowDCs.back().get();
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+    const auto it = std::find_if(m_windowDCs.begin(), m_windowDCs.end(),
+                                 [dc](const std::unique_ptr<CDC>& p) { return p.get() == dc; });
+    if (it == m_windowDCs.end()) {
+        return 0;
+    }
+    m_windowDCs.erase(it);
+    return 1;
+}
+
+void CWnd::SetCapture() {
+    m_capture = true;
+}
+
+BOOL CWnd::ReleaseCapture() {
+    const BOOL held = HasCapture();
+    m_capture = false;
+    return held;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CCmdTarget.h"
+#include "platform/core/CRect.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CDC;
+
+// A window: a Qt widget that the object owns, and its client area (the same
+// widget, or the part of it that shows the content, such as a scroll area's
+// viewport). Client coordinates are pixels of the client area, y downwards.
+// When Qt destroys the widget first (its parent went away), the object stays
+// usable: without a widget it paints and receives nothing.
+class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+
+public:
+    CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+    ~CWnd() override;
+
+    // The widget to place in a frame; null before it is made or after Qt destroyed it.
+    QWidget* GetWidget() const { return m_widget; }
+    // The widget of the client area, where paints and mouse events happen.
+    QWidget* GetClientWidget() const { return m_client; }
+
+    // Asks for a repaint of the whole client area. Paints cover every pixel of
+    // it, so nothing is ever erased first, whatever erase says. Several requests
+    // before the next paint give one paint; a window that is not shown gets none.
+    void Invalidate(BOOL erase = TRUE);
+    // (0, 0, width, height) of the client area; empty without a widget.
+    void GetClientRect(CRect* rect) const;
+
+    // A window context: it has no pixels of its own, and serves as the context
+    // that memory contexts and bitmaps are made compatible with. Give it back
+    // with ReleaseDC; the window frees any left when it goes.
+    CDC* GetDC();
+    // 1 when dc came from this window's GetDC (it is then gone), 0 otherwise.
+    int ReleaseDC(CDC* dc);
+
+    // Mouse capture: the window holds it from SetCapture until ReleaseCapture.
+    // While a button is held down Qt sends every move and the release to the
+    // window where the button went down, also beyond its edges, which is what
+    // a drag needs; the capture itself grabs nothing (a grab left behind by a
+    // failed handler would take the mouse from the whole desktop).
+    void SetCapture();
+    // TRUE when the window held the capture.
+    BOOL ReleaseCapture();
+    BOOL HasCapture() const { return m_capture ? TRUE : FALSE; }
+
+protected:
+    // Takes ownership of widget, whose client area is client (widget itself or
+    // a child of it).
+    void AttachWidget(QWidget* widget, QWidget* client);
+    // Deletes the widget, if Qt has not already.
+    void DestroyWidget();
+
+private:
+    QPointer<QWidget> m_widget;
+    QPointer<QWidget> m_client;
+    std::vector<std::unique_ptr<CDC>> m_windowDCs;
+    bool m_capture = false;
+};

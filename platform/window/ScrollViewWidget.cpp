@@ -1,0 +1,136 @@
+#include "platform/window/ScrollViewWidget.h"
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CException.h"
+#include "platform/window/CScrollView.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+UINT KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    UINT flags = 0;
+    if (buttons & Qt::LeftButton) {
+        flags |= MK_LBUTTON;
+    }
+    if (buttons & Qt::RightButton) {
+        flags |= MK_RBUTTON;
+    }
+    if (buttons & Qt::MiddleButton) {
+        flags |= MK_MBUTTON;
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        flags |= MK_SHIFT;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        flags |= MK_CONTROL;
+    }
+    return flags;
+}
+
+CPoint ClientPoint(const QPointF& position) {
+    const QPoint p = position.toPoint();
+    return {p.x(), p.y()};
+}
+
+} // namespace
+
+ScrollViewWidget::ScrollViewWidget(CScrollView* view) : m_view(view) {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+}
+
+template <typename F>
+void ScrollViewWidget::Guard(const char* what, F&& handler) {
+    if (m_view == nullptr) {
+        return;
+    }
+    try {
+        handler();
+    } catch (CException* e) {
+        qWarning("%s failed: %s", what, e->GetReason().ToUtf8().c_str());
+        e->Delete();
+    }
+}
+
+void ScrollViewWidget::paintEvent(QPaintEvent* event) {
+    if (m_view == nullptr) {
+        return;
+    }
+    const QRect area = event->rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    QImage frame(area.size(), QImage::Format_RGB32);
+    if (frame.isNull()) {
+        return;
+    }
+    Guard("painting the view", [&] { m_view->PaintClient(frame, {area.x(), area.y()}); });
+    QPainter painter(viewport());
+    painter.drawImage(area.topLeft(), frame);
+}
+
+void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (m_view != nullptr) {
+        m_view->UpdateBars();
+    }
+}
+
+void ScrollViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    Guard("a button press", [&] {
+        m_view->OnLButtonDown(KeyFlags(event->buttons(), event->modifiers()),
+                              ClientPoint(event->position()));
+    });
+}
+
+void ScrollViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void ScrollViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    Guard("a button release", [&] {
+        m_view->OnLButtonUp(KeyFlags(event->buttons(), event->modifiers()),
+                            ClientPoint(event->position()));
+    });
+}
+
+void ScrollViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    Guard("a mouse move", [&] {
+        m_view->OnMouseMove(KeyFlags(event->buttons(), event->modifiers()),
+                            ClientPoint(event->position()));
+    });
+}
+
+void ScrollViewWidget::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || m_view == nullptr) {
+        event->ignore();
+        return;
+    }
+    const auto zDelta = static_cast<short>(std::clamp<int>(delta, std::numeric_limits<short>::min(),
+                                                           std::numeric_limits<short>::max()));
+    BOOL used = FALSE;
+    Guard("the mouse wheel", [&] {
+        used = m_view->OnMouseWheel(KeyFlags(event->buttons(), event->modifiers()), zDelta,
+                                    ClientPoint(event->position()));
+    });
+    event->setAccepted(used != FALSE);
+}

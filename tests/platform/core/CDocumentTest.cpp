@@ -1,0 +1,131 @@
+#include "platform/core/CDocument.h"
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CArchiveException.h"
+#include "tests/platform/PlatformTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Records what the framework asks of it.
+class TestDocument : public CDocument {
+public:
+    void DeleteContents() override { ++deleteCount; }
+    void Serialize(CArchive& ar) override {
+        ++serializeCount;
+        loading = ar.IsLoading();
+        modifiedWhileLoading = IsModified();
+        BYTE b = 0;
+        content.clear();
+        while (ar.Read(&b, 1) == 1) {
+            content.push_back(static_cast<char>(b));
+        }
+        if (failWith != nullptr) {
+            throw new CArchiveException(CArchiveException::none, failWith);
+        }
+    }
+
+    int deleteCount = 0;
+    int serializeCount = 0;
+    bool loading = false;
+    BOOL modifiedWhileLoading = FALSE;
+    std::string content;
+    const wchar_t* failWith = nullptr;
+};
+
+class CDocumentTest : public testing::Test {
+protected:
+    RecordingHost host;
+    TestDocument doc;
+};
+
+TEST_F(CDocumentTest, OpeningReadsTheFileAndNamesTheDocument) {
+    const std::string path = WriteTestFile("scene bytes");
+    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(path)));
+    EXPECT_EQ(doc.deleteCount, 1);
+    EXPECT_EQ(doc.serializeCount, 1);
+    EXPECT_TRUE(doc.loading);
+    EXPECT_TRUE(doc.modifiedWhileLoading);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.content, "scene bytes");
+    EXPECT_EQ(doc.GetPathName(), CString::FromUtf8(path));
+    EXPECT_EQ(doc.GetTitle(), CString::FromUtf8(std::filesystem::path(path).filename().string()));
+    EXPECT_EQ(host.recentFiles, std::vector<CString>{CString::FromUtf8(path)});
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(CDocumentTest, ARelativePathIsStoredInFull) {
+    const std::filesystem::path file(WriteTestFile("x"));
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(file.parent_path());
+    const BOOL opened = doc.OpenDocumentFile(CString::FromUtf8("./" + file.filename().string()));
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(doc.GetPathName(), CString::FromUtf8(file.string()));
+    EXPECT_EQ(doc.GetTitle(), CString::FromUtf8(file.filename().string()));
+}
+
+TEST_F(CDocumentTest, AnEmptyFileIsNotHandedToSerialize) {
+    const std::string path = WriteTestFile("");
+    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(path)));
+    EXPECT_EQ(doc.deleteCount, 1);
+    EXPECT_EQ(doc.serializeCount, 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), CString::FromUtf8(path));
+}
+
+TEST_F(CDocumentTest, AFileThatCannotBeOpenedChangesNothing) {
+    const std::string first = WriteTestFile("first");
+    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(first)));
+    const std::string missing = TestFilePath(".missing");
+
+    EXPECT_FALSE(doc.OpenDocumentFile(CString::FromUtf8(missing)));
+    EXPECT_EQ(doc.deleteCount, 1);
+    EXPECT_EQ(doc.serializeCount, 1);
+    EXPECT_EQ(doc.GetPathName(), CString::FromUtf8(first));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CString::FromUtf8("Cannot open the file \"" + missing + "\""));
+    EXPECT_EQ(host.messages[0].type, MB_ICONERROR);
+    EXPECT_EQ(host.messages[0].detail, CString(L"No such file or directory"));
+    EXPECT_EQ(host.recentFiles.size(), 1u);
+}
+
+TEST_F(CDocumentTest, AnExceptionOutOfSerializeFailsTheOpen) {
+    const std::string first = WriteTestFile("first", ".first");
+    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(first)));
+    const std::string path = WriteTestFile("bad", ".bad");
+    doc.failWith = L"line 1: nonsense";
+
+    EXPECT_FALSE(doc.OpenDocumentFile(CString::FromUtf8(path)));
+    EXPECT_EQ(doc.deleteCount, 3); // before reading and after the failure
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), CString::FromUtf8(first));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CString::FromUtf8("Cannot read the file \"" + path + "\""));
+    EXPECT_EQ(host.messages[0].detail, CString(L"line 1: nonsense"));
+}
+
+TEST_F(CDocumentTest, NewDocumentForgetsThePath) {
+    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(WriteTestFile("x"))));
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.deleteCount, 2);
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(CDocument, NamesADocumentWithoutAnApplication) {
+    ASSERT_EQ(AfxGetHost(), nullptr);
+    TestDocument doc;
+    doc.SetPathName(L"/tmp/a/b.txt");
+    EXPECT_EQ(doc.GetPathName(), CString(L"/tmp/a/b.txt"));
+    EXPECT_EQ(doc.GetTitle(), CString(L"b.txt"));
+    doc.SetTitle(L"other");
+    EXPECT_EQ(doc.GetTitle(), CString(L"other"));
+}
+
+} // namespace

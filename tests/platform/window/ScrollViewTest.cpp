@@ -1,0 +1,425 @@
+// The scrolling view on Qt: scroll sizes, the paint that moves the origin by
+// the scroll position, repaint requests, and mouse and wheel events as they
+// arrive from Qt.
+
+#include "platform/draw/CBitmap.h"
+#include "platform/draw/CBrush.h"
+#include "platform/draw/CDC.h"
+#include "platform/core/CInvalidArgException.h"
+#include "platform/draw/CPaintDC.h"
+#include "platform/core/CResourceException.h"
+#include "platform/window/CScrollView.h"
+#include "platform/draw/GdiConstants.h"
+#include "tests/platform/PlatformTestSupport.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A picture whose every pixel tells where it came from.
+QRgb Source(int x, int y) {
+    return qRgb(x, y, 100);
+}
+
+class TestView : public CScrollView {
+public:
+    struct Call {
+        std::string what;
+        UINT flags;
+        CPoint point;
+        short delta;
+        bool operator==(const Call&) const = default;
+    };
+
+    // Gives the view a picture of width × height pixels that OnDraw copies.
+    void MakePicture(int width, int height) {
+        m_pictureDC.CreateCompatibleDC(nullptr);
+        ASSERT_TRUE(m_picture.CreateCompatibleBitmap(&m_pictureDC, width, height));
+        m_pictureDC.SelectObject(&m_picture);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                CBrush brush(RGB(x, y, 100));
+                m_pictureDC.FillRect(CRect(x, y, x + 1, y + 1), &brush);
+            }
+        }
+    }
+
+    void OnDraw(CDC* dc) override {
+        ++draws;
+        if (failDraw) {
+            throw new CResourceException(L"no pen today");
+        }
+        const CSize size = m_picture.GetSize();
+        dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
+    }
+    void OnInitialUpdate() override {
+        ++initialUpdates;
+        CScrollView::OnInitialUpdate();
+    }
+    void OnLButtonDown(UINT flags, CPoint point) override {
+        calls.push_back({"down", flags, point, 0});
+    }
+    void OnLButtonUp(UINT flags, CPoint point) override {
+        calls.push_back({"up", flags, point, 0});
+    }
+    void OnMouseMove(UINT flags, CPoint point) override {
+        calls.push_back({"move", flags, point, 0});
+    }
+    BOOL OnMouseWheel(UINT flags, short zDelta, CPoint point) override {
+        calls.push_back({"wheel", flags, point, zDelta});
+        return wheelResult;
+    }
+
+    QAbstractScrollArea* area() const { return static_cast<QAbstractScrollArea*>(GetWidget()); }
+    QWidget* viewport() const { return GetClientWidget(); }
+
+    std::vector<Call> calls;
+    int draws = 0;
+    int initialUpdates = 0;
+    bool failDraw = false;
+    BOOL wheelResult = TRUE;
+
+private:
+    CDC m_pictureDC;
+    CBitmap m_picture;
+};
+
+std::ostream& operator<<(std::ostream& os, const TestView::Call& c) {
+    return os << c.what << " flags " << c.flags << " at (" << c.point.x << ", " << c.point.y
+              << ") delta " << c.delta;
+}
+
+// Shows the view's window at the given size and waits until Qt has painted it.
+void Show(TestView& view, int width, int height) {
+    view.GetWidget()->resize(width, height);
+    view.GetWidget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.GetWidget()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
+}
+
+// Checks that image shows the picture scrolled to scroll, background beyond it.
+void ExpectScrolledPicture(const QImage& image, CPoint scroll, CSize picture, QRgb background) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int px = x + scroll.x;
+            const int py = y + scroll.y;
+            const bool inside = px < picture.cx && py < picture.cy;
+            ASSERT_EQ(image.pixel(x, y), inside ? Source(px, py) : background)
+                << "client pixel " << x << ", " << y;
+        }
+    }
+}
+
+QRgb Background(const TestView& view) {
+    const QWidget* client = view.viewport();
+    return client->palette().color(client->backgroundRole()).rgb();
+}
+
+// ---------------------------------------------------------------- scroll sizes
+
+TEST(CScrollView, ShowsScrollBarsOnlyWhereTheWindowIsSmallerThanTheContent) {
+    TestView view;
+    view.SetScrollSizes(MM_TEXT, CSize(400, 300));
+    EXPECT_EQ(view.GetTotalSize(), CSize(400, 300));
+    Show(view, 200, 500);
+    QScrollBar* h = view.area()->horizontalScrollBar();
+    QScrollBar* v = view.area()->verticalScrollBar();
+    CRect client;
+    view.GetClientRect(&client);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(h->maximum(), 400 - client.Width());
+    EXPECT_EQ(v->maximum(), 0);
+    // The default page is what the window shows, a line a tenth of it.
+    EXPECT_EQ(h->pageStep(), client.Width());
+    EXPECT_EQ(h->singleStep(), client.Width() / 10);
+
+    view.GetWidget()->resize(600, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->isVisible() && !h->isVisible(); }));
+    view.GetClientRect(&client);
+    EXPECT_EQ(v->maximum(), 300 - client.Height());
+
+    view.SetScrollSizes(MM_TEXT, CSize(400, 300), CSize(50, 40), CSize(5, 4));
+    EXPECT_EQ(v->pageStep(), 40);
+    EXPECT_EQ(v->singleStep(), 4);
+}
+
+TEST(CScrollView, KeepsTheScrollPositionWithinTheContent) {
+    TestView view;
+    view.SetScrollSizes(MM_TEXT, CSize(400, 300));
+    Show(view, 200, 150);
+    view.ScrollToPosition(CPoint(50, 20));
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(50, 20));
+    view.ScrollToPosition(CPoint(100000, -5));
+    CRect client;
+    view.GetClientRect(&client);
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(400 - client.Width(), 0));
+    view.SetScrollSizes(MM_TEXT, CSize(-10, -10));
+    EXPECT_EQ(view.GetTotalSize(), CSize(0, 0));
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
+}
+
+TEST(CScrollView, RefusesMappingModesOtherThanText) {
+    TestView view;
+    ExpectThrown<CInvalidArgException>([&] { view.SetScrollSizes(MM_TEXT + 1, CSize(10, 10)); });
+}
+
+// ---------------------------------------------------------------- painting
+
+TEST(CScrollView, PaintsWithTheOriginMovedByTheScrollPosition) {
+    TestView view;
+    view.MakePicture(60, 45);
+    view.SetScrollSizes(MM_TEXT, CSize(60, 45));
+    Show(view, 50, 40);
+    view.ScrollToPosition(CPoint(7, 5));
+    ASSERT_EQ(view.GetScrollPosition(), CPoint(7, 5));
+    CRect client;
+    view.GetClientRect(&client);
+
+    QImage painted(client.Width(), client.Height(), QImage::Format_RGB32);
+    view.PaintInto(painted);
+    ExpectScrolledPicture(painted, CPoint(7, 5), CSize(60, 45), Background(view));
+
+    // The window's own paint shows the same.
+    const QImage shown = view.viewport()->grab().toImage();
+    ASSERT_EQ(shown.size(), painted.size());
+    ExpectScrolledPicture(shown.convertToFormat(QImage::Format_RGB32), CPoint(7, 5), CSize(60, 45),
+                          Background(view));
+}
+
+TEST(CScrollView, ShowsTheBackgroundBeyondTheContent) {
+    TestView view;
+    view.MakePicture(20, 10);
+    view.SetScrollSizes(MM_TEXT, CSize(20, 10));
+    Show(view, 120, 90);
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ExpectScrolledPicture(shown, CPoint(0, 0), CSize(20, 10), Background(view));
+}
+
+TEST(CScrollView, PaintsIntoAPictureWithoutEverBeingShown) {
+    TestView view;
+    view.MakePicture(40, 30);
+    view.SetScrollSizes(MM_TEXT, CSize(40, 30));
+    view.OnInitialUpdate();
+    QImage exact(40, 30, QImage::Format_ARGB32);
+    view.PaintInto(exact);
+    EXPECT_EQ(exact.format(), QImage::Format_RGB32);
+    ExpectScrolledPicture(exact, CPoint(0, 0), CSize(40, 30), Background(view));
+    QImage larger(50, 35, QImage::Format_RGB32);
+    view.PaintInto(larger);
+    ExpectScrolledPicture(larger, CPoint(0, 0), CSize(40, 30), Background(view));
+    EXPECT_EQ(view.draws, 2);
+    EXPECT_EQ(view.initialUpdates, 1);
+    EXPECT_FALSE(view.GetWidget()->isVisible());
+    EXPECT_EQ(view.GetWidget()->windowHandle(), nullptr);
+}
+
+TEST(CScrollView, AFailedPaintIsContainedInTheWindowAndReportedToADirectCaller) {
+    TestView view;
+    view.MakePicture(10, 10);
+    view.SetScrollSizes(MM_TEXT, CSize(10, 10));
+    view.failDraw = true;
+    Show(view, 60, 50);
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(0, 0), Background(view));
+
+    QImage target(10, 10, QImage::Format_RGB32);
+    ExpectThrown<CResourceException>([&] { view.PaintInto(target); });
+}
+
+TEST(CWnd, InvalidateGivesExactlyOnePaint) {
+    TestView view;
+    view.MakePicture(10, 10);
+    view.SetScrollSizes(MM_TEXT, CSize(10, 10));
+    Show(view, 100, 80);
+    QTest::qWait(20);
+    view.draws = 0;
+    view.Invalidate(FALSE);
+    view.Invalidate(TRUE);
+    view.Invalidate(FALSE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(view.draws, 1);
+}
+
+TEST(CWnd, AHiddenWindowIsNotPainted) {
+    TestView view;
+    view.Invalidate(FALSE);
+    QTest::qWait(20);
+    EXPECT_EQ(view.draws, 0);
+}
+
+TEST(CWnd, KeepsTheCaptureStateAndHandsOutWindowContexts) {
+    TestView view;
+    EXPECT_FALSE(view.HasCapture());
+    view.SetCapture();
+    EXPECT_TRUE(view.HasCapture());
+    EXPECT_TRUE(view.ReleaseCapture());
+    EXPECT_FALSE(view.HasCapture());
+    EXPECT_FALSE(view.ReleaseCapture());
+
+    CDC* window = view.GetDC();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsValid());
+    CDC memory;
+    EXPECT_TRUE(memory.CreateCompatibleDC(window));
+    CBitmap bitmap;
+    EXPECT_TRUE(bitmap.CreateCompatibleBitmap(window, 4, 4));
+    EXPECT_EQ(window->SelectObject(&bitmap), nullptr); // no bitmaps in a window context
+    EXPECT_TRUE(window->LineTo(3, 3));                 // and no pixels to draw on
+    EXPECT_EQ(view.ReleaseDC(window), 1);
+    EXPECT_EQ(view.ReleaseDC(window), 0);
+    view.GetDC(); // left for the window to free
+}
+
+// ---------------------------------------------------------------- mouse
+
+TEST(CView, ReceivesButtonsMovesAndKeysFromQtEvents) {
+    TestView view;
+    Show(view, 200, 150);
+    QWidget* client = view.viewport();
+    QTest::mousePress(client, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseMove(client, QPoint(30, 45));
+    QTest::mouseMove(client, QPoint(-25, 400)); // beyond the window while the button is down
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::ControlModifier, QPoint(31, 41));
+    QMouseEvent hover(QEvent::MouseMove, QPointF(5, 6), client->mapToGlobal(QPointF(5, 6)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(client, &hover);
+    QTest::mousePress(client, Qt::RightButton, Qt::NoModifier, QPoint(8, 9));
+    QTest::mouseRelease(client, Qt::RightButton, Qt::NoModifier, QPoint(8, 9));
+
+    const std::vector<TestView::Call> expected = {
+        {"down", MK_LBUTTON | MK_SHIFT, {10, 20}, 0},
+        {"move", MK_LBUTTON, {30, 45}, 0},
+        {"move", MK_LBUTTON, {-25, 400}, 0},
+        {"up", MK_CONTROL, {31, 41}, 0},
+        {"move", 0, {5, 6}, 0},
+    };
+    EXPECT_EQ(view.calls, expected);
+}
+
+TEST(CView, TheSecondPressOfADoubleClickIsAPress) {
+    TestView view;
+    Show(view, 200, 150);
+    QWidget* client = view.viewport();
+    QTest::mouseDClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(12, 13));
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(12, 13));
+    const std::vector<TestView::Call> expected = {
+        {"down", MK_LBUTTON, {12, 13}, 0},
+        {"up", 0, {12, 13}, 0},
+    };
+    EXPECT_EQ(view.calls, expected);
+}
+
+// Through the window, as the window system delivers them: once the button is
+// down, moves beyond the window's edges and the release still come to the view.
+TEST(CView, ADragKeepsArrivingBeyondTheWindow) {
+    TestView view;
+    Show(view, 200, 150);
+    QWidget* client = view.viewport();
+    QWindow* window = view.GetWidget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto at = [&](QPoint p) { return client->mapTo(client->window(), p); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(QPoint(20, 30)));
+    QTest::mouseMove(window, at(QPoint(-40, 500)));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(QPoint(-45, 510)));
+
+    // The window system moves the pointer to each place before pressing or
+    // releasing there.
+    const std::vector<TestView::Call> expected = {
+        {"move", 0, {20, 30}, 0},
+        {"down", MK_LBUTTON, {20, 30}, 0},
+        {"move", MK_LBUTTON, {-40, 500}, 0},
+        {"move", MK_LBUTTON, {-45, 510}, 0},
+        {"up", 0, {-45, 510}, 0},
+    };
+    EXPECT_EQ(view.calls, expected);
+}
+
+TEST(CView, ReceivesTheWheelIn120thsOfANotch) {
+    TestView view;
+    Show(view, 200, 150);
+    QWidget* client = view.viewport();
+    const struct {
+        QPoint angle;
+        int calls;
+        short delta;
+    } cases[] = {
+        {{0, 120}, 1, 120},        // one notch away from the user
+        {{0, -120}, 1, -120},      // one notch towards the user
+        {{0, 60}, 1, 60},          // half a notch from a fine wheel
+        {{0, 360}, 1, 360},        // three notches at once
+        {{0, 100000}, 1, 32767},   // beyond 16 bits
+        {{0, -100000}, 1, -32768}, //
+        {{120, 0}, 0, 0},          // sideways only
+        {{0, 0}, 0, 0},            // nothing turned
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle.x() << ", " << c.angle.y());
+        view.calls.clear();
+        const QPointF at(15, 25);
+        QWheelEvent wheel(at, client->mapToGlobal(at), QPoint(), c.angle, Qt::LeftButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(client, &wheel);
+        ASSERT_EQ(static_cast<int>(view.calls.size()), c.calls);
+        if (c.calls == 1) {
+            EXPECT_EQ(view.calls[0],
+                      (TestView::Call{"wheel", MK_LBUTTON | MK_CONTROL, {15, 25}, c.delta}));
+        }
+    }
+}
+
+TEST(CView, AWheelTheViewDoesNotUseGoesOnAndScrollsNothing) {
+    TestView view;
+    view.SetScrollSizes(MM_TEXT, CSize(400, 300));
+    Show(view, 100, 100);
+    view.wheelResult = FALSE;
+    QWidget* client = view.viewport();
+    const QPointF at(15, 25);
+    QWheelEvent wheel(at, client->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(view.calls.size(), 1u);
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
+}
+
+TEST(CView, HasNoDocumentUntilOneIsAttached) {
+    TestView view;
+    EXPECT_EQ(view.GetDocument(), nullptr);
+    EXPECT_TRUE(view.IsKindOf(RUNTIME_CLASS(CScrollView)));
+    EXPECT_TRUE(view.IsKindOf(RUNTIME_CLASS(CWnd)));
+}
+
+// Qt may destroy the widget first, when the frame it was placed in goes.
+TEST(CWnd, OutlivesItsWidget) {
+    TestView view;
+    view.MakePicture(4, 4);
+    view.SetScrollSizes(MM_TEXT, CSize(4, 4));
+    delete view.GetWidget();
+    EXPECT_EQ(view.GetWidget(), nullptr);
+    EXPECT_EQ(view.GetClientWidget(), nullptr);
+    view.Invalidate(FALSE);
+    view.SetScrollSizes(MM_TEXT, CSize(8, 8));
+    CRect client(1, 2, 3, 4);
+    view.GetClientRect(&client);
+    EXPECT_EQ(client, CRect());
+    QImage target(4, 4, QImage::Format_RGB32);
+    view.PaintInto(target);
+    EXPECT_EQ(target.pixel(3, 3), Source(3, 3));
+}
+
+} // namespace
