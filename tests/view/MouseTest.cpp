@@ -195,15 +195,17 @@ TEST(MouseWithoutDocument, TheHandlersChangeNothing) {
     editor.result = IDOK;
     editor.answer = {0.02, 3, 2, 9};
     view.SetParametersEditor(&editor);
+    const double distance = view.GetDistance();
+    const double zNear = view.GetZNear();
     view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
     view.OnMouseMove(MK_LBUTTON, CPoint(10, 5));
     view.OnLButtonUp(0, CPoint(10, 5));
     EXPECT_EQ(view.GetRotation(), Matrix4());
     EXPECT_FALSE(view.OnMouseWheel(0, 120, CPoint()));
-    EXPECT_EQ(view.GetDistance(), 0.0);
+    EXPECT_EQ(view.GetDistance(), distance);
     view.OnParameters();
     EXPECT_TRUE(editor.shown.empty());
-    EXPECT_EQ(view.GetZNear(), 0.0);
+    EXPECT_EQ(view.GetZNear(), zNear);
 }
 
 TEST_F(MouseTest, ParametersConfirmedAreTakenAndRepainted) {
