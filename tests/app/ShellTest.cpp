@@ -105,7 +105,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
           {0, "", true, ""},
-          {ID_APP_EXIT, "E&xit", true, "Quit the application; prompts to save documents"}}},
+          {ID_APP_EXIT, "E&xit\tCtrl+Q", true, "Quit the application; prompts to save documents"}}},
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
@@ -262,6 +262,13 @@ TEST_F(ShellTest, CtrlNMakesANewDocumentAndCtrlOOffersAllFiles) {
     EXPECT_EQ(Doc().GetWireframeCount(), 0);
 }
 
+TEST_F(ShellTest, CtrlQExitsLikeFileExit) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    QTest::keyClick(View().GetClientWidget(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Window().isVisible());
+}
+
 TEST_F(ShellTest, TheBarsToggleFromTheViewMenu) {
     ASSERT_TRUE(Start());
     for (UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
@@ -295,6 +302,27 @@ TEST_F(ShellTest, NewAfterOpenEmptiesTheSceneAndKeepsItsSizeForTheCamera) {
     fresh.SetDocument(&Doc());
     fresh.InitializeCamera();
     EXPECT_EQ(View().GetZNear(), fresh.GetZNear()) << "the camera of the loaded scene's size";
+}
+
+TEST_F(ShellTest, ANewOrOpenedDocumentStartsAtTheTopLeft) {
+    const std::string large =
+        WriteTestFile("3000 2000\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_TRUE(Start({large}));
+    Window().resize(400, 300);
+    const auto scrolled = [&] {
+        View().ScrollToPosition(CPoint(700, 500));
+        return View().GetScrollPosition();
+    };
+    ASSERT_EQ(scrolled(), CPoint(700, 500));
+    Choose(ID_FILE_NEW);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after New";
+
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(large)), nullptr);
+    ASSERT_EQ(scrolled(), CPoint(700, 500));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after opening another file";
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(large)), nullptr);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after opening a large one";
 }
 
 TEST_F(ShellTest, OpeningAMalformedFileWarnsWithItsReasonAndShowsAnEmptyScene) {
