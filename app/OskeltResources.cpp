@@ -81,7 +81,7 @@ MenuResource MainMenu() {
                                 MenuItem::Separator(),
                                 recentFile,
                                 MenuItem::Separator(),
-                                MenuItem::Command(ID_APP_EXIT, L"E&xit\tCtrl+Q"),
+                                MenuItem::Command(ID_APP_EXIT, L"E&xit"),
                             }),
             MenuItem::Popup(L"&View",
                             {

@@ -105,7 +105,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
           {0, "", true, ""},
-          {ID_APP_EXIT, "E&xit\tCtrl+Q", true, "Quit the application; prompts to save documents"}}},
+          {ID_APP_EXIT, "E&xit", true, "Quit the application; prompts to save documents"}}},
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},

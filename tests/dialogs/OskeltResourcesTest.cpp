@@ -58,7 +58,7 @@ TEST(OskeltResources, MenuHasThreePopupsWithTheirItemsInOrder) {
                  {S, 0, L"", false},
                  {C, 57616, L"Recent File", true},
                  {S, 0, L"", false},
-                 {C, 57665, L"E&xit\tCtrl+Q", false}});
+                 {C, 57665, L"E&xit", false}});
     ExpectPopup(menu->items[1], L"&View",
                 {{C, 59392, L"&Toolbar", false},
                  {C, 59393, L"&Status Bar", false},
