@@ -107,6 +107,8 @@ AcceleratorResource MainAccelerators() {
             {'O', AcceleratorResource::Control, ID_FILE_OPEN},
             {VK_F6, 0, ID_NEXT_PANE},
             {VK_F6, AcceleratorResource::Shift, ID_PREV_PANE},
+            // The desktops' standard Quit.
+            {'Q', AcceleratorResource::Control, ID_APP_EXIT},
         },
     };
 }

@@ -4,6 +4,8 @@
 // standard output and error caught in files of the test's output folder,
 // standard input from /dev/null, and no display.
 
+#include "tests/platform/RootFileRights.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -47,6 +49,9 @@ struct RunLimits {
     // Where standard output goes instead of the run's own file ("/dev/full");
     // out is then empty.
     std::string standardOutput;
+    // Run by root, the program runs without root's file rights (see
+    // RootFileRights.h); a refusal to drop them ends the child with 126.
+    bool withoutRootFileRights = false;
 };
 
 inline std::string ReadAll(const std::string& path) {
@@ -148,6 +153,9 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit fsize{limits.fileSize, limits.fileSize};
             ::setrlimit(RLIMIT_FSIZE, &fsize);
+        }
+        if (limits.withoutRootFileRights && ::geteuid() == 0 && !DropRootFileRights()) {
+            ::_exit(126);
         }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);

@@ -264,6 +264,13 @@ TEST_F(ShellTest, CtrlNMakesANewDocumentAndCtrlOOffersAllFiles) {
     EXPECT_EQ(Doc().GetWireframeCount(), 0);
 }
 
+TEST_F(ShellTest, CtrlQExitsLikeFileExit) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    QTest::keyClick(View().GetClientWidget(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Window().isVisible());
+}
+
 TEST_F(ShellTest, TheBarsToggleFromTheViewMenu) {
     ASSERT_TRUE(Start());
     for (UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
@@ -297,6 +304,27 @@ TEST_F(ShellTest, NewAfterOpenEmptiesTheSceneAndKeepsItsSizeForTheCamera) {
     fresh.SetDocument(&Doc());
     fresh.InitializeCamera();
     EXPECT_EQ(View().GetZNear(), fresh.GetZNear()) << "the camera of the loaded scene's size";
+}
+
+TEST_F(ShellTest, ANewOrOpenedDocumentStartsAtTheTopLeft) {
+    const std::string large =
+        WriteTestFile("3000 2000\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_TRUE(Start({large}));
+    Window().resize(400, 300);
+    const auto scrolled = [&] {
+        View().ScrollToPosition(CPoint(700, 500));
+        return View().GetScrollPosition();
+    };
+    ASSERT_EQ(scrolled(), CPoint(700, 500));
+    Choose(ID_FILE_NEW);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after New";
+
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(large)), nullptr);
+    ASSERT_EQ(scrolled(), CPoint(700, 500));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after opening another file";
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(large)), nullptr);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after opening a large one";
 }
 
 TEST_F(ShellTest, OpeningAMalformedFileWarnsWithItsReasonAndShowsAnEmptyScene) {
@@ -460,6 +488,50 @@ TEST_F(ShellTest, ARecentFileListThatCannotBeSavedIsSaidOnce) {
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_EQ(Doc().GetWireframeCount(), 7) << "the file opens all the same";
     QDir(file).removeRecursively();
+}
+
+TEST_F(ShellTest, TheRecentFileListKeepsFourFilesAndANewOneDropsTheOldest) {
+    std::vector<std::string> files;
+    for (const char* name : {"-1.txt", "-2.txt", "-3.txt", "-4.txt", "-5.txt", "-6.txt"}) {
+        files.push_back(Abs(WriteTestFile(ReadFile(kExample), name)));
+    }
+    {
+        // Five entries from an earlier run, most recent first.
+        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                           QStringLiteral("Oskelt"));
+        for (int i = 0; i < 5; ++i) {
+            settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1),
+                              QString::fromStdString(files[static_cast<std::size_t>(i)]));
+        }
+    }
+    ASSERT_TRUE(Start());
+    const CRecentFileList& list = *app.GetRecentFileList();
+    const auto entries = [&] {
+        std::vector<std::string> paths;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            paths.push_back(list[i].ToUtf8());
+        }
+        return paths;
+    };
+    const auto menuEntries = [&] {
+        int n = 0;
+        for (QAction* item : Menu(QStringLiteral("&File"))->actions()) {
+            const UINT id = item->data().toUInt();
+            n += item->isVisible() && id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(list.GetMaxSize(), 4);
+    EXPECT_EQ(entries(), (std::vector<std::string>(files.begin(), files.begin() + 4)));
+    EXPECT_EQ(menuEntries(), 4);
+
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(files[5])), nullptr);
+    EXPECT_EQ(entries(), (std::vector<std::string>{files[5], files[0], files[1], files[2]}));
+    EXPECT_EQ(menuEntries(), 4);
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                       QStringLiteral("Oskelt"));
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    EXPECT_EQ(settings.childKeys().size(), 4);
 }
 
 // ---------------------------------------------------------------- the program
