@@ -274,16 +274,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "than the 6000000 a scene may have"),
                 Refused("line 3: the superquadrics up to this line have 6000001 points, more "
                         "than the 6000000 a scene may have")},
-        // The scene that costs most to load: the most points a scene may have,
-        // each through pow with results in the denormals, where it is slowest.
-        Hostile{"TheWorstSceneAtTheBound",
-                [](const std::string& p) {
-                    const std::string q = "1e5 1e5 -1e-310 1e-310 -1e-310 1000 1000 1\n";
-                    WriteFile(p, Records("64 48", q, q, q));
-                    return p;
-                },
-                {0, "", false, "{\"pictureSize\": [64, 48]", 0, 0},
-                {0, "", false, "", 64, 48}},
         Hostile{"TheSceneTooLargeAtItsRecord",
                 [](const std::string& p) {
                     WriteFile(p,
@@ -438,5 +428,26 @@ INSTANTIATE_TEST_SUITE_P(
                 Refused("line 1: expected 2 numbers, found 1"),
                 Refused("line 1: expected 2 numbers, found 1")}),
     [](const testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
+
+// The scene that costs most to load: the most points a scene may have, each
+// through pow with results among the denormals, where it is slowest
+// (BM_LoadWorstSceneAtTheBound times the load). The unoptimised sanitizer
+// build takes longer than the wall-clock limit to draw it.
+#ifndef OSKELT_HOSTILE_ASAN
+std::string WorstSceneAtTheBound(const std::string& p) {
+    const std::string q = "1e5 1e5 -1e-310 1e-310 -1e-310 1000 1000 1\n";
+    WriteFile(p, Records("64 48", q, q, q));
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheBound, HostileFile,
+                         testing::Values(Hostile{"TheWorstSceneAtTheBound",
+                                                 WorstSceneAtTheBound,
+                                                 {0, "", false, "{\"pictureSize\": [64, 48]", 0, 0},
+                                                 {0, "", false, "", 64, 48}}),
+                         [](const testing::TestParamInfo<Hostile>& info) {
+                             return std::string(info.param.name);
+                         });
+#endif
 
 } // namespace
