@@ -114,6 +114,8 @@ AcceleratorResource MainAccelerators() {
             {'O', AcceleratorResource::Control, ID_FILE_OPEN},
             {VK_F6, 0, ID_NEXT_PANE},
             {VK_F6, AcceleratorResource::Shift, ID_PREV_PANE},
+            // The desktops' standard Quit.
+            {'Q', AcceleratorResource::Control, ID_APP_EXIT},
             {VK_F1, 0, ID_HELP_KEYS},
         },
     };
@@ -178,14 +180,14 @@ DialogTemplate ParametersDialog() {
 }
 
 // Every control of the mouse and the keyboard, a row each: what to do on the
-// left, what it does on the right. The keys of the accelerator table are
-// written as the menu shows them.
+// left, what it does on the right. Every key of the accelerator table that
+// does something is among them, written as Qt names it ("Ctrl+Q").
 DialogTemplate KeysDialog() {
     return {
         IDD_KEYS,
         L"Keyboard and Mouse",
         278,
-        223,
+        233,
         L"MS Shell Dlg",
         8,
         kDialogStyle,
@@ -213,14 +215,16 @@ DialogTemplate KeysDialog() {
             Label(L"Ctrl+arrow keys", 15, 128, 85),
             Label(L"Scroll a large picture by a line", 104, 128, 160),
             Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 148, 264,
-                    48),
+                    58),
             Label(L"Ctrl+N", 15, 160, 85),
             Label(L"File > New", 104, 160, 160),
             Label(L"Ctrl+O", 15, 170, 85),
             Label(L"File > Open", 104, 170, 160),
-            Label(L"F1", 15, 180, 85),
-            Label(L"Help > Keyboard and Mouse", 104, 180, 160),
-            Control(Kind::DefPushButton, IDOK, L"OK", 221, 202, 50, 14, Item::TabStop),
+            Label(L"Ctrl+Q", 15, 180, 85),
+            Label(L"File > Exit", 104, 180, 160),
+            Label(L"F1", 15, 190, 85),
+            Label(L"Help > Keyboard and Mouse", 104, 190, 160),
+            Control(Kind::DefPushButton, IDOK, L"OK", 221, 212, 50, 14, Item::TabStop),
         },
     };
 }

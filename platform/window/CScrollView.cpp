@@ -85,6 +85,11 @@ void CScrollView::UpdateBars() {
     setUp(area->verticalScrollBar(), m_total.cy, visible.height(), m_page.cy, m_line.cy);
 }
 
+void CScrollView::OnInitialUpdate() {
+    ScrollToPosition(CPoint(0, 0));
+    CView::OnInitialUpdate();
+}
+
 CPoint CScrollView::GetScrollPosition() const {
     const ScrollViewWidget* area = Area();
     if (area == nullptr) {

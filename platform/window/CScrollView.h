@@ -45,6 +45,10 @@ public:
                         const CSize& line = sizeDefault);
     CSize GetTotalSize() const { return m_total; }
 
+    // A document newly attached, created or opened starts at the content's
+    // top-left corner, not where the last one was scrolled to.
+    void OnInitialUpdate() override;
+
     // The content pixel shown at the client area's top-left corner.
     CPoint GetScrollPosition() const;
     // Scrolls so that point is at the top-left, as far as the scroll bars allow.

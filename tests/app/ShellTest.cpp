@@ -262,19 +262,17 @@ TEST_F(ShellTest, TheViewHasTheKeyboardAndItsKeysTurnTheScene) {
 }
 
 // Help > Keyboard and Mouse, from F1 and from the menu: the controls of the
-// mouse and of the picture, and every key of the menus as the menus show it.
+// mouse and of the picture, and every key of the accelerator table that does
+// something.
 TEST_F(ShellTest, F1AndTheHelpMenuShowTheControls) {
     ASSERT_TRUE(Start({kExample}));
-    std::vector<QString> menuKeys;
-    for (QAction* top : Window().menuBar()->actions()) {
-        for (QAction* item : top->menu()->actions()) {
-            const qsizetype tab = item->text().indexOf(QLatin1Char('\t'));
-            if (tab >= 0) {
-                menuKeys.push_back(item->text().mid(tab + 1));
-            }
+    std::vector<QString> accelerators;
+    for (const QAction* action : Frame().GetAcceleratorActions()) {
+        if (Frame().IsCommandHandled(action->data().toUInt())) {
+            accelerators.push_back(action->shortcut().toString(QKeySequence::PortableText));
         }
     }
-    ASSERT_GE(menuKeys.size(), 3u);
+    ASSERT_GE(accelerators.size(), 4u);
     const auto expectControls = [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Keyboard and Mouse"));
         EXPECT_TRUE(dialog.isModal());
@@ -287,7 +285,7 @@ TEST_F(ShellTest, F1AndTheHelpMenuShowTheControls) {
               "Shift+arrow keys", "+ or =", "-", "Home", "Page Up, Page Down", "Ctrl+arrow keys"}) {
             EXPECT_TRUE(texts.contains(QString::fromUtf8(control))) << control;
         }
-        for (const QString& key : menuKeys) {
+        for (const QString& key : accelerators) {
             EXPECT_TRUE(texts.contains(key)) << key.toStdString();
         }
     };
@@ -345,6 +343,13 @@ TEST_F(ShellTest, CtrlNMakesANewDocumentAndCtrlOOffersAllFiles) {
     EXPECT_EQ(Doc().GetWireframeCount(), 0);
 }
 
+TEST_F(ShellTest, CtrlQExitsLikeFileExit) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    QTest::keyClick(View().GetClientWidget(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Window().isVisible());
+}
+
 TEST_F(ShellTest, TheBarsToggleFromTheViewMenu) {
     ASSERT_TRUE(Start());
     for (UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
@@ -378,6 +383,27 @@ TEST_F(ShellTest, NewAfterOpenEmptiesTheSceneAndKeepsItsSizeForTheCamera) {
     fresh.SetDocument(&Doc());
     fresh.InitializeCamera();
     EXPECT_EQ(View().GetZNear(), fresh.GetZNear()) << "the camera of the loaded scene's size";
+}
+
+TEST_F(ShellTest, ANewOrOpenedDocumentStartsAtTheTopLeft) {
+    const std::string large =
+        WriteTestFile("3000 2000\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_TRUE(Start({large}));
+    Window().resize(400, 300);
+    const auto scrolled = [&] {
+        View().ScrollToPosition(CPoint(700, 500));
+        return View().GetScrollPosition();
+    };
+    ASSERT_EQ(scrolled(), CPoint(700, 500));
+    Choose(ID_FILE_NEW);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after New";
+
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(large)), nullptr);
+    ASSERT_EQ(scrolled(), CPoint(700, 500));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after opening another file";
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(large)), nullptr);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after opening a large one";
 }
 
 TEST_F(ShellTest, OpeningAMalformedFileWarnsWithItsReasonAndShowsAnEmptyScene) {

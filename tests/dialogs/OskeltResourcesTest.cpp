@@ -74,14 +74,12 @@ TEST(OskeltResources, MenuHasThreePopupsWithTheirItemsInOrder) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 5u);
+    ASSERT_EQ(keys->entries.size(), 6u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
-    const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600},
-                                                   {'O', ctrl, 57601},
-                                                   {VK_F6, 0, 57680},
-                                                   {VK_F6, shift, 57681},
-                                                   {VK_F1, 0, ID_HELP_KEYS}};
+    const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600}, {'O', ctrl, 57601},
+                                                   {VK_F6, 0, 57680},  {VK_F6, shift, 57681},
+                                                   {'Q', ctrl, 57665}, {VK_F1, 0, ID_HELP_KEYS}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(keys->entries[i].key, expected[i].key) << i;
         EXPECT_EQ(keys->entries[i].modifiers, expected[i].modifiers) << i;
