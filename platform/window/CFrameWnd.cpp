@@ -44,18 +44,6 @@ bool IsRecentFileCommand(UINT id) {
     return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST;
 }
 
-Qt::ToolBarArea FirstAreaOf(DWORD style) {
-    for (const auto& [bit, area] : {std::pair{CBRS_ALIGN_TOP, Qt::TopToolBarArea},
-                                    std::pair{CBRS_ALIGN_BOTTOM, Qt::BottomToolBarArea},
-                                    std::pair{CBRS_ALIGN_LEFT, Qt::LeftToolBarArea},
-                                    std::pair{CBRS_ALIGN_RIGHT, Qt::RightToolBarArea}}) {
-        if ((style & bit) != 0) {
-            return area;
-        }
-    }
-    return Qt::TopToolBarArea;
-}
-
 } // namespace
 
 CFrameWnd::CFrameWnd() = default;
@@ -191,7 +179,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID) {
     bar->setMovable(allowed != 0);
     bar->setAllowedAreas(allowed != 0 ? CControlBar::ToolBarAreasOf(allowed) : Qt::AllToolBarAreas);
     const DWORD side = nDockBarID != 0 ? nDockBarID : pBar->GetBarStyle();
-    window->addToolBar(FirstAreaOf(side), bar);
+    window->addToolBar(CControlBar::ToolBarAreaOf(side), bar);
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL /*bDelay*/) {
