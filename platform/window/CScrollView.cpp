@@ -12,6 +12,29 @@
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
+namespace {
+
+void Scroll(QScrollBar* bar, UINT code) {
+    switch (code) {
+    case SB_LINEUP:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case SB_LINEDOWN:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case SB_PAGEUP:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case SB_PAGEDOWN:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 const CSize CScrollView::sizeDefault{0, 0};
 
 CScrollView::CScrollView() {
@@ -79,6 +102,18 @@ void CScrollView::ScrollToPosition(CPoint point) {
     if (ScrollViewWidget* area = Area()) {
         area->horizontalScrollBar()->setValue(point.x);
         area->verticalScrollBar()->setValue(point.y);
+    }
+}
+
+void CScrollView::OnHScroll(UINT nSBCode) {
+    if (ScrollViewWidget* area = Area()) {
+        Scroll(area->horizontalScrollBar(), nSBCode);
+    }
+}
+
+void CScrollView::OnVScroll(UINT nSBCode) {
+    if (ScrollViewWidget* area = Area()) {
+        Scroll(area->verticalScrollBar(), nSBCode);
     }
 }
 

@@ -55,6 +55,14 @@ public:
     BOOL ReleaseCapture();
     BOOL HasCapture() const { return m_capture ? TRUE : FALSE; }
 
+    // A key pressed while the window has the keyboard focus, for windows whose
+    // widget passes keys on (the views). nChar is a virtual-key code
+    // (VirtualKeys.h); Qt sends every auto-repeat as a press of its own, so
+    // nRepCnt is 1. nFlags holds MK_SHIFT and MK_CONTROL for the modifier keys
+    // held, as the mouse handlers' flags do. Keys without a code go on to the
+    // parent widget instead. The base does nothing.
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
 protected:
     // Takes ownership of widget, whose client area is client (widget itself or
     // a child of it).
