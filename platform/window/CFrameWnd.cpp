@@ -128,6 +128,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID) {
     return RouteCommand(nID, true);
 }
 
+BOOL CFrameWnd::IsCommandHandled(UINT nID) const {
+    // Without run the route only reads the message maps.
+    return const_cast<CFrameWnd*>(this)->RouteCommand(nID, false);
+}
+
 BOOL CFrameWnd::RouteCommand(UINT nID, bool run) {
     CDocument* doc = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
     CCmdTarget* const route[] = {m_pViewActive, doc, this, AfxGetApp()};
@@ -157,7 +162,7 @@ void CFrameWnd::UpdateCommandUI() {
             action->setChecked(bar->IsVisible() != FALSE);
             continue;
         }
-        action->setEnabled(RouteCommand(id, false) != FALSE);
+        action->setEnabled(IsCommandHandled(id) != FALSE);
     }
 }
 

@@ -89,6 +89,8 @@ public:
     void SetMessageText(UINT nID);
 
     BOOL OnCmdMsg(UINT nID) override;
+    // Some message map along the command route has a handler for nID.
+    BOOL IsCommandHandled(UINT nID) const;
 
     // The action that sends command nID, shared by the menu and the toolbar;
     // with create, one is made for a command the menu does not have.
