@@ -7,10 +7,11 @@
 #include "platform/window/QtString.h"
 
 #include <QAction>
-#include <QDir>
 #include <QMenu>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -46,7 +47,9 @@ void RecentFileMenu::Update(const CRecentFileList& list, const CommandActions& a
         std::min(list.GetSize(), static_cast<int>(ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1));
     placeholder->setVisible(count == 0);
     placeholder->setEnabled(false);
-    const CString currentDirectory(QDir::currentPath().toStdWString());
+    std::error_code noDirectory;
+    const CString currentDirectory =
+        CString::FromUtf8(std::filesystem::current_path(noDirectory).native());
     for (int i = 0; i < count; ++i) {
         const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
         QAction* action = actions.Make(id, menu);
