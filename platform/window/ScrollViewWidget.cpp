@@ -160,6 +160,9 @@ void ScrollViewWidget::mouseMoveEvent(QMouseEvent* event) {
     });
 }
 
+// Qt's angle delta is in the views' own unit, so it is passed on unscaled.
+static_assert(QWheelEvent::DefaultDeltasPerStep == WHEEL_DELTA);
+
 void ScrollViewWidget::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0 || m_view == nullptr) {
