@@ -2,8 +2,8 @@
 
 #include "platform/core/AfxMessageBox.h"
 #include "platform/core/CAppHost.h"
-#include "platform/window/CDataExchange.h"
 #include "platform/core/CUserException.h"
+#include "platform/window/CDataExchange.h"
 #include "platform/window/DialogBaseUnits.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/QtString.h"

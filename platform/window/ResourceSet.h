@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/window/AcceleratorResource.h"
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
+#include "platform/window/AcceleratorResource.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/MenuResource.h"
 #include "platform/window/StringResource.h"
