@@ -63,8 +63,7 @@ QMainWindow* CFrameWnd::GetMainWindow() const {
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, CCreateContext* pContext) {
-    const CAppHost* host = AfxGetHost();
-    const ResourceSet* resources = host != nullptr ? host->GetResources() : nullptr;
+    const ResourceSet* resources = AfxGetResources();
     const MenuResource* menu = resources != nullptr ? resources->FindMenu(nIDResource) : nullptr;
     if (menu == nullptr) {
         return FALSE;
@@ -74,7 +73,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, CCreateContext* pContext) {
     m_shownBefore = false;
 
     ResourceSet::ExtractSubString(m_strTitle, AfxLoadString(nIDResource), 0);
-    if (m_strTitle.IsEmpty() && host != nullptr) {
+    if (const CAppHost* host = AfxGetHost(); m_strTitle.IsEmpty() && host != nullptr) {
         m_strTitle = host->GetAppTitle();
     }
     window->setWindowTitle(TitleText(m_strTitle));

@@ -55,8 +55,7 @@ BOOL CToolBar::CreateEx(CFrameWnd* pParentWnd, DWORD /*dwCtrlStyle*/, DWORD dwSt
 BOOL CToolBar::LoadToolBar(UINT nIDResource) {
     auto* bar = qobject_cast<QToolBar*>(GetWidget());
     CFrameWnd* frame = GetDockingFrame();
-    const CAppHost* host = AfxGetHost();
-    const ResourceSet* resources = host != nullptr ? host->GetResources() : nullptr;
+    const ResourceSet* resources = AfxGetResources();
     const ToolBarResource* toolBar =
         resources != nullptr ? resources->FindToolBar(nIDResource) : nullptr;
     if (bar == nullptr || frame == nullptr || toolBar == nullptr) {

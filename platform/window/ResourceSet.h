@@ -33,3 +33,7 @@ struct ResourceSet {
     // is "b". Returns false, with out empty, past the last part.
     static bool ExtractSubString(CString& out, const CString& full, int index, wchar_t sep = L'\n');
 };
+
+// The resources of the registered application object (AfxGetHost()); null
+// without one, or when it has none.
+const ResourceSet* AfxGetResources();
