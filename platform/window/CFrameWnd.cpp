@@ -143,7 +143,10 @@ BOOL CFrameWnd::RouteCommand(UINT nID, bool run) {
             if (target->HasCommandHandler(nID)) {
                 return TRUE;
             }
-        } else if (target == this ? CWnd::OnCmdMsg(nID) : target->OnCmdMsg(nID)) {
+            continue;
+        }
+        // The frame's own map, not this override, which is the route.
+        if (target == this ? CWnd::OnCmdMsg(nID) : target->OnCmdMsg(nID)) {
             return TRUE;
         }
     }

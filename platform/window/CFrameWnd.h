@@ -122,7 +122,8 @@ private:
     // The command route: the view, its document, the frame, the application.
     // With run, the first of them whose OnCmdMsg takes nID runs its handler;
     // without, TRUE when some message map along the route has a handler for
-    // nID, and nothing runs.
+    // nID, and nothing runs. The recent-file entries, which the application's
+    // OnCmdMsg takes without a map entry, are run but not found.
     BOOL RouteCommand(UINT nID, bool run);
     void AddControlBar(CControlBar* bar);
     void RemoveControlBar(CControlBar* bar);
