@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/draw/CGdiObject.h"
 #include "platform/core/CSize.h"
+#include "platform/draw/CGdiObject.h"
 
 class CDC;
 

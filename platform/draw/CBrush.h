@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/draw/CGdiObject.h"
 #include "platform/core/Colorref.h"
+#include "platform/draw/CGdiObject.h"
 
 // A brush: a solid colour, the stock hollow brush (SelectStockObject with
 // NULL_BRUSH), or a system brush (GetSysColorBrush).

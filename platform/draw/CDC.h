@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/AfxTypes.h"
-#include "platform/draw/CGdiObject.h"
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
+#include "platform/draw/CGdiObject.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "platform/window/CSingleDocTemplate.h"
 
 #include "platform/core/AfxMessageBox.h"
-#include "platform/window/CCreateContext.h"
 #include "platform/core/CDocument.h"
+#include "platform/window/CCreateContext.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
