@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/draw/CGdiObject.h"
 #include "platform/core/Colorref.h"
+#include "platform/draw/CGdiObject.h"
 
 // A brush: a solid colour, the stock hollow brush (SelectStockObject with
 // NULL_BRUSH), or a system brush (GetSysColorBrush).
@@ -26,3 +26,8 @@ private:
 // it paints (white on Qt's default palette), the colour Qt gives the background
 // of views and text fields. Null for the colours this layer does not have.
 CBrush* GetSysColorBrush(int index);
+
+// The colour that GetSysColorBrush(index) paints with now; 0 for the colours
+// this layer does not have. It reads the application palette: call it on the
+// application's thread and hand the colour to other threads.
+COLORREF GetSysColor(int index);
