@@ -53,34 +53,53 @@ CPoint SegmentProjector::ToPixel(double x, double y) const {
     return {TruncateHalfUp(ux * m_scaleX + m_originX), TruncateHalfUp(uy * m_scaleY + m_originY)};
 }
 
-void SegmentProjector::ProjectPoint(const Vector3& p, Projected& out) const {
-    // Matrix * Vector4(p, 1): each row's sum starts at 0.0 and adds its terms
-    // in index order. The 0.0 is no idle term: it turns a sum of -0 into +0.
-    double h[4];
-    for (int r = 0; r < 4; ++r) {
-        const double* row = m_m[r];
-        double sum = 0.0;
-        sum += row[0] * p.x();
-        sum += row[1] * p.y();
-        sum += row[2] * p.z();
-        sum += row[3] * 1.0;
-        h[r] = sum;
+void SegmentProjector::ProjectPoints(int from, int to) {
+    const double(&m)[4][4] = m_m;
+    for (int k = from; k < to; ++k) {
+        const double px = m_points[k].x();
+        const double py = m_points[k].y();
+        const double pz = m_points[k].z();
+        // Matrix * Vector4(p, 1): each row's sum starts at 0.0 and adds its
+        // terms in index order. The 0.0 is no idle term: it turns a sum of -0
+        // into +0.
+        double h[4];
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0.0;
+            sum += m[r][0] * px;
+            sum += m[r][1] * py;
+            sum += m[r][2] * pz;
+            sum += m[r][3] * 1.0;
+            h[r] = sum;
+        }
+        const double w = std::fabs(h[3]);
+        m_x[k] = h[0] / w;
+        m_y[k] = h[1] / w;
+        m_z[k] = h[2] / w;
     }
-    const double w = std::fabs(h[3]);
-    out.x = h[0] / w;
-    out.y = h[1] / w;
-    out.z = h[2] / w;
-    out.finite = std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
-    if (!out.finite) {
-        out.inside = 0;
-        out.outside = 0;
-        return;
+    for (int k = from; k < to; ++k) {
+        const double x = m_x[k];
+        const double y = m_y[k];
+        const double z = m_z[k];
+        if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z))) {
+            m_inside[k] = kNotFinite;
+            m_outside[k] = 0;
+            continue;
+        }
+        m_inside[k] = ViewVolume::InsideMask(x, y, z);
+        m_outside[k] = ViewVolume::OutsideMask(x, y, z);
+        if (m_inside[k] == ViewVolume::kAllPlanes) {
+            m_pixel[k] = ToPixel(x, y);
+        }
     }
-    out.inside = ViewVolume::InsideMask(out.x, out.y, out.z);
-    out.outside = ViewVolume::OutsideMask(out.x, out.y, out.z);
-    if (out.inside == ViewVolume::kAllPlanes) {
-        out.pixel = ToPixel(out.x, out.y);
-    }
+}
+
+void SegmentProjector::CarryLastPoint() {
+    m_x[0] = m_x[kBlock];
+    m_y[0] = m_y[kBlock];
+    m_z[0] = m_z[kBlock];
+    m_inside[0] = m_inside[kBlock];
+    m_outside[0] = m_outside[kBlock];
+    m_pixel[0] = m_pixel[kBlock];
 }
 
 void SegmentProjector::Project(const Wireframe& w, int i, int first, int count,
@@ -90,39 +109,38 @@ void SegmentProjector::Project(const Wireframe& w, int i, int first, int count,
     while (done < count) {
         const int segments = std::min(kBlock, count - done);
         const int start = first + done;
-        // The first point of this block is the last of the one before.
         if (haveStart) {
-            m_projected[0] = m_projected[kBlock]; // blocks before the last are whole
+            // Blocks before the last are whole: the first point of this one
+            // is the last of the one before.
+            CarryLastPoint();
             w.GetPoints(i, start + 1, segments, m_points + 1);
+            ProjectPoints(1, segments + 1);
         } else {
             w.GetPoints(i, start, segments + 1, m_points);
-            ProjectPoint(m_points[0], m_projected[0]);
+            ProjectPoints(0, segments + 1);
             haveStart = true;
         }
-        for (int k = 1; k <= segments; ++k) {
-            ProjectPoint(m_points[k], m_projected[k]);
-        }
         for (int k = 0; k < segments; ++k) {
-            const Projected& a = m_projected[k];
-            const Projected& b = m_projected[k + 1];
-            // DrawSegment draws nothing for an end that is not finite.
-            if (!a.finite || !b.finite) {
+            const unsigned ia = m_inside[k];
+            const unsigned ib = m_inside[k + 1];
+            const unsigned both = ia & ib;
+            if (both == ViewVolume::kAllPlanes) {
+                out.AddLine(m_pixel[k], m_pixel[k + 1]);
                 continue;
             }
-            const unsigned both = a.inside & b.inside;
-            if (both == ViewVolume::kAllPlanes) {
-                out.AddLine(a.pixel, b.pixel);
+            // DrawSegment draws nothing for an end that is not finite.
+            if (((ia | ib) & kNotFinite) != 0) {
                 continue;
             }
             // Up to the first plane that does not hold both ends, the cuts
             // change nothing; there, two ends outside or on it are dropped.
             const unsigned open = ~both & ViewVolume::kAllPlanes;
             const unsigned plane = open & (0u - open);
-            if ((a.outside & b.outside & plane) != 0) {
+            if ((m_outside[k] & m_outside[k + 1] & plane) != 0) {
                 continue;
             }
-            Vector3 p(a.x, a.y, a.z);
-            Vector3 q(b.x, b.y, b.z);
+            Vector3 p(m_x[k], m_y[k], m_z[k]);
+            Vector3 q(m_x[k + 1], m_y[k + 1], m_z[k + 1]);
             if (ViewVolume::Clip(p, q)) {
                 out.AddLine(ToPixel(p.x(), p.y()), ToPixel(q.x(), q.y()));
             }

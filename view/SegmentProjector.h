@@ -29,20 +29,26 @@ public:
 
 private:
     static constexpr int kBlock = 256;
+    // A mark in m_inside beyond the planes' bits.
+    static constexpr unsigned kNotFinite = 1u << 8;
 
-    struct Projected {
-        double x, y, z;   // normalized coordinates
-        unsigned inside;  // ViewVolume::InsideMask; 0 for a point that is not finite
-        unsigned outside; // ViewVolume::OutsideMask
-        bool finite;
-        CPoint pixel; // set only when inside every plane
-    };
-
-    void ProjectPoint(const Vector3& p, Projected& out) const;
+    // Points from .. to - 1 of m_points into m_x .. m_pixel.
+    void ProjectPoints(int from, int to);
+    // The block's last point as the next block's first.
+    void CarryLastPoint();
     CPoint ToPixel(double x, double y) const;
 
     double m_m[4][4];
     double m_scaleX, m_scaleY, m_originX, m_originY;
     Vector3 m_points[kBlock + 1];
-    Projected m_projected[kBlock + 1];
+    // Normalized coordinates of the block's points.
+    double m_x[kBlock + 1];
+    double m_y[kBlock + 1];
+    double m_z[kBlock + 1];
+    // ViewVolume::InsideMask and OutsideMask, both 0 for a point that is not
+    // finite, and kNotFinite in m_inside too.
+    unsigned m_inside[kBlock + 1];
+    unsigned m_outside[kBlock + 1];
+    // Set only for points inside every plane.
+    CPoint m_pixel[kBlock + 1];
 };

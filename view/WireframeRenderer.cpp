@@ -1,5 +1,6 @@
 #include "view/WireframeRenderer.h"
 
+#include "platform/core/CException.h"
 #include "scene/Wireframe.h"
 #include "view/Camera.h"
 #include "view/SegmentProjector.h"
@@ -111,9 +112,18 @@ struct Shared {
         return slots[static_cast<std::size_t>(chunk % static_cast<std::int64_t>(slots.size()))];
     }
 
+    // The first failure is passed on; framework exceptions after it are
+    // deleted, as whoever catches one must.
     void Fail(std::exception_ptr e) {
         if (!error) {
             error = std::move(e);
+        } else {
+            try {
+                std::rethrow_exception(e);
+            } catch (CException* x) {
+                x->Delete();
+            } catch (...) {
+            }
         }
         stop = true;
         changed.notify_all();
