@@ -395,6 +395,50 @@ TEST_F(ShellTest, TheRecentFilesAreKeptUnderTheApplicationsKeyAndListedInTheFile
     EXPECT_EQ(list[0], CString::FromUtf8(a)) << "opened again: first";
 }
 
+TEST_F(ShellTest, TheRecentFileListKeepsFourFilesAndANewOneDropsTheOldest) {
+    std::vector<std::string> files;
+    for (const char* name : {"-1.txt", "-2.txt", "-3.txt", "-4.txt", "-5.txt", "-6.txt"}) {
+        files.push_back(Abs(WriteTestFile(ReadFile(kExample), name)));
+    }
+    {
+        // Five entries from an earlier run, most recent first.
+        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                           QStringLiteral("Oskelt"));
+        for (int i = 0; i < 5; ++i) {
+            settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1),
+                              QString::fromStdString(files[static_cast<std::size_t>(i)]));
+        }
+    }
+    ASSERT_TRUE(Start());
+    const CRecentFileList& list = *app.GetRecentFileList();
+    const auto entries = [&] {
+        std::vector<std::string> paths;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            paths.push_back(list[i].ToUtf8());
+        }
+        return paths;
+    };
+    const auto menuEntries = [&] {
+        int n = 0;
+        for (QAction* item : Menu(QStringLiteral("&File"))->actions()) {
+            const UINT id = item->data().toUInt();
+            n += item->isVisible() && id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(list.GetMaxSize(), 4);
+    EXPECT_EQ(entries(), (std::vector<std::string>(files.begin(), files.begin() + 4)));
+    EXPECT_EQ(menuEntries(), 4);
+
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(files[5])), nullptr);
+    EXPECT_EQ(entries(), (std::vector<std::string>{files[5], files[0], files[1], files[2]}));
+    EXPECT_EQ(menuEntries(), 4);
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                       QStringLiteral("Oskelt"));
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    EXPECT_EQ(settings.childKeys().size(), 4);
+}
+
 // ---------------------------------------------------------------- the program
 
 struct ProgramRun {

@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{"NegativeRZeroD", {"-0.01", "0", "1", "10"}, {}, 0, {-0.01, 0, 1, 10}},
         OkCase{"TinyNear", {"1", "1", "1e-300", "1"}, {}, 0, {1, 1, 1e-300, 1}},
         OkCase{"LettersInR", {"abc", "1", "1", "10"}, {kNumberMessage}, Dlg::IDC_EDIT_R, {}},
+        // r is exchanged first and the exchange stops there: one message.
+        OkCase{"LettersInRAndD", {"abc", "xyz", "1", "10"}, {kNumberMessage}, Dlg::IDC_EDIT_R, {}},
         OkCase{"EmptyD", {"0.01", "", "1", "10"}, {kNumberMessage}, Dlg::IDC_EDIT_D, {}},
         OkCase{"EmptyZFar", {"0.01", "1", "1", ""}, {kNumberMessage}, Dlg::IDC_EDIT_ZFAR, {}},
         OkCase{"UnitsAfterNumber", {"0.01", "1", "1", " 2.5cm"}, {}, 0, {0.01, 1, 1, 2.5}},

@@ -54,20 +54,49 @@ TEST(Matrix, ProductUsesRowsOfReceiverAndColumnsOfArgument) {
     EXPECT_EQ(b * a, Make(3, 4, 1, 2));
 }
 
-TEST(Matrix, ProductSumsInnerIndexInOrder) {
-    Matrix<1, 3> a;
-    a[0] = Vector<3>(Vector<2>(), 0);
-    a[0][0] = 1e16;
-    a[0][1] = 1;
-    a[0][2] = -1e16;
-    Matrix<3, 1> ones;
-    for (int i = 0; i < 3; ++i) {
-        ones[i][0] = 1;
+// 1e16 + 1 rounds back to 1e16 while 1e16 - 1e16 + 1 is 1, so a row's sum
+// tells the order its terms were added in: of all orders of adding four terms
+// (backwards, pairwise, ...) only increasing index order gives these sums
+// (apart from swapping the first two, which commute).
+TEST(Matrix, ProductsSumTheInnerIndexInIncreasingOrder) {
+    const struct {
+        double terms[4];
+        double sum;
+    } rows[] = {
+        {{1e16, 1, -1e16, 1}, 1},
+        {{1e16, -1e16, 0, 1}, 1},
+        {{1, 1e16, -1e16, 0}, 0},
+        {{-1e16, 1e16, 1, 0}, 1},
+    };
+    Matrix4 a;
+    Matrix4 ones;
+    const Vector4 oneVector(Vector3(1, 1, 1), 1);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            a[i][j] = rows[i].terms[j];
+            ones[i][j] = 1;
+        }
     }
-    EXPECT_EQ((a * ones)[0][0], 0.0);
-    Vector<3> v;
-    v[0] = v[1] = v[2] = 1;
-    EXPECT_EQ((a * v)[0], 0.0);
+    const Matrix4 product = a * ones;
+    const Vector4 image = a * oneVector;
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(product[i][k], rows[i].sum) << i << "," << k;
+        }
+        EXPECT_EQ(image[i], rows[i].sum) << i;
+    }
+
+    // The generic product of other sizes: backwards this sum is 0.
+    Matrix<1, 3> row;
+    row[0][0] = 1e16;
+    row[0][1] = -1e16;
+    row[0][2] = 1;
+    Matrix<3, 1> column;
+    for (int j = 0; j < 3; ++j) {
+        column[j][0] = 1;
+    }
+    EXPECT_EQ((row * column)[0][0], 1.0);
+    EXPECT_EQ((row * Vector3(1, 1, 1))[0], 1.0);
 }
 
 TEST(Matrix, AddSubtractScaleTranspose) {

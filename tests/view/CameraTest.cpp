@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // zNear rounds to 0 and becomes 1.
                     CameraCase{{1e-7, 1, 1}, 1, 2.5, 1.5, 0.5},
                     // No depth: zFar equals zNear after rounding and moves on by 1.
-                    CameraCase{{2, 1, 0}, 3.732051, 4.732051, 3.732051, 1.8660255}));
+                    CameraCase{{2, 1, 0}, 3.732051, 4.732051, 3.732051, 1.8660255},
+                    // zFar = 4.73205165 has eight decimals and rounds to six;
+                    // the distance is not rounded.
+                    CameraCase{{2, 1, 0.6666671}, 3.732051, 4.732052, 4.06538455, 1.8660255}));
 
 TEST(Camera, DefaultPictureGivesViewportAndProjection) {
     const Camera camera = Placed({2, 2, 2});

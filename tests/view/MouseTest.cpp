@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -75,9 +76,11 @@ void ExpectNear(const Matrix4& a, const Matrix4& b, double tolerance) {
 TEST_F(MouseTest, ADragStepTurnsAboutTheAxisAcrossTheDrag) {
     QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     EXPECT_TRUE(view.IsDragging());
+    Validate();
     QTest::mouseMove(client, QPoint(103, 104));
     // v = (-3, 4), length 5: axis (-0.8, -0.6, 0), angle -0.05.
     EXPECT_EQ(view.GetRotation(), Matrix4(Rotation(Vector3(-0.8, -0.6, 0), -0.05)));
+    EXPECT_FALSE(view.IsPictureValid());
     QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(103, 104));
     EXPECT_FALSE(view.IsDragging());
     EXPECT_FALSE(view.HasCapture());
@@ -92,6 +95,10 @@ TEST_F(MouseTest, AMoveWithoutDisplacementChangesNothing) {
 }
 
 TEST_F(MouseTest, OnlyAPressInsideTheViewStartsADrag) {
+    // A press that does not report the left button starts nothing.
+    view.OnLButtonDown(0, CPoint(10, 10));
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_FALSE(view.HasCapture());
     // The button is held (it went down elsewhere) but the view saw no press.
     view.OnMouseMove(MK_LBUTTON, CPoint(10, 10));
     view.OnMouseMove(MK_LBUTTON, CPoint(40, 10));
@@ -115,10 +122,37 @@ TEST_F(MouseTest, RotationsAccumulateInCameraAxes) {
         return view.GetRotation();
     };
     ExpectNear(dragFromOrigin({{10, 0}, {20, 0}}), dragFromOrigin({{20, 0}}), 1e-15);
-    // Right then down differs from down then right.
-    const Matrix4 rightDown = dragFromOrigin({{50, 0}, {50, 50}});
-    const Matrix4 downRight = dragFromOrigin({{0, 50}, {50, 50}});
-    EXPECT_GT(std::abs(rightDown[0][2] - downRight[0][2]), 1e-3);
+
+    // A step right and then a step down, 50 pixels each (0.5 rad): the near
+    // point (0, 0, 1) first moves right, to (s, 0, c), and is then turned
+    // about the camera's horizontal axis, its x kept. The other order keeps
+    // the y of the first turn instead.
+    const double s = std::sin(0.5);
+    const double c = std::cos(0.5);
+    const Vector<4> nearPoint(Vector3(0, 0, 1), 1);
+    const struct {
+        CPoint first, second;
+        double x, y, z;
+    } orders[] = {
+        {{50, 0}, {50, 50}, s, -s * c, c * c}, // right, then down
+        {{0, 50}, {50, 50}, s * c, -s, c * c}, // down, then right
+    };
+    for (const auto& order : orders) {
+        const Vector<4> p = dragFromOrigin({order.first, order.second}) * nearPoint;
+        EXPECT_NEAR(p[0], order.x, 1e-15);
+        EXPECT_NEAR(p[1], order.y, 1e-15);
+        EXPECT_NEAR(p[2], order.z, 1e-15);
+    }
+
+    // Each step's rotation goes on the left of what was there:
+    // Rotation(down) * Rotation(right) * previous.
+    const Matrix4 previous = dragFromOrigin({{7, -3}});
+    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
+    view.OnMouseMove(MK_LBUTTON, CPoint(50, 0));
+    view.OnMouseMove(MK_LBUTTON, CPoint(50, 50));
+    const Matrix4 right = Rotation(Vector3(0, -1, 0), -0.5);
+    const Matrix4 down = Rotation(Vector3(-1, 0, 0), -0.5);
+    ExpectNear(view.GetRotation(), down * right * previous, 1e-15);
 }
 
 TEST_F(MouseTest, ADragRightBringsTheNearSideRight) {
@@ -154,6 +188,26 @@ TEST_F(MouseTest, TheWheelFollowsD) {
     EXPECT_FALSE(lonely.OnMouseWheel(0, 120, CPoint()));
 }
 
+TEST(MouseWithoutDocument, TheHandlersChangeNothing) {
+    RecordingHost host;
+    COskeltView view;
+    FakeEditor editor;
+    editor.result = IDOK;
+    editor.answer = {0.02, 3, 2, 9};
+    view.SetParametersEditor(&editor);
+    const double distance = view.GetDistance();
+    const double zNear = view.GetZNear();
+    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
+    view.OnMouseMove(MK_LBUTTON, CPoint(10, 5));
+    view.OnLButtonUp(0, CPoint(10, 5));
+    EXPECT_EQ(view.GetRotation(), Matrix4());
+    EXPECT_FALSE(view.OnMouseWheel(0, 120, CPoint()));
+    EXPECT_EQ(view.GetDistance(), distance);
+    view.OnParameters();
+    EXPECT_TRUE(editor.shown.empty());
+    EXPECT_EQ(view.GetZNear(), zNear);
+}
+
 TEST_F(MouseTest, ParametersConfirmedAreTakenAndRepainted) {
     FakeEditor editor;
     editor.result = IDOK;
@@ -184,11 +238,31 @@ TEST_F(MouseTest, ParametersConfirmedAreTakenAndRepainted) {
     EXPECT_EQ(view.GetRotation(), rotation);
 
     // Initialize brings back the clipping distances, not r and d.
+    Validate();
     EXPECT_TRUE(view.OnCmdMsg(COskeltView::ID_VIEW_INITIALIZE));
+    EXPECT_FALSE(view.IsPictureValid());
     EXPECT_EQ(view.GetZNear(), 3.732051);
     EXPECT_EQ(view.GetZFar(), 6.732051);
     EXPECT_EQ(view.GetRotation(), Matrix4(IdentityMatrix<4>()));
     EXPECT_EQ(doc.GetR(), 0.02);
+}
+
+// The wheel's bound is derived once, when the camera is placed: a zNear from
+// the dialog, smaller or larger, does not move it.
+TEST_F(MouseTest, AfterParametersTheWheelStopsWhereThePlacedCameraDid) {
+    FakeEditor editor;
+    editor.result = IDOK;
+    view.SetParametersEditor(&editor);
+    for (double zNear : {2.0, 8.0}) {
+        view.OnInitialize();
+        editor.answer = {0.01, 1, zNear, zNear + 10};
+        view.OnParameters();
+        ASSERT_EQ(view.GetZNear(), zNear);
+        for (int notch = 0; notch < 8; ++notch) {
+            view.OnMouseWheel(0, 120, CPoint());
+        }
+        EXPECT_EQ(view.GetDistance(), 1.8660255) << "zNear " << zNear;
+    }
 }
 
 TEST_F(MouseTest, UnchangedValuesStillRebuildTheProjection) {

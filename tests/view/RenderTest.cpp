@@ -104,6 +104,36 @@ TEST_F(SegmentTest, OutsideBehindOrNotFiniteDrawsNothing) {
     }
 }
 
+// Every plane of the view volume keeps a segment that lies on it at its
+// tolerance and drops one a little beyond: 1.000001 across and at the far
+// plane, 0.000001 at the near plane.
+TEST_F(SegmentTest, EachPlaneKeepsWhatLiesOnItsToleranceAndDropsWhatLiesBeyond) {
+    const struct {
+        const char* plane;
+        int axis;     // the coordinate the plane bounds
+        double limit; // where it lies, tolerance included
+        double beyond;
+    } planes[] = {
+        {"left", 0, -1.000001, -1.0000015},   {"right", 0, 1.000001, 1.0000015},
+        {"bottom", 1, -1.000001, -1.0000015}, {"top", 1, 1.000001, 1.0000015},
+        {"near", 2, 0.000001, 0.0000015},     {"far", 2, -1.000001, -1.0000015},
+    };
+    for (const auto& p : planes) {
+        for (const bool inside : {true, false}) {
+            // Along an axis across the plane's, in the middle of the volume.
+            Vector3 a(0, 0, -0.5);
+            Vector3 b(0, 0, -0.5);
+            const int along = p.axis == 0 ? 1 : 0;
+            a[along] = -0.5;
+            b[along] = 0.5;
+            a[p.axis] = b[p.axis] = inside ? p.limit : p.beyond;
+            dc.FillRect(CRect(0, 0, 800, 600), GetSysColorBrush(COLOR_WINDOW));
+            EXPECT_EQ(PaintedCount(Draw(a, b)) > 0, inside)
+                << p.plane << (inside ? " on its tolerance" : " beyond it");
+        }
+    }
+}
+
 TEST_F(SegmentTest, NearPlaneCutKeepsTheFrontPart) {
     const QImage& image = Draw({0, 0, 0.5}, {0.5, 0, -0.5});
     // The cut at z = 0.000001 lies half way: x = 0.2499995 (column 495.37).
@@ -205,6 +235,138 @@ TEST(Render, ColoursAndPenWidthsOfTheScene) {
         navy = picture.pixel(x, 240) == qRgb(0, 0, 128);
     }
     EXPECT_TRUE(navy);
+}
+
+// A scene far deeper than wide, so that the wheel can take the camera inside
+// its box: quadrics without meridians, whose two one-point parallels sit on
+// the poles, shrunk to nothing across and one of them stretched along z. They
+// set a scene extent of (3, 1, 12) and draw nothing. At the closest distance,
+// 2.799038, the box's back face lies in front of the camera, its front face
+// behind it, and its four long edges run from one to the other.
+TEST(Render, TheCameraInsideTheSceneCutsEdgesThatPassBehindItAtTheNearPlane) {
+    ViewFixture f;
+    f.Load(Records("96 64", "0.01 1", "1 1 0 0 6 0 2 1", "1 1 0 0 0 0 2 1", "1 1 0 0 0 0 2 1"));
+    ASSERT_EQ(f.doc.GetSceneSize(), Vector3(3, 1, 12));
+    f.Start();
+    for (int notch = 0; notch < 20; ++notch) {
+        f.view.OnMouseWheel(0, 120, CPoint());
+    }
+    ASSERT_EQ(f.view.GetDistance(), 2.799038);
+    f.Paint();
+    const QImage& picture = f.view.GetPicture().GetImage();
+    const pixel::Palette palette = {{'.', kWhite}, {'#', kBlack}, {'n', qRgb(0, 0, 128)}};
+    // The back face's corners land on (27.46, 38.07), (67.54, 24.93) and so
+    // on. Each long edge runs from its corner towards its end behind the
+    // camera, which divided by |w| keeps the corner's side and lies further
+    // out, and is cut where the interpolation between the two reaches the
+    // near plane, about an eighth of the way: at (23.36, 39.42), (71.64,
+    // 23.58), ... The front face, wholly behind the camera, and the axes,
+    // nearer than the near plane, are not drawn.
+    const pixel::Rows viewport = {
+        "################################################################",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#.....nnn.............................................nnn......#",
+        "#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn......#",
+        "#........nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#.........nn.......................................nn..........#",
+        "#........nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.........#",
+        "#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn......#",
+        "#.....nnn.............................................nnn......#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "#..............................................................#",
+        "################################################################",
+    };
+    EXPECT_TRUE(pixel::Matches(picture.copy(16, 16, 64, 32), viewport, palette, "viewport"));
+    EXPECT_EQ(PaintedCount(picture) - PaintedCount(picture.copy(16, 16, 64, 32)), 0)
+        << "nothing outside the frame";
+}
+
+// The rotation turns the scene about its centre, the world origin, in front
+// of the camera, after each wireframe's own transform: a drag of (24, -18)
+// pixels turns it by 0.3 rad, its near side to the upper right. The
+// quadrics are single points that draw nothing; the scene's extent is
+// (3, 1, 4).
+TEST(Render, ATurnedSceneTurnsAboutItsCentre) {
+    ViewFixture f;
+    f.Load(Records("96 64", "0.01 1", "1 1 0 0 0 0 2 1", "1 1 0 0 0 0 2 1", "1 1 0 0 0 0 2 1"));
+    ASSERT_EQ(f.doc.GetSceneSize(), Vector3(3, 1, 4));
+    f.Start();
+    f.view.OnLButtonDown(MK_LBUTTON, CPoint(10, 40));
+    f.view.OnMouseMove(MK_LBUTTON, CPoint(34, 22));
+    f.Paint();
+    const QImage& picture = f.view.GetPicture().GetImage();
+    const pixel::Palette palette = {{'.', kWhite},          {'#', kBlack},
+                                    {'n', qRgb(0, 0, 128)}, {'r', qRgb(255, 0, 0)},
+                                    {'g', qRgb(0, 255, 0)}, {'b', qRgb(0, 0, 255)}};
+    // The frame and four pixels around it: the wide pens reach past the frame.
+    const QRect around(12, 12, 72, 40);
+    // The axes leave the centre (47.5, 31.5): x to (71.60, 32.02), y up to
+    // (47.32, 23.18), z to the upper right, (57.89, 23.83). The box's near
+    // face reaches past the right edge, its far face lies left of the centre.
+    const pixel::Rows rows = {
+        "........................................................................",
+        "........................................................................",
+        "........................................................................",
+        "............nn..........................................................",
+        "....########nn######################################################....",
+        "....#.......nn.....................................................#....",
+        "....#.......nn....................................................nn....",
+        "....#......nn...................................................nnnn....",
+        "....#......nn.................................................nnnn.#....",
+        "....#......nn...............................................nnnnn..#....",
+        "....#......nn.....................ggg......................nnnn....#....",
+        "....#......nn.....................ggg........bbb.........nnnn......#....",
+        "....#......nn.....................ggg.......bbbb.......nnnn........#....",
+        "....#......nn.....................ggg......bbbbb.....nnnn..........#....",
+        "....#.....nn......................ggg.....bbbb.....nnnn............#....",
+        "....#.....nn......................ggg...bbbbb....nnnnn.............#....",
+        "....#.....nnnnnnnnnnnnnnnnnnn......ggg.bbbbb....nnnn...............#....",
+        "....#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.................#....",
+        "....#.....nn.................nnnnnnnnnnnnnnnnnnn...................#....",
+        "....#.....nn.......................bbbbbrrrrrrnnrrrrrrrrrrrrrr.....#....",
+        "....#.....nn.......................bbbbrrrrrrrnnrrrrrrrrrrrrrr.....#....",
+        "....#.....nn.......................bbbrrrrrrrnnnnnnnnnnnnrrrrr.....#....",
+        "....#.....nnnn...............................nnnnnnnnnnnnnnnnnnnnnnn....",
+        "....#.....nnnn................................nn........nnnnnnnnnnnn....",
+        "....#.....nnnn................................nn.................nnn....",
+        "....#.....nnn.................................nn.............nnnnnnn....",
+        "....#.....nnn.................................nn.........nnnnnnnn..#....",
+        "....#.....nnn.................................nn.....nnnnnnnn......#....",
+        "....#.....nn..................................nn.nnnnnnnn..........#....",
+        "....#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..............#....",
+        "....#.....nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..................#....",
+        "....#..............................................................#....",
+        "....#..............................................................#....",
+        "....#..............................................................#....",
+        "....#..............................................................#....",
+        "....################################################################....",
+        "........................................................................",
+        "........................................................................",
+        "........................................................................",
+        "........................................................................",
+    };
+    EXPECT_TRUE(pixel::Matches(picture.copy(around), rows, palette, "viewport"));
+    EXPECT_EQ(PaintedCount(picture) - PaintedCount(picture.copy(around)), 0);
 }
 
 struct TinyCase {
