@@ -164,3 +164,26 @@ void BM_PaintValidPicture(benchmark::State& state) {
 BENCHMARK(BM_PaintValidPicture)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A scene at the loader's bound on points (three superquadrics of
+// M = P = 1290, s = 10: 99.9 million points) in a picture of 8192 x 8192: the
+// rebuild alone, as a drag step makes it. Seconds, not frames: the window
+// draws it in the background.
+void BM_RebuildPointBoundScene(benchmark::State& state) {
+    const char* const text = "8192 8192\n0.01 0.5\n1 1 1 1 1 1290 1290 10\n"
+                             "0.5 2 1 1 1 1290 1290 10\n2 0.3 1 1 1 1290 1290 10\n";
+    Scene scene(text);
+    // Only the off-screen picture is drawn; the copy goes to one pixel.
+    scene.window = QImage(1, 1, QImage::Format_RGB32);
+    scene.view.SetRenderThreadCount(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.view.InvalidatePicture();
+        scene.Paint();
+    }
+    state.SetItemsProcessed(state.iterations() * SegmentsOf(scene.doc));
+}
+BENCHMARK(BM_RebuildPointBoundScene)
+    ->Arg(0)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -160,7 +160,9 @@ void Work(Shared& s, const Camera& camera, const std::vector<WireframeRenderer::
                 s.Fail(error);
                 break;
             }
-            s.changed.notify_all();
+            // A slot is free: one thread waiting for room can take a chunk.
+            // Those waiting for the end are woken when it comes.
+            s.changed.notify_one();
             continue;
         }
         if (!s.exhausted && s.taken < s.drawn + static_cast<std::int64_t>(s.slots.size())) {
