@@ -121,7 +121,7 @@ private:
 
 // Clears the picture with background, frames the viewport and draws every
 // wireframe in order, each with its pen. False when cancelled.
-bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WorkerThreads& threads,
+bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRenderer& renderer,
                  const std::atomic<bool>* cancel) {
     dc.FillRect(CRect(CPoint(0, 0), s.size), background);
 
@@ -138,7 +138,6 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WorkerThreads& 
         return true;
     }
 
-    WireframeRenderer renderer(threads);
     renderer.SetThreadCount(s.threadCount);
     PenSwitch pen(dc);
     int penItem = -1;
@@ -166,7 +165,7 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WorkerThreads& 
 struct COskeltView::Background {
     enum class State { idle, running, finished, failed };
 
-    Background(COskeltView& v, WorkerThreads& t) : view(v), threads(t) {
+    Background(COskeltView& v, WireframeRenderer& r) : view(v), renderer(r) {
         thread = std::thread([this] { Loop(); });
     }
     Background(const Background&) = delete;
@@ -210,7 +209,7 @@ struct COskeltView::Background {
                     dc.SelectObject(&picture);
                 }
                 CBrush background(job.background);
-                done = DrawPicture(dc, job, &background, threads, &cancel);
+                done = DrawPicture(dc, job, &background, renderer, &cancel);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -240,7 +239,9 @@ struct COskeltView::Background {
     };
 
     COskeltView& view;
-    WorkerThreads& threads;
+    // The view's, used by this thread alone while the view rebuilds in the
+    // background.
+    WireframeRenderer& renderer;
     std::mutex mutex;
     std::condition_variable changed;
     std::optional<Job> request;
@@ -276,11 +277,12 @@ COskeltDoc* COskeltView::GetDocument() const {
     return dynamic_cast<COskeltDoc*>(m_pDocument);
 }
 
-WorkerThreads& COskeltView::Threads() {
-    if (m_threads == nullptr) {
+WireframeRenderer& COskeltView::Renderer() {
+    if (m_renderer == nullptr) {
         m_threads = std::make_unique<WorkerThreads>();
+        m_renderer = std::make_unique<WireframeRenderer>(*m_threads);
     }
-    return *m_threads;
+    return *m_renderer;
 }
 
 void COskeltView::SetBackgroundRebuild(bool background) {
@@ -418,12 +420,12 @@ bool COskeltView::IsRebuilding() const {
 void COskeltView::RebuildPicture(COskeltDoc& doc) {
     Snapshot s = TakeSnapshot(doc, m_camera);
     s.threadCount = m_threadCount;
-    DrawPicture(m_pictureDC, s, GetSysColorBrush(COLOR_WINDOW), Threads(), nullptr);
+    DrawPicture(m_pictureDC, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
 }
 
 void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     if (m_rebuild == nullptr) {
-        m_rebuild = std::make_unique<Background>(*this, Threads());
+        m_rebuild = std::make_unique<Background>(*this, Renderer());
     }
     Background::Job job;
     static_cast<Snapshot&>(job) = TakeSnapshot(doc, m_camera);

@@ -15,6 +15,7 @@
 
 class COskeltDoc;
 class ParametersEditor;
+class WireframeRenderer;
 class WorkerThreads;
 
 // The view of the scene: the camera, the off-screen picture the scene is drawn
@@ -112,7 +113,7 @@ protected:
 private:
     struct Background;
 
-    WorkerThreads& Threads();
+    WireframeRenderer& Renderer();
     void RebuildPicture(COskeltDoc& doc);
     void StartBackgroundRebuild(COskeltDoc& doc);
     // Takes a finished background rebuild into the picture; true when it did.
@@ -129,6 +130,7 @@ private:
     ParametersEditor* m_parametersEditor = nullptr;
     int m_threadCount = 0;
     std::unique_ptr<WorkerThreads> m_threads;
+    std::unique_ptr<WireframeRenderer> m_renderer;
 
     bool m_background = false;
     std::unique_ptr<Background> m_rebuild;

@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -93,13 +94,14 @@ struct Slot {
 // is guarded by mutex. A slot belongs to the thread that took its chunk until
 // it is ready, then to the drawer.
 struct Shared {
-    Shared(const std::vector<WireframeRenderer::Item>& items, int chunkSegments, int slotCount)
-        : cursor(items, chunkSegments), slots(static_cast<std::size_t>(slotCount)) {}
+    Shared(const std::vector<WireframeRenderer::Item>& items, int chunkSegments,
+           std::vector<Slot>& slotStore)
+        : cursor(items, chunkSegments), slots(slotStore) {}
 
     std::mutex mutex;
     std::condition_variable changed;
     ChunkCursor cursor;
-    std::vector<Slot> slots;
+    std::vector<Slot>& slots;
     std::int64_t taken = 0; // chunks taken from the cursor
     std::int64_t drawn = 0; // chunks drawn, in order
     bool exhausted = false;
@@ -132,7 +134,8 @@ struct Shared {
 
 void Work(Shared& s, const Camera& camera, const std::vector<WireframeRenderer::Item>& items,
           const WireframeRenderer::Drawer& drawer, const std::atomic<bool>* cancel) {
-    std::unique_ptr<SegmentProjector> projector;
+    // On the thread's own stack: a rebuild allocates nothing per chunk.
+    std::optional<SegmentProjector> projector;
     int projectorItem = -1;
     std::unique_lock lock(s.mutex);
     while (!s.stop) {
@@ -186,7 +189,7 @@ void Work(Shared& s, const Camera& camera, const std::vector<WireframeRenderer::
                 const Chunk& chunk = slot.chunk;
                 const WireframeRenderer::Item& item = items[static_cast<std::size_t>(chunk.item)];
                 if (!chunk.pieces.empty() && projectorItem != chunk.item) {
-                    projector = std::make_unique<SegmentProjector>(camera, item.matrix);
+                    projector.emplace(camera, item.matrix);
                     projectorItem = chunk.item;
                 }
                 for (const Piece& piece : chunk.pieces) {
@@ -215,6 +218,15 @@ void Work(Shared& s, const Camera& camera, const std::vector<WireframeRenderer::
 
 } // namespace
 
+struct WireframeRenderer::Storage {
+    std::vector<Slot> slots;
+};
+
+WireframeRenderer::WireframeRenderer(WorkerThreads& threads)
+    : m_threads(threads), m_storage(std::make_unique<Storage>()) {}
+
+WireframeRenderer::~WireframeRenderer() = default;
+
 int WireframeRenderer::ThreadsFor(const std::vector<Item>& items) const {
     const int wanted = m_threadCount > 0 ? m_threadCount : WorkerThreads::MachineCount();
     if (wanted <= 1) {
@@ -238,7 +250,13 @@ int WireframeRenderer::ThreadsFor(const std::vector<Item>& items) const {
 bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& items,
                                const Drawer& drawer, const std::atomic<bool>* cancel) {
     const int threads = ThreadsFor(items);
-    Shared shared(items, m_chunkSegments, 2 * threads);
+    // Kept from one rebuild to the next with what their buffers grew to.
+    std::vector<Slot>& slots = m_storage->slots;
+    slots.resize(static_cast<std::size_t>(2 * threads));
+    for (Slot& slot : slots) {
+        slot.ready = false;
+    }
+    Shared shared(items, m_chunkSegments, slots);
     const std::function<void()> task = [&] { Work(shared, camera, items, drawer, cancel); };
     m_threads.Run(threads, task);
     if (shared.error) {

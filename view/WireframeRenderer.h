@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Camera;
@@ -36,7 +37,10 @@ public:
     // once.
     using Drawer = std::function<void(int item, const PixelPolylines& lines)>;
 
-    explicit WireframeRenderer(WorkerThreads& threads) : m_threads(threads) {}
+    explicit WireframeRenderer(WorkerThreads& threads);
+    WireframeRenderer(const WireframeRenderer&) = delete;
+    WireframeRenderer& operator=(const WireframeRenderer&) = delete;
+    ~WireframeRenderer();
 
     // Threads to use; 0 (the default) follows the machine. A scene of fewer
     // segments than two chunks uses one.
@@ -44,17 +48,20 @@ public:
     // Smaller chunks, for tests that want several of a small scene.
     void SetChunkSegments(int segments) { m_chunkSegments = segments > 0 ? segments : 1; }
 
-    // Draws the items through drawer. Returns false when cancelled (cancel set
-    // from any thread; the chunks being projected are finished, nothing more
-    // is drawn). An exception out of a wireframe or the drawer stops the work
-    // and is thrown again here, once every thread has stopped.
+    // Draws the items through drawer; one Render at a time. Returns false when cancelled (cancel
+    // set from any thread; the chunks being projected are finished, nothing more is drawn). An
+    // exception out of a wireframe or the drawer stops the work and is thrown again here, once
+    // every thread has stopped.
     bool Render(const Camera& camera, const std::vector<Item>& items, const Drawer& drawer,
                 const std::atomic<bool>* cancel = nullptr);
 
 private:
+    struct Storage;
+
     int ThreadsFor(const std::vector<Item>& items) const;
 
     WorkerThreads& m_threads;
+    std::unique_ptr<Storage> m_storage;
     int m_threadCount = 0;
     int m_chunkSegments = kChunkSegments;
 };
