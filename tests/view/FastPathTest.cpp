@@ -12,6 +12,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/view/StraightforwardRebuild.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/ParametersEditor.h"
 #include "view/PixelPolylines.h"
@@ -28,52 +29,6 @@
 #include <vector>
 
 namespace {
-
-// The picture as the rendering rules build it, through the view's own
-// DrawSegment and camera state.
-QImage Straightforward(COskeltView& view, const COskeltDoc& doc,
-                       const std::vector<const Wireframe*>& wireframes) {
-    const CSize size = doc.GetPictureSize();
-    CDC dc;
-    CBitmap picture;
-    dc.CreateCompatibleDC(nullptr);
-    picture.CreateCompatibleBitmap(&dc, size.cx, size.cy);
-    dc.SelectObject(&picture);
-    dc.FillRect(CRect(CPoint(0, 0), size), GetSysColorBrush(COLOR_WINDOW));
-    CGdiObject* brush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(view.GetViewport());
-    dc.SelectObject(brush);
-    if (view.GetViewport().Width() > 0 && view.GetViewport().Height() > 0) {
-        const Matrix4 camera =
-            (view.GetProjection() * Translation(Vector3(0, 0, -view.GetDistance()))) *
-            view.GetRotation();
-        const auto normalize = [](const Vector4& p) {
-            return Vector3(Vector3(p.x(), p.y(), p.z()) / std::fabs(p.w()));
-        };
-        for (const Wireframe* w : wireframes) {
-            const Matrix4 m = camera * w->GetTransform();
-            CPen pen(PS_SOLID, w->GetPenWidth(), w->GetColor());
-            CPen* previous = dc.SelectObject(&pen);
-            for (int j = 0; j < w->GetPolylineCount(); ++j) {
-                for (int k = 0; k < w->GetPointCount(j) - 1; ++k) {
-                    const Vector3 a = normalize(m * Vector4(w->GetPoint(j, k), 1));
-                    const Vector3 b = normalize(m * Vector4(w->GetPoint(j, k + 1), 1));
-                    view.DrawSegment(dc, a, b);
-                }
-            }
-            dc.SelectObject(previous);
-        }
-    }
-    return picture.GetImage().copy();
-}
-
-std::vector<const Wireframe*> WireframesOf(const COskeltDoc& doc) {
-    std::vector<const Wireframe*> list;
-    for (int i = 0; i < doc.GetWireframeCount(); ++i) {
-        list.push_back(doc.GetWireframe(i));
-    }
-    return list;
-}
 
 // Equal pictures, or both saved in the test's output folder.
 testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected,
@@ -210,7 +165,7 @@ TEST_P(FastPath, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
             return;
         }
         f.Paint();
-        const QImage expected = Straightforward(f.view, f.doc, WireframesOf(f.doc));
+        const QImage expected = StraightforwardPicture(f.view, f.doc);
         EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected, "generated"))
             << g.description;
         return;
@@ -232,7 +187,7 @@ TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
         f.view.OnMouseMove(MK_LBUTTON, CPoint(33, -21));
         f.view.OnMouseWheel(0, 120 * 4, CPoint());
         f.Paint();
-        const QImage expected = Straightforward(f.view, f.doc, WireframesOf(f.doc));
+        const QImage expected = StraightforwardPicture(f.view, f.doc);
         EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected,
                                 "dense-" + std::to_string(threads)));
     }
@@ -293,7 +248,7 @@ TEST(FastPath, DrawsEveryPenAndLeavesOutPointsAtWZero) {
     for (const PointList& l : lists) {
         wireframes.push_back(&l);
     }
-    const QImage expected = Straightforward(view, doc, wireframes);
+    const QImage expected = StraightforwardPicture(view, doc.GetPictureSize(), wireframes);
 
     const Matrix4 camera = view.GetCamera().GetSceneMatrix();
     std::vector<WireframeRenderer::Item> items;
