@@ -139,30 +139,30 @@ std::vector<Matrix4> Matrices(const Camera& camera) {
 
 // Coordinates on and around the planes and the tolerances, zeros of both
 // signs and values that are not finite.
-const double kSpecial[] = {-1.5,
-                           -1.000001,
-                           std::nextafter(-1.000001, 0.0),
-                           std::nextafter(-1.000001, -2.0),
-                           -1,
-                           -0.5,
-                           -0.0,
-                           0.0,
-                           0.000001,
-                           std::nextafter(0.000001, 1.0),
-                           std::nextafter(0.000001, -1.0),
-                           0.25,
-                           1,
-                           1.000001,
-                           std::nextafter(1.000001, 2.0),
-                           std::nextafter(1.000001, 0.0),
-                           3,
-                           1e300,
-                           kInf,
-                           -kInf,
-                           kNaN};
+const double kEdgeValues[] = {-1.5,
+                              -1.000001,
+                              std::nextafter(-1.000001, 0.0),
+                              std::nextafter(-1.000001, -2.0),
+                              -1,
+                              -0.5,
+                              -0.0,
+                              0.0,
+                              0.000001,
+                              std::nextafter(0.000001, 1.0),
+                              std::nextafter(0.000001, -1.0),
+                              0.25,
+                              1,
+                              1.000001,
+                              std::nextafter(1.000001, 2.0),
+                              std::nextafter(1.000001, 0.0),
+                              3,
+                              1e300,
+                              kInf,
+                              -kInf,
+                              kNaN};
 
 TEST(ViewVolume, MasksAgreeWithThePlanesOwnTests) {
-    for (double x : kSpecial) {
+    for (double x : kEdgeValues) {
         for (double y : {0.0, -1.000001, 1.000001, 0.5}) {
             for (double z : {-0.5, 0.000001, -1.000001, 2.0, -3.0}) {
                 if (!std::isfinite(x)) {
@@ -182,15 +182,15 @@ TEST(ViewVolume, MasksAgreeWithThePlanesOwnTests) {
     }
 }
 
-// Random polylines of special and ordinary points through each matrix.
+// Random polylines of edge values and ordinary points through each matrix.
 TEST(SegmentProjector, DrawsTheStraightforwardLinesOfEverySegment) {
     const Camera camera = SmallCamera();
     std::mt19937 random(8);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(kSpecial) - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kEdgeValues) - 1);
     std::uniform_real_distribution<double> ordinary(-2.0, 2.0);
-    std::bernoulli_distribution special(0.4);
+    std::bernoulli_distribution edge(0.4);
     const auto coordinate = [&] {
-        return special(random) ? kSpecial[pick(random)] : ordinary(random);
+        return edge(random) ? kEdgeValues[pick(random)] : ordinary(random);
     };
     for (const Matrix4& m : Matrices(camera)) {
         for (int round = 0; round < 20; ++round) {
