@@ -194,7 +194,6 @@ struct COskeltView::Background {
             Job job = std::move(*request);
             request.reset();
             state = State::running;
-            runningState = job.state;
             cancel = false;
             lock.unlock();
 
@@ -247,7 +246,6 @@ struct COskeltView::Background {
     std::optional<Job> request;
     std::atomic<bool> cancel{false};
     State state = State::idle;
-    std::uint64_t runningState = 0;
     std::uint64_t doneState = 0;
     std::exception_ptr error;
     bool quit = false;
