@@ -1,6 +1,7 @@
 #include "app/COskeltApp.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CKeysDlg.h"
 #include "app/CMainFrame.h"
 #include "app/OskeltResources.h"
 #include "app/Resource.h"
@@ -13,6 +14,7 @@
 #include <QtCore/qglobal.h>
 
 BEGIN_MESSAGE_MAP(COskeltApp, CWinApp)
+ON_COMMAND(ID_HELP_KEYS, OnHelpKeys)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
@@ -52,6 +54,11 @@ BOOL COskeltApp::InitInstance() {
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     return TRUE;
+}
+
+void COskeltApp::OnHelpKeys() {
+    CKeysDlg keysDlg;
+    keysDlg.DoModal();
 }
 
 void COskeltApp::OnAppAbout() {

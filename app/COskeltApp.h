@@ -17,6 +17,8 @@ public:
     BOOL InitInstance() override;
     const ResourceSet* GetResources() const override;
 
+    // Help > Keyboard and Mouse.
+    void OnHelpKeys();
     // Help > About.
     void OnAppAbout();
 };

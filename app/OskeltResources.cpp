@@ -20,6 +20,11 @@ Item Icon(UINT iconId, int x, int y) {
     return item;
 }
 
+// A line of text nobody addresses.
+Item Label(const wchar_t* text, int x, int y, int cx) {
+    return Control(Kind::Label, IDC_STATIC, text, x, y, cx, 8);
+}
+
 std::vector<StringResource> StringTable() {
     std::vector<StringResource> table = {
         {IDR_MAINFRAME, L"Oskelt\n\nOskelt\n\n\nOskelt.Document\nOskelt.Document"},
@@ -47,6 +52,7 @@ std::vector<StringResource> StringTable() {
         {ID_EDIT_REDO, L"Redo the action last undone\nRedo"},
         {ID_WINDOW_SPLIT, L"Split the active window into panes\nSplit"},
 
+        {ID_HELP_KEYS, L"Show the mouse and keyboard controls\nKeyboard and Mouse"},
         {ID_APP_ABOUT, L"Display program information, version number and copyright\nAbout"},
         {ID_APP_EXIT, L"Quit the application; prompts to save documents\nExit"},
         {ID_NEXT_PANE, L"Switch to the next window pane\nNext Pane"},
@@ -93,6 +99,7 @@ MenuResource MainMenu() {
                             }),
             MenuItem::Popup(L"&Help",
                             {
+                                MenuItem::Command(ID_HELP_KEYS, L"&Keyboard and Mouse\tF1"),
                                 MenuItem::Command(ID_APP_ABOUT, L"&About Oskelt..."),
                             }),
         },
@@ -107,6 +114,9 @@ AcceleratorResource MainAccelerators() {
             {'O', AcceleratorResource::Control, ID_FILE_OPEN},
             {VK_F6, 0, ID_NEXT_PANE},
             {VK_F6, AcceleratorResource::Shift, ID_PREV_PANE},
+            // The desktops' standard Quit.
+            {'Q', AcceleratorResource::Control, ID_APP_EXIT},
+            {VK_F1, 0, ID_HELP_KEYS},
         },
     };
 }
@@ -169,13 +179,63 @@ DialogTemplate ParametersDialog() {
     };
 }
 
+// Every control of the mouse and the keyboard, a row each: what to do on the
+// left, what it does on the right. Every key of the accelerator table that
+// does something is among them, written as Qt names it ("Ctrl+Q").
+DialogTemplate KeysDialog() {
+    return {
+        IDD_KEYS,
+        L"Keyboard and Mouse",
+        278,
+        233,
+        L"MS Shell Dlg",
+        8,
+        kDialogStyle,
+        {
+            Control(Kind::GroupBox, IDC_STATIC, L"Mouse", 7, 4, 264, 48),
+            Label(L"Left-button drag", 15, 16, 85),
+            Label(L"Turn the scene", 104, 16, 160),
+            Label(L"Wheel away from you", 15, 26, 85),
+            Label(L"Move the camera nearer the scene", 104, 26, 160),
+            Label(L"Wheel towards you", 15, 36, 85),
+            Label(L"Move the camera away from the scene", 104, 36, 160),
+            Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, on the picture", 7, 56, 264, 88),
+            Label(L"Arrow keys", 15, 68, 85),
+            Label(L"Turn the scene as a drag of 10 pixels", 104, 68, 160),
+            Label(L"Shift+arrow keys", 15, 78, 85),
+            Label(L"Turn the scene as a drag of 1 pixel", 104, 78, 160),
+            Label(L"+ or =", 15, 88, 85),
+            Label(L"Move the camera a wheel notch nearer", 104, 88, 160),
+            Label(L"-", 15, 98, 85),
+            Label(L"Move the camera a wheel notch away", 104, 98, 160),
+            Label(L"Home", 15, 108, 85),
+            Label(L"View > Initialize", 104, 108, 160),
+            Label(L"Page Up, Page Down", 15, 118, 85),
+            Label(L"Scroll a large picture by a page", 104, 118, 160),
+            Label(L"Ctrl+arrow keys", 15, 128, 85),
+            Label(L"Scroll a large picture by a line", 104, 128, 160),
+            Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 148, 264,
+                    58),
+            Label(L"Ctrl+N", 15, 160, 85),
+            Label(L"File > New", 104, 160, 160),
+            Label(L"Ctrl+O", 15, 170, 85),
+            Label(L"File > Open", 104, 170, 160),
+            Label(L"Ctrl+Q", 15, 180, 85),
+            Label(L"File > Exit", 104, 180, 160),
+            Label(L"F1", 15, 190, 85),
+            Label(L"Help > Keyboard and Mouse", 104, 190, 160),
+            Control(Kind::DefPushButton, IDOK, L"OK", 221, 212, 50, 14, Item::TabStop),
+        },
+    };
+}
+
 ResourceSet BuildResources() {
     ResourceSet set;
     set.strings = StringTable();
     set.menus = {MainMenu()};
     set.accelerators = {MainAccelerators()};
     set.toolBars = {MainToolBar()};
-    set.dialogs = {AboutBox(), ParametersDialog()};
+    set.dialogs = {AboutBox(), ParametersDialog(), KeysDialog()};
     return set;
 }
 

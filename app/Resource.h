@@ -3,12 +3,13 @@
 // The ids of the application's resources and commands. The framework's stock
 // ids (File, Edit, indicators, bars) come with platform/AfxRes.h.
 
-#include "platform/window/AfxRes.h"
 #include "platform/core/AfxTypes.h"
+#include "platform/window/AfxRes.h"
 
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_PARAMETERS = 130;
+inline constexpr UINT IDD_KEYS = 131;
 
 // Menu, accelerators, toolbar, its bitmap, the icon and the document template's
 // string share one id.
@@ -23,3 +24,6 @@ inline constexpr int IDC_EDIT_ZFAR = 1003;
 // Commands of the view.
 inline constexpr UINT ID_VIEW_INITIALIZE = 32771;
 inline constexpr UINT ID_VIEW_PARAMETERS = 32774;
+
+// Commands of the application.
+inline constexpr UINT ID_HELP_KEYS = 32775;

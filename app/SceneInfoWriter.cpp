@@ -17,8 +17,16 @@ std::string Color(COLORREF c) {
 }
 
 std::string Point(const Vector3& p) {
-    return "[" + SceneInfoWriter::FormatReal(p.x()) + "," + SceneInfoWriter::FormatReal(p.y()) +
-           "," + SceneInfoWriter::FormatReal(p.z()) + "]";
+    // Appended, not "[" + string: GCC 12 at -O3 warns falsely (-Wrestrict) about
+    // a literal put before a temporary string.
+    std::string out = "[";
+    out += SceneInfoWriter::FormatReal(p.x());
+    out += ",";
+    out += SceneInfoWriter::FormatReal(p.y());
+    out += ",";
+    out += SceneInfoWriter::FormatReal(p.z());
+    out += "]";
+    return out;
 }
 
 std::string Transform(const Matrix4& m) {

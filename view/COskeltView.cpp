@@ -4,6 +4,7 @@
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
 #include "view/ParametersEditor.h"
 #include "view/PixelPolylines.h"
@@ -155,6 +156,21 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
             }
         },
         cancel);
+}
+
+// A turn by a key: a whole drag of (dx, dy) pixels through the mouse
+// handlers, so that it is exactly the mouse's. Only the movement counts, not
+// where it starts. A drag in progress is left alone: the press and release
+// would end it and move the point its next step is measured from.
+void TurnByKey(COskeltView& view, int dx, int dy) {
+    if (view.IsDragging()) {
+        return;
+    }
+    const CPoint from(0, 0);
+    const CPoint to(dx, dy);
+    view.OnLButtonDown(MK_LBUTTON, from);
+    view.OnMouseMove(MK_LBUTTON, to);
+    view.OnLButtonUp(0, to);
 }
 
 } // namespace
@@ -568,6 +584,53 @@ BOOL COskeltView::OnMouseWheel(UINT /*flags*/, short zDelta, CPoint /*point*/) {
     m_camera.Wheel(zDelta, doc->GetD());
     InvalidatePicture();
     return TRUE;
+}
+
+void COskeltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    const bool control = (nFlags & MK_CONTROL) != 0;
+    const int pixels = (nFlags & MK_SHIFT) != 0 ? 1 : 10;
+    // One press; false for a key the view has no use for.
+    const auto press = [&] {
+        switch (nChar) {
+        case VK_LEFT:
+            control ? OnHScroll(SB_LINELEFT) : TurnByKey(*this, -pixels, 0);
+            return true;
+        case VK_RIGHT:
+            control ? OnHScroll(SB_LINERIGHT) : TurnByKey(*this, pixels, 0);
+            return true;
+        case VK_UP:
+            control ? OnVScroll(SB_LINEUP) : TurnByKey(*this, 0, -pixels);
+            return true;
+        case VK_DOWN:
+            control ? OnVScroll(SB_LINEDOWN) : TurnByKey(*this, 0, pixels);
+            return true;
+        case VK_PRIOR:
+            OnVScroll(SB_PAGEUP);
+            return true;
+        case VK_NEXT:
+            OnVScroll(SB_PAGEDOWN);
+            return true;
+        case VK_OEM_PLUS:
+        case VK_ADD:
+            OnMouseWheel(0, WHEEL_DELTA, CPoint());
+            return true;
+        case VK_OEM_MINUS:
+        case VK_SUBTRACT:
+            OnMouseWheel(0, -WHEEL_DELTA, CPoint());
+            return true;
+        case VK_HOME:
+            OnCmdMsg(ID_VIEW_INITIALIZE);
+            return true;
+        default:
+            return false;
+        }
+    };
+    for (UINT i = 0; i < nRepCnt; ++i) {
+        if (!press()) {
+            CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+            return;
+        }
+    }
 }
 
 void COskeltView::OnInitialize() {

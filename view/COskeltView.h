@@ -87,6 +87,14 @@ public:
     void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short zDelta, CPoint point) override;
 
+    // The keyboard's camera, through the handlers above and the command route:
+    // Left, Right, Up and Down turn the scene as a drag of 10 pixels that way
+    // does (1 pixel with Shift); + and = move the camera as a notch of the wheel
+    // away from the user does, - as one towards; Home is View > Initialize. Page
+    // Up, Page Down and the arrows with Ctrl scroll the picture. While a drag is
+    // in progress the arrows turn nothing: the mouse has the scene.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
     void OnInitialize();
     void OnParameters();
 

@@ -1,23 +1,9 @@
 #pragma once
 
 #include "platform/core/AfxTypes.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <vector>
-
-// Virtual-key codes used in accelerator tables. Letters and digits are their
-// upper-case ASCII codes ('N', '0').
-inline constexpr UINT VK_F1 = 0x70;
-inline constexpr UINT VK_F2 = 0x71;
-inline constexpr UINT VK_F3 = 0x72;
-inline constexpr UINT VK_F4 = 0x73;
-inline constexpr UINT VK_F5 = 0x74;
-inline constexpr UINT VK_F6 = 0x75;
-inline constexpr UINT VK_F7 = 0x76;
-inline constexpr UINT VK_F8 = 0x77;
-inline constexpr UINT VK_F9 = 0x78;
-inline constexpr UINT VK_F10 = 0x79;
-inline constexpr UINT VK_F11 = 0x7A;
-inline constexpr UINT VK_F12 = 0x7B;
 
 // A table of keys that send commands, whatever has the focus in the frame.
 struct AcceleratorResource {

@@ -12,6 +12,29 @@
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
+namespace {
+
+void Scroll(QScrollBar* bar, UINT code) {
+    switch (code) {
+    case SB_LINEUP:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case SB_LINEDOWN:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case SB_PAGEUP:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case SB_PAGEDOWN:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 const CSize CScrollView::sizeDefault{0, 0};
 
 CScrollView::CScrollView() {
@@ -62,6 +85,11 @@ void CScrollView::UpdateBars() {
     setUp(area->verticalScrollBar(), m_total.cy, visible.height(), m_page.cy, m_line.cy);
 }
 
+void CScrollView::OnInitialUpdate() {
+    ScrollToPosition(CPoint(0, 0));
+    CView::OnInitialUpdate();
+}
+
 CPoint CScrollView::GetScrollPosition() const {
     const ScrollViewWidget* area = Area();
     if (area == nullptr) {
@@ -74,6 +102,18 @@ void CScrollView::ScrollToPosition(CPoint point) {
     if (ScrollViewWidget* area = Area()) {
         area->horizontalScrollBar()->setValue(point.x);
         area->verticalScrollBar()->setValue(point.y);
+    }
+}
+
+void CScrollView::OnHScroll(UINT nSBCode) {
+    if (ScrollViewWidget* area = Area()) {
+        Scroll(area->horizontalScrollBar(), nSBCode);
+    }
+}
+
+void CScrollView::OnVScroll(UINT nSBCode) {
+    if (ScrollViewWidget* area = Area()) {
+        Scroll(area->verticalScrollBar(), nSBCode);
     }
 }
 

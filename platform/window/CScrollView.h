@@ -7,6 +7,17 @@
 class QImage;
 class ScrollViewWidget;
 
+// Scroll-bar codes of OnHScroll and OnVScroll: a click on one of a bar's
+// arrows (a line) or in its trough (a page).
+inline constexpr UINT SB_LINEUP = 0;
+inline constexpr UINT SB_LINELEFT = 0;
+inline constexpr UINT SB_LINEDOWN = 1;
+inline constexpr UINT SB_LINERIGHT = 1;
+inline constexpr UINT SB_PAGEUP = 2;
+inline constexpr UINT SB_PAGELEFT = 2;
+inline constexpr UINT SB_PAGEDOWN = 3;
+inline constexpr UINT SB_PAGERIGHT = 3;
+
 // A view on a Qt scroll area whose content has a fixed total size in pixels
 // (MM_TEXT). Scroll bars appear along an axis where the client area is
 // smaller than the total. Every paint gives OnDraw a context whose origin is
@@ -34,10 +45,21 @@ public:
                         const CSize& line = sizeDefault);
     CSize GetTotalSize() const { return m_total; }
 
+    // A document newly attached, created or opened starts at the content's
+    // top-left corner, not where the last one was scrolled to.
+    void OnInitialUpdate() override;
+
     // The content pixel shown at the client area's top-left corner.
     CPoint GetScrollPosition() const;
     // Scrolls so that point is at the top-left, as far as the scroll bars allow.
     void ScrollToPosition(CPoint point);
+
+    // Scroll as the horizontal and the vertical bar do when nSBCode (SB_LINELEFT,
+    // SB_PAGEDOWN, ...) is clicked on them: by a line or a page of
+    // SetScrollSizes, as far as the content goes. Other codes scroll nothing.
+    // The window's own bars scroll without them; they serve the keyboard.
+    virtual void OnHScroll(UINT nSBCode);
+    virtual void OnVScroll(UINT nSBCode);
 
     // One paint of the whole client area into target, as a paint of the window
     // would show it at the current scroll position: target's pixel (0, 0) is

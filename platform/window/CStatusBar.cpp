@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QStatusBar>
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
@@ -18,30 +19,45 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 namespace {
 
 // Asks the bar to read the lock keys again when one of them was pressed or
-// released in the application, or the application became active (a key may
-// have changed in another program meanwhile).
+// released in the application, or the application became active or inactive
+// (a key may have changed in another program meanwhile).
 class LockKeyWatcher : public QObject {
 public:
     LockKeyWatcher(CStatusBar& bar, QObject* parent) : QObject(parent), m_bar(bar) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ApplicationStateChange) {
-            m_bar.UpdateIndicators();
+            ScheduleUpdate();
         } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            // A key event travels up the widgets and passes here at each one.
-            if ((key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock) &&
-                event != m_lastEvent) {
-                m_lastEvent = event;
-                m_bar.UpdateIndicators();
+            if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock) {
+                ScheduleUpdate();
             }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // A key event passes here once for each widget it travels up through, and
+    // Qt makes the next key event at the address of the last one, so events
+    // cannot be told apart by address: the passes of one event are merged into
+    // one read, made once the event has been delivered.
+    void ScheduleUpdate() {
+        if (m_updatePending) {
+            return;
+        }
+        m_updatePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_updatePending = false;
+                m_bar.UpdateIndicators();
+            },
+            Qt::QueuedConnection);
+    }
+
     CStatusBar& m_bar;
-    const QEvent* m_lastEvent = nullptr; // compared, never read
+    bool m_updatePending = false;
 };
 
 } // namespace
@@ -140,6 +156,10 @@ BOOL CStatusBar::SetPaneText(int index, const CString& text) {
     return TRUE;
 }
 
+LockKeyState CStatusBar::ReadLockKeys() const {
+    return LockKeyState::Query();
+}
+
 void CStatusBar::UpdateIndicators() {
     bool lockPanes = false;
     for (const Pane& pane : m_panes) {
@@ -149,7 +169,7 @@ void CStatusBar::UpdateIndicators() {
     if (!lockPanes) {
         return;
     }
-    const LockKeyState keys = LockKeyState::Query();
+    const LockKeyState keys = ReadLockKeys();
     for (const Pane& pane : m_panes) {
         bool on = false;
         if (pane.id == ID_INDICATOR_CAPS) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/core/CString.h"
 #include "platform/window/AfxRes.h"
 #include "platform/window/CControlBar.h"
-#include "platform/core/CString.h"
+#include "platform/window/LockKeyState.h"
 #include "platform/window/WindowStyles.h"
 
 #include <QPointer>
@@ -19,7 +20,9 @@ class QLabel;
 // pane for each indicator, as wide as its string. The lock-key indicators
 // (ID_INDICATOR_CAPS, _NUM, _SCRL) show their string while the key is on and
 // nothing while it is off or its state is unknown (see LockKeyState); they
-// follow the keys as key events arrive in the application.
+// follow the keys as key events arrive in the application, read again once
+// each lock-key event has been delivered and when the application becomes
+// active or inactive.
 class CStatusBar : public CControlBar {
     DECLARE_DYNAMIC(CStatusBar)
 
@@ -45,6 +48,10 @@ public:
 
     // Reads the lock keys again and shows them.
     void UpdateIndicators();
+
+protected:
+    // The keys' state as the window system tells it.
+    virtual LockKeyState ReadLockKeys() const;
 
 private:
     struct Pane {

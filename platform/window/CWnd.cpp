@@ -93,3 +93,9 @@ BOOL CWnd::ReleaseCapture() {
     m_capture = false;
     return held;
 }
+
+void CWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    (void)nChar;
+    (void)nRepCnt;
+    (void)nFlags;
+}

@@ -66,6 +66,14 @@ public:
     // until it has posted.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // A key pressed while the window has the keyboard focus, for windows whose
+    // widget passes keys on (the views). nChar is a virtual-key code
+    // (VirtualKeys.h); Qt sends every auto-repeat as a press of its own, so
+    // nRepCnt is 1. nFlags holds MK_SHIFT and MK_CONTROL for the modifier keys
+    // held, as the mouse handlers' flags do. Keys without a code go on to the
+    // parent widget instead. The base does nothing.
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
 protected:
     // A posted message. The base does nothing and gives 0. Exceptions of the
     // framework's kinds that leave it are caught, written to the log and

@@ -3,8 +3,10 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CException.h"
 #include "platform/window/CScrollView.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -40,6 +42,45 @@ UINT KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 CPoint ClientPoint(const QPointF& position) {
     const QPoint p = position.toPoint();
     return {p.x(), p.y()};
+}
+
+// The virtual-key code of a key press, or 0 for a key without one.
+UINT VirtualKeyOf(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
+    // Qt's letter and digit keys are their ASCII codes; the keypad's digits
+    // have codes of their own on the original platform, which nothing here uses.
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) ||
+        (!keypad && key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        return static_cast<UINT>(key);
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    }
+    switch (key) {
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Plus:
+        return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Equal:
+        return VK_OEM_PLUS;
+    case Qt::Key_Minus:
+        return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -133,4 +174,15 @@ void ScrollViewWidget::wheelEvent(QWheelEvent* event) {
                                     ClientPoint(event->position()));
     });
     event->setAccepted(used != FALSE);
+}
+
+void ScrollViewWidget::keyPressEvent(QKeyEvent* event) {
+    const UINT key = VirtualKeyOf(*event);
+    if (key == 0 || m_view == nullptr) {
+        event->ignore();
+        return;
+    }
+    Guard("a key press",
+          [&] { m_view->OnKeyDown(key, 1, KeyFlags(Qt::NoButton, event->modifiers())); });
+    event->accept();
 }

@@ -5,7 +5,9 @@
 class CScrollView;
 
 // The Qt side of a CScrollView: it turns the viewport's paint, mouse, wheel and
-// resize events into the view's calls. The view detaches itself before it
+// resize events and the area's key presses into the view's calls. Keys the view
+// is given do not scroll by themselves, as Qt's scroll areas otherwise do: the
+// view decides what every key does. The view detaches itself before it
 // deletes the widget, so the widget never calls a view that is gone.
 class ScrollViewWidget : public QAbstractScrollArea {
 public:
@@ -24,6 +26,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Runs a handler, keeping framework exceptions out of Qt's event loop.

@@ -98,6 +98,7 @@ struct Hostile {
     std::string (*make)(const std::string& path);
     Outcome info;
     Outcome output;
+    // Run without root's file rights when the suite runs as root.
     bool needsNonRoot = false;
 };
 
@@ -146,6 +147,7 @@ protected:
         RunLimits limits;
         limits.wallClock = kWallClock;
         limits.addressSpace = kAddressSpace;
+        limits.withoutRootFileRights = m_withoutRootFileRights;
         const ProgramRun run = RunProgram(args, "", limits);
         SCOPED_TRACE(mode);
         ASSERT_FALSE(run.timedOut) << "still running after " << kWallClock.count() << " s";
@@ -170,13 +172,12 @@ protected:
     }
 
     std::string m_made;
+    bool m_withoutRootFileRights = false;
 };
 
 TEST_P(HostileFile, EndsWithItsMessageWithinTheLimits) {
     const Hostile& h = GetParam();
-    if (h.needsNonRoot && ::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
+    m_withoutRootFileRights = h.needsNonRoot;
     const std::string path = OutputPath(".scene");
     std::error_code ignored;
     fs::remove_all(path, ignored);

@@ -2,13 +2,15 @@
 // the program writes is the one the view paints after its own mouse handlers
 // were given the same drag and wheel, and not the one of the opposite step.
 // Without a display the end-to-end test of the real mouse is skipped; this
-// one needs none.
+// one needs none. The keyboard's camera keys give the pictures of the steps
+// they stand for.
 
 #include "tests/app/ProgramRun.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include <QImage>
 #include <QString>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,5 +101,87 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--wheel", "1", 0, 0, 120},
                                {"--turn", "0,20", 0, 20}}}),
     [](const testing::TestParamInfo<StepsCase>& info) { return std::string(info.param.name); });
+
+// Each key pressed on the view, or several in order, against the program's
+// picture after the steps the keys stand for. The steps of a wrong reading
+// (the opposite way, Shift ignored, another order) give another picture, so
+// that the comparison tells them apart.
+struct KeyPress {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+struct KeysCase {
+    const char* name;
+    std::vector<KeyPress> keys;
+    std::vector<std::string> steps;
+    std::vector<std::string> wrongSteps;
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+QImage Written(const std::vector<std::string>& steps, const std::string& suffix) {
+    const std::string out = OutputPath(suffix);
+    std::vector<std::string> args = {"--output", out};
+    args.insert(args.end(), steps.begin(), steps.end());
+    args.push_back(kExample);
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+}
+
+class KeySteps : public testing::TestWithParam<KeysCase> {};
+
+TEST_P(KeySteps, GiveThePictureOfTheStepsTheyStandFor) {
+    const KeysCase& c = GetParam();
+    ViewFixture f;
+    f.Load(ReadAll(kExample));
+    f.Start();
+    for (const KeyPress& press : c.keys) {
+        QTest::keyClick(f.view.GetWidget(), press.key, press.modifiers);
+    }
+    f.Paint();
+    const QImage keyed = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+
+    const QImage written = Written(c.steps, ".png");
+    if (keyed != written) {
+        keyed.save(QString::fromStdString(OutputPath(".keyed.png")));
+        ADD_FAILURE() << "the view's picture after the keys (saved as .keyed.png) differs from "
+                      << "the one written after the steps (" << OutputPath(".png") << ")";
+    }
+    EXPECT_FALSE(written == Written(c.wrongSteps, ".wrong.png"));
+}
+
+const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+const Qt::KeyboardModifiers kKeypad = Qt::KeypadModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeySteps,
+    testing::Values(
+        KeysCase{"Right", {{Qt::Key_Right}}, {"--turn", "10,0"}, {"--turn", "-10,0"}},
+        KeysCase{"Left", {{Qt::Key_Left}}, {"--turn", "-10,0"}, {"--turn", "10,0"}},
+        KeysCase{"Up", {{Qt::Key_Up}}, {"--turn", "0,-10"}, {"--turn", "0,10"}},
+        KeysCase{"Down", {{Qt::Key_Down}}, {"--turn", "0,10"}, {"--turn", "0,-10"}},
+        KeysCase{"ShiftRight", {{Qt::Key_Right, kShift}}, {"--turn", "1,0"}, {"--turn", "10,0"}},
+        KeysCase{"ShiftLeft", {{Qt::Key_Left, kShift}}, {"--turn", "-1,0"}, {"--turn", "1,0"}},
+        KeysCase{"ShiftUp", {{Qt::Key_Up, kShift}}, {"--turn", "0,-1"}, {"--turn", "0,-10"}},
+        KeysCase{"ShiftDown", {{Qt::Key_Down, kShift}}, {"--turn", "0,1"}, {"--turn", "0,-1"}},
+        KeysCase{"Plus", {{Qt::Key_Plus}}, {"--wheel", "1"}, {"--wheel", "-1"}},
+        KeysCase{"ShiftPlus", {{Qt::Key_Plus, kShift}}, {"--wheel", "1"}, {"--wheel", "-1"}},
+        KeysCase{"Equal", {{Qt::Key_Equal}}, {"--wheel", "1"}, {"--wheel", "-1"}},
+        KeysCase{"Minus", {{Qt::Key_Minus}}, {"--wheel", "-1"}, {"--wheel", "1"}},
+        KeysCase{"KeypadPlus", {{Qt::Key_Plus, kKeypad}}, {"--wheel", "1"}, {"--wheel", "-1"}},
+        KeysCase{"KeypadMinus", {{Qt::Key_Minus, kKeypad}}, {"--wheel", "-1"}, {"--wheel", "1"}},
+        KeysCase{"Home",
+                 {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Plus}, {Qt::Key_Home}},
+                 {"--turn", "10,0", "--turn", "10,0", "--wheel", "1", "--initialize"},
+                 {"--turn", "10,0", "--turn", "10,0", "--wheel", "1"}},
+        KeysCase{"InOrder",
+                 {{Qt::Key_Right}, {Qt::Key_Plus}, {Qt::Key_Down}, {Qt::Key_Left, kShift}},
+                 {"--turn", "10,0", "--wheel", "1", "--turn", "0,10", "--turn", "-1,0"},
+                 {"--turn", "0,10", "--wheel", "1", "--turn", "10,0", "--turn", "-1,0"}}),
+    [](const testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
 
 } // namespace

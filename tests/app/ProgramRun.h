@@ -4,6 +4,8 @@
 // standard output and error caught in files of the test's output folder,
 // standard input from /dev/null, and no display.
 
+#include "tests/platform/RootFileRights.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -40,6 +42,9 @@ struct RunLimits {
     // Bytes; 0 for none. A program built with AddressSanitizer reserves
     // terabytes of address space for its shadow memory and cannot run under one.
     std::uint64_t addressSpace = 0;
+    // Run by root, the program runs without root's file rights (see
+    // RootFileRights.h); a refusal to drop them ends the child with 126.
+    bool withoutRootFileRights = false;
 };
 
 inline std::string ReadAll(const std::string& path) {
@@ -133,6 +138,9 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
         if (limits.addressSpace != 0) {
             const rlimit as{limits.addressSpace, limits.addressSpace};
             ::setrlimit(RLIMIT_AS, &as);
+        }
+        if (limits.withoutRootFileRights && ::geteuid() == 0 && !DropRootFileRights()) {
+            ::_exit(126);
         }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);

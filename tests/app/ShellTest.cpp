@@ -113,7 +113,8 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {ID_VIEW_INITIALIZE, "&Initialize", true, "Initialize scene"},
           {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"}}},
         {"&Help",
-         {{ID_APP_ABOUT, "&About Oskelt...", true,
+         {{ID_HELP_KEYS, "&Keyboard and Mouse\tF1", true, "Show the mouse and keyboard controls"},
+          {ID_APP_ABOUT, "&About Oskelt...", true,
            "Display program information, version number and copyright"}}},
     };
     const QList<QAction*> bar = Window().menuBar()->actions();
@@ -243,6 +244,86 @@ TEST_F(ShellTest, F6AndShiftF6ChangeNothing) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The picture has the keyboard once the window shows, and keys typed into
+// the window reach it there.
+TEST_F(ShellTest, TheViewHasTheKeyboardAndItsKeysTurnTheScene) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    EXPECT_EQ(QApplication::focusWidget(), View().GetWidget());
+    QTest::keyClick(Window().windowHandle(), Qt::Key_Right);
+    QTest::keyClick(Window().windowHandle(), Qt::Key_Plus);
+    COskeltView mouse;
+    mouse.SetDocument(&Doc());
+    mouse.InitializeCamera();
+    Drag(mouse, 10, 0);
+    mouse.OnMouseWheel(0, 120, CPoint());
+    EXPECT_EQ(View().GetRotation(), mouse.GetRotation());
+    EXPECT_EQ(View().GetDistance(), mouse.GetDistance());
+}
+
+// Help > Keyboard and Mouse, from F1 and from the menu: the controls of the
+// mouse and of the picture, and every key of the accelerator table that does
+// something.
+TEST_F(ShellTest, F1AndTheHelpMenuShowTheControls) {
+    ASSERT_TRUE(Start({kExample}));
+    std::vector<QString> accelerators;
+    for (const QAction* action : Frame().GetAcceleratorActions()) {
+        if (Frame().IsCommandHandled(action->data().toUInt())) {
+            accelerators.push_back(action->shortcut().toString(QKeySequence::PortableText));
+        }
+    }
+    ASSERT_GE(accelerators.size(), 4u);
+    const auto expectControls = [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Keyboard and Mouse"));
+        EXPECT_TRUE(dialog.isModal());
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        for (const char* control :
+             {"Left-button drag", "Wheel away from you", "Wheel towards you", "Arrow keys",
+              "Shift+arrow keys", "+ or =", "-", "Home", "Page Up, Page Down", "Ctrl+arrow keys"}) {
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(control))) << control;
+        }
+        for (const QString& key : accelerators) {
+            EXPECT_TRUE(texts.contains(key)) << key.toStdString();
+        }
+    };
+    const struct {
+        const char* how;
+        bool escape;
+    } ways[] = {{"F1", false}, {"F1", true}, {"menu", false}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(testing::Message() << way.how << (way.escape ? ", closed with Escape" : ""));
+        Activate();
+        int result = 0;
+        WhenModal<QDialog> keys([&](QDialog& dialog) {
+            expectControls(dialog);
+            QPushButton* ok = nullptr;
+            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                ok = button->text() == QStringLiteral("OK") ? button : ok;
+            }
+            ASSERT_NE(ok, nullptr);
+            QObject::connect(&dialog, &QDialog::finished, [&](int r) { result = r; });
+            if (way.escape) {
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            } else {
+                ok->click();
+            }
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        if (std::string(way.how) == "F1") {
+            QTest::keyClick(Window().windowHandle(), Qt::Key_F1);
+        } else {
+            Choose(ID_HELP_KEYS);
+        }
+        EXPECT_TRUE(keys.ran);
+        EXPECT_EQ(result, way.escape ? IDCANCEL : IDOK);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_TRUE(IsIdentity(View().GetRotation())) << "F1 is no key of the picture's";
+}
+
 TEST_F(ShellTest, CtrlNMakesANewDocumentAndCtrlOOffersAllFiles) {
     ASSERT_TRUE(Start({kExample}));
     Activate();
@@ -260,6 +341,13 @@ TEST_F(ShellTest, CtrlNMakesANewDocumentAndCtrlOOffersAllFiles) {
     QTest::keyClick(&Window(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(Title(), CString(L"Untitled - Oskelt"));
     EXPECT_EQ(Doc().GetWireframeCount(), 0);
+}
+
+TEST_F(ShellTest, CtrlQExitsLikeFileExit) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    QTest::keyClick(View().GetClientWidget(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Window().isVisible());
 }
 
 TEST_F(ShellTest, TheBarsToggleFromTheViewMenu) {
@@ -295,6 +383,27 @@ TEST_F(ShellTest, NewAfterOpenEmptiesTheSceneAndKeepsItsSizeForTheCamera) {
     fresh.SetDocument(&Doc());
     fresh.InitializeCamera();
     EXPECT_EQ(View().GetZNear(), fresh.GetZNear()) << "the camera of the loaded scene's size";
+}
+
+TEST_F(ShellTest, ANewOrOpenedDocumentStartsAtTheTopLeft) {
+    const std::string large =
+        WriteTestFile("3000 2000\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_TRUE(Start({large}));
+    Window().resize(400, 300);
+    const auto scrolled = [&] {
+        View().ScrollToPosition(CPoint(700, 500));
+        return View().GetScrollPosition();
+    };
+    ASSERT_EQ(scrolled(), CPoint(700, 500));
+    Choose(ID_FILE_NEW);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after New";
+
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(large)), nullptr);
+    ASSERT_EQ(scrolled(), CPoint(700, 500));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after opening another file";
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(large)), nullptr);
+    EXPECT_EQ(View().GetScrollPosition(), CPoint(0, 0)) << "after opening a large one";
 }
 
 TEST_F(ShellTest, OpeningAMalformedFileWarnsWithItsReasonAndShowsAnEmptyScene) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -65,18 +66,21 @@ TEST(OskeltResources, MenuHasThreePopupsWithTheirItemsInOrder) {
                  {S, 0, L"", false},
                  {C, 32771, L"&Initialize", false},
                  {C, 32774, L"&Parameters", false}});
-    ExpectPopup(menu->items[2], L"&Help", {{C, 57664, L"&About Oskelt...", false}});
+    ExpectPopup(menu->items[2], L"&Help",
+                {{C, ID_HELP_KEYS, L"&Keyboard and Mouse\tF1", false},
+                 {C, 57664, L"&About Oskelt...", false}});
 }
 
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 4u);
+    ASSERT_EQ(keys->entries.size(), 6u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
-    const AcceleratorResource::Entry expected[] = {
-        {'N', ctrl, 57600}, {'O', ctrl, 57601}, {VK_F6, 0, 57680}, {VK_F6, shift, 57681}};
-    for (std::size_t i = 0; i < 4; ++i) {
+    const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600}, {'O', ctrl, 57601},
+                                                   {VK_F6, 0, 57680},  {VK_F6, shift, 57681},
+                                                   {'Q', ctrl, 57665}, {VK_F1, 0, ID_HELP_KEYS}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(keys->entries[i].key, expected[i].key) << i;
         EXPECT_EQ(keys->entries[i].modifiers, expected[i].modifiers) << i;
         EXPECT_EQ(keys->entries[i].command, expected[i].command) << i;
@@ -98,6 +102,7 @@ TEST(OskeltResources, StringsOfTheShell) {
         {32774, L"Change parameters\nParameters"},
         {57600, L"Create a new document\nNew"},
         {57601, L"Open an existing document\nOpen"},
+        {ID_HELP_KEYS, L"Show the mouse and keyboard controls\nKeyboard and Mouse"},
         {57664, L"Display program information, version number and copyright\nAbout"},
         {57665, L"Quit the application; prompts to save documents\nExit"},
         {57680, L"Switch to the next window pane\nNext Pane"},
@@ -258,6 +263,65 @@ TEST(OskeltResources, AboutBoxShows) {
                 ButtonOf(about, IDOK)->click();
             }
         });
+        EXPECT_EQ(run.result, escape ? IDCANCEL : IDOK);
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// The Keyboard and Mouse dialog: rows of two lines of text in three frames,
+// every line whole in the dialog font, none on another or on the OK button,
+// each inside the dialog and in its frame. OK and Escape end it.
+TEST(OskeltResources, KeysDialogShowsEveryLineWhole) {
+    const DialogTemplate* t = Res().FindDialog(IDD_KEYS);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->fontName, CString(L"MS Shell Dlg"));
+    EXPECT_EQ(t->pointSize, 8);
+    EXPECT_NE(t->style & DialogTemplate::ModalFrame, 0u);
+    EXPECT_NE(t->style & DialogTemplate::SysMenu, 0u);
+    DialogTestHost host(&GetOskeltResources());
+    for (bool escape : {false, true}) {
+        CDialog keys(IDD_KEYS);
+        const ModalRun run = RunModal(keys, [&](QDialog& window) {
+            EXPECT_EQ(window.windowTitle(), QString("Keyboard and Mouse"));
+            QPushButton* ok = ButtonOf(keys, IDOK);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(window.focusWidget(), ok);
+            const QList<QGroupBox*> frames =
+                window.findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+            EXPECT_EQ(frames.size(), 3);
+            const QList<QLabel*> labels =
+                window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            EXPECT_EQ(labels.size() % 2, 0) << "a control and what it does";
+            const QFontMetrics metrics(window.font());
+            for (QLabel* label : labels) {
+                SCOPED_TRACE(label->text().toStdString());
+                EXPECT_FALSE(label->text().isEmpty());
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
+                EXPECT_LE(metrics.height(), label->height());
+                EXPECT_TRUE(window.rect().contains(label->geometry()));
+                EXPECT_FALSE(label->geometry().intersects(ok->geometry()));
+                int inFrames = 0;
+                for (const QGroupBox* frame : frames) {
+                    inFrames += frame->geometry().contains(label->geometry()) ? 1 : 0;
+                }
+                EXPECT_EQ(inFrames, 1);
+                for (QLabel* other : labels) {
+                    EXPECT_TRUE(other == label || !other->geometry().intersects(label->geometry()))
+                        << other->text().toStdString();
+                }
+            }
+            EXPECT_TRUE(window.rect().contains(ok->geometry()));
+            for (const QGroupBox* frame : frames) {
+                EXPECT_TRUE(window.rect().contains(frame->geometry()));
+                EXPECT_FALSE(frame->geometry().intersects(ok->geometry()));
+            }
+            if (escape) {
+                PressKey(ok, Qt::Key_Escape);
+            } else {
+                ok->click();
+            }
+        });
+        EXPECT_TRUE(run.shown);
         EXPECT_EQ(run.result, escape ? IDCANCEL : IDOK);
     }
     EXPECT_TRUE(host.messages.empty());

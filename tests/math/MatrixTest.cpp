@@ -40,9 +40,9 @@ TEST(Matrix, DefaultIsZeroAndIdentityIsNeutral) {
 
 TEST(Matrix, BothIndicesAreTested) {
     Matrix4 m;
-    ExpectInvalidArg([&] { m[-1][0] = 1; });
-    ExpectInvalidArg([&] { m[4][0] = 1; });
-    ExpectInvalidArg([&] { m[2][4] = 1; });
+    ExpectInvalidArg([&] { m[RunTimeIndex(-1)][0] = 1; });
+    ExpectInvalidArg([&] { m[RunTimeIndex(4)][0] = 1; });
+    ExpectInvalidArg([&] { m[2][RunTimeIndex(4)] = 1; });
     m[3][3] = 2;
     EXPECT_EQ(m[3][3], 2);
 }

@@ -28,12 +28,12 @@ TEST(Vector, DefaultIsZero) {
 TEST(Vector, IndexOutOfRangeThrowsAndChangesNothing) {
     Vector<3> v;
     v[0] = 1;
-    ExpectInvalidArg([&] { v[-1] = 5; });
-    ExpectInvalidArg([&] { v[3] = 5; });
-    ExpectInvalidArg([&] { (void)static_cast<const Vector<3>&>(v)[3]; });
+    ExpectInvalidArg([&] { v[RunTimeIndex(-1)] = 5; });
+    ExpectInvalidArg([&] { v[RunTimeIndex(3)] = 5; });
+    ExpectInvalidArg([&] { (void)static_cast<const Vector<3>&>(v)[RunTimeIndex(3)]; });
     EXPECT_EQ(v, Vector3(1, 0, 0));
     Vector<1> one;
-    ExpectInvalidArg([&] { one[1] = 0; });
+    ExpectInvalidArg([&] { one[RunTimeIndex(1)] = 0; });
 }
 
 TEST(Vector, ArithmeticIsComponentWise) {

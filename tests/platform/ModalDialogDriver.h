@@ -94,6 +94,8 @@ public:
         QMessageBox::Icon icon;
         Qt::TextFormat textFormat;
         Qt::TextFormat informativeFormat;
+        int informativeWidth; // of its label, laid out
+        bool buttonIcons;     // a button shows an icon
     };
 
     MessageBoxAnswerer() {
@@ -104,9 +106,14 @@ public:
                 return;
             }
             const auto* informative = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+            bool buttonIcons = false;
+            for (const QAbstractButton* button : box->buttons()) {
+                buttonIcons = buttonIcons || !button->icon().isNull();
+            }
             seen.push_back({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
                             box->textFormat(),
-                            informative != nullptr ? informative->textFormat() : Qt::PlainText});
+                            informative != nullptr ? informative->textFormat() : Qt::PlainText,
+                            informative != nullptr ? informative->width() : 0, buttonIcons});
             parents.push_back(box->parentWidget());
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
                 ok->click();

@@ -83,6 +83,14 @@ inline std::string WriteTestFile(std::string_view bytes, std::string_view suffix
     return path;
 }
 
+// The index, known only at run time. Out-of-range indices in tests go through
+// it: GCC's -Warray-bounds at -O2 and above sees a constant one reach the array
+// past the range test that throws, and fails a warnings-as-errors build.
+inline int RunTimeIndex(int index) {
+    volatile int opaque = index;
+    return opaque;
+}
+
 // Runs f, which must throw a new E; deletes it and returns its reason.
 template <typename E, typename F>
 CString ExpectThrown(F f) {

@@ -1,11 +1,15 @@
 #include "platform/core/CFile.h"
 #include "platform/core/CArchiveException.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/RootFileRights.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -53,16 +57,47 @@ TEST(CFile, RefusesWhatIsNotARegularFileWithoutBlocking) {
     ::unlink(fifo.c_str());
 }
 
+// Run by root, the open happens in a child without root's file rights.
 TEST(CFile, ReportsAFileItMayNotRead) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     const std::string path = WriteTestFile("secret");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    CFile file;
-    CString reason;
-    EXPECT_FALSE(file.Open(CString::FromUtf8(path), reason));
-    EXPECT_EQ(reason, CString(L"Permission denied"));
+    const auto open = [&] {
+        CFile file;
+        CString reason;
+        const bool opened = file.Open(CString::FromUtf8(path), reason) != FALSE;
+        return std::pair{opened, reason.ToUtf8()};
+    };
+    if (::geteuid() != 0) {
+        const auto [opened, reason] = open();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(reason, "Permission denied");
+        return;
+    }
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        std::string said = "cannot drop root's file rights";
+        if (DropRootFileRights()) {
+            const auto [opened, reason] = open();
+            said = (opened ? "opened: " : "refused: ") + reason;
+        }
+        const ssize_t written = ::write(pipeFds[1], said.data(), said.size());
+        ::_exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(said, "refused: Permission denied");
 }
 
 // Reading /proc/self/mem at offset 0 fails with EIO: a regular file whose

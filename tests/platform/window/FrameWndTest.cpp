@@ -120,6 +120,19 @@ public:
     void OnCommand();
 };
 
+// A status bar whose lock keys are what the test says, counting its reads.
+class ScriptedStatusBar : public CStatusBar {
+public:
+    LockKeyState keys{true, false, false, false};
+    mutable int reads = 0;
+
+protected:
+    LockKeyState ReadLockKeys() const override {
+        ++reads;
+        return keys;
+    }
+};
+
 class TestFrame : public CFrameWnd {
     DECLARE_DYNCREATE(TestFrame)
     DECLARE_MESSAGE_MAP()
@@ -128,7 +141,7 @@ public:
     void OnCommand();
 
     CToolBar m_toolBar;
-    CStatusBar m_statusBar;
+    ScriptedStatusBar m_statusBar;
 
 protected:
     int OnCreate(CCreateContext* pContext) override {
@@ -440,7 +453,7 @@ TEST_F(ShellFramework, TheStatusBarShowsIdleTextPromptsAndTheLockKeys) {
     EXPECT_EQ(bar->GetItemID(2), ID_INDICATOR_NUM);
     EXPECT_EQ(bar->GetItemID(3), ID_INDICATOR_SCRL);
     EXPECT_EQ(bar->GetPaneText(0), CString(L"Idle"));
-    // The offscreen platform does not tell the keys' state: all off.
+    // All keys off.
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(bar->GetPaneText(i), CString()) << i;
     }
@@ -461,6 +474,70 @@ TEST_F(ShellFramework, TheStatusBarShowsIdleTextPromptsAndTheLockKeys) {
     const UINT unknown[] = {ID_SEPARATOR, 999};
     EXPECT_FALSE(bar->SetIndicators(unknown, 2)) << "999 has no string";
     EXPECT_EQ(bar->GetCount(), 4);
+}
+
+// Qt makes every key event in one function, at one address: the panes must
+// not tell events apart by where they lie.
+void SendKey(QWidget* to, QEvent::Type type, int key) {
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+void SendApplicationState(Qt::ApplicationState state) {
+    QApplicationStateChangeEvent event(state);
+    QApplication::sendEvent(qApp, &event);
+}
+
+TEST_F(ShellFramework, TheLockKeyPanesFollowEveryPressAndTheApplicationsActivation) {
+    StartNew();
+    app.Frame().ActivateFrame();
+    ScriptedStatusBar& bar = app.Frame().m_statusBar;
+    QWidget* view = app.Frame().GetActiveView()->GetWidget();
+    struct Key {
+        int qtKey;
+        bool LockKeyState::*state;
+        int pane;
+        const wchar_t* text;
+    };
+    const Key keys[] = {{Qt::Key_CapsLock, &LockKeyState::capsLock, 1, L"CAP"},
+                        {Qt::Key_NumLock, &LockKeyState::numLock, 2, L"NUM"},
+                        {Qt::Key_ScrollLock, &LockKeyState::scrollLock, 3, L"SCRL"}};
+    for (const Key& key : keys) {
+        for (int press = 1; press <= 5; ++press) {
+            const bool on = press % 2 == 1;
+            bar.keys.*key.state = on;
+            const int readsBefore = bar.reads;
+            SendKey(view, QEvent::KeyPress, key.qtKey);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(bar.GetPaneText(key.pane), CString(on ? key.text : L""))
+                << "after press " << press << " of " << CString(key.text).ToUtf8();
+            SendKey(view, QEvent::KeyRelease, key.qtKey);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(bar.reads - readsBefore, 2) << "one read for each event, wherever it passed";
+        }
+        bar.keys.*key.state = false;
+    }
+
+    // A key changed in another program shows when the application is left or
+    // comes back, and the panes go on following the keys afterwards.
+    for (const Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive,
+                                             Qt::ApplicationInactive, Qt::ApplicationActive}) {
+        bar.keys.numLock = !bar.keys.numLock;
+        SendApplicationState(state);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar.GetPaneText(2), CString(bar.keys.numLock ? L"NUM" : L"")) << state;
+        bar.keys.capsLock = !bar.keys.capsLock;
+        SendKey(view, QEvent::KeyPress, Qt::Key_CapsLock);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar.GetPaneText(1), CString(bar.keys.capsLock ? L"CAP" : L"")) << state;
+    }
+
+    // Other keys read nothing.
+    const int readsBefore = bar.reads;
+    SendKey(view, QEvent::KeyPress, Qt::Key_A);
+    SendKey(view, QEvent::KeyRelease, Qt::Key_A);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.reads, readsBefore);
 }
 
 // ---------------------------------------------------------------- title
@@ -602,7 +679,7 @@ TEST_F(ShellFramework, TheRecentFileMenuFollowsTheListAndAnEntryThatFailsLeavesI
     std::string second = list.GetDisplayName(1, cwd).ToUtf8();
     for (std::size_t at = second.find('&'); at != std::string::npos;
          at = second.find('&', at + 2)) {
-        second.insert(at, "&");
+        second.insert(at, 1, '&');
     }
     EXPECT_EQ(
         RecentEntries(app.Window()),

@@ -2,10 +2,19 @@
 
 #include "tests/platform/ModalDialogDriver.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyle>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -52,6 +61,63 @@ TEST(ShowMessageBox, WithoutDetailHasNoInformativeText) {
     ShowMessageBox(nullptr, L"Oskelt", L"zNear must be positive", MB_ICONERROR, L"");
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_TRUE(answerer.seen[0].informativeText.isEmpty());
+}
+
+// A reason a little longer than the text stays on one line; a long one wraps
+// at a sensible width.
+TEST(ShowMessageBox, SizesTheBoxToTheDetail) {
+    const QString reasons[] = {QStringLiteral("line 4: expected 8 numbers, found 4"),
+                               QStringLiteral("line 1: expected two integers in the picture "
+                                              "size, found \"four hundred and eighty\"")};
+    for (const QString& reason : reasons) {
+        MessageBoxAnswerer answerer;
+        ShowMessageBox(nullptr, L"Oskelt", L"File is corrupt or has invalid format", MB_ICONWARNING,
+                       CString(reason.toStdWString()));
+        ASSERT_EQ(answerer.seen.size(), 1u);
+        // Where the box starts to wrap its own text.
+        const int wraps =
+            std::min(QGuiApplication::primaryScreen()->availableGeometry().width() / 2, 500);
+        const int needed = QFontMetrics(QApplication::font()).horizontalAdvance(reason);
+        const int width = answerer.seen[0].informativeWidth;
+        if (needed <= wraps) {
+            EXPECT_GE(width, needed) << reason.toStdString();
+        } else {
+            EXPECT_GE(width, wraps) << reason.toStdString();
+            EXPECT_LT(width, needed) << reason.toStdString();
+        }
+    }
+}
+
+// As Qt's generic and GNOME themes do, whatever the desktop.
+class ButtonIconsStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+TEST(ShowMessageBox, ButtonsCarryIconsOnlyWhereTheDesktopKeepsThatChoice) {
+    const QString styleBefore = QApplication::style()->name();
+    const QByteArray desktopBefore = qgetenv("XDG_CURRENT_DESKTOP");
+    QApplication::setStyle(new ButtonIconsStyle);
+    const struct {
+        const char* desktop;
+        bool icons;
+    } cases[] = {
+        {"", false}, {"GNOME", false}, {"ubuntu:GNOME", false}, {"XFCE", false}, {"KDE", true}};
+    for (const auto& c : cases) {
+        qputenv("XDG_CURRENT_DESKTOP", c.desktop);
+        MessageBoxAnswerer answerer;
+        ShowMessageBox(nullptr, L"Oskelt", L"zNear must be positive", MB_ICONERROR, L"");
+        ASSERT_EQ(answerer.seen.size(), 1u);
+        EXPECT_EQ(answerer.seen[0].buttonIcons, c.icons) << c.desktop;
+    }
+    qputenv("XDG_CURRENT_DESKTOP", desktopBefore);
+    QApplication::setStyle(styleBefore);
 }
 
 } // namespace

@@ -1,20 +1,22 @@
 // The scrolling view on Qt: scroll sizes, the paint that moves the origin by
-// the scroll position, repaint requests, and mouse and wheel events as they
-// arrive from Qt.
+// the scroll position, repaint requests, and mouse, wheel and key events as
+// they arrive from Qt.
 
+#include "platform/core/CInvalidArgException.h"
+#include "platform/core/CResourceException.h"
 #include "platform/draw/CBitmap.h"
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CDC.h"
-#include "platform/core/CInvalidArgException.h"
 #include "platform/draw/CPaintDC.h"
-#include "platform/core/CResourceException.h"
-#include "platform/window/CScrollView.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/window/CScrollView.h"
+#include "platform/window/VirtualKeys.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTest>
@@ -41,6 +43,8 @@ public:
         UINT flags;
         CPoint point;
         short delta;
+        UINT key = 0; // keys: the virtual-key code and the repeat count
+        UINT repeat = 0;
         bool operator==(const Call&) const = default;
     };
 
@@ -82,6 +86,9 @@ public:
         calls.push_back({"wheel", flags, point, zDelta});
         return wheelResult;
     }
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override {
+        calls.push_back({"key", nFlags, {}, 0, nChar, nRepCnt});
+    }
 
     QAbstractScrollArea* area() const { return static_cast<QAbstractScrollArea*>(GetWidget()); }
     QWidget* viewport() const { return GetClientWidget(); }
@@ -99,7 +106,7 @@ private:
 
 std::ostream& operator<<(std::ostream& os, const TestView::Call& c) {
     return os << c.what << " flags " << c.flags << " at (" << c.point.x << ", " << c.point.y
-              << ") delta " << c.delta;
+              << ") delta " << c.delta << " key " << c.key << " x" << c.repeat;
 }
 
 // Shows the view's window at the given size and waits until Qt has painted it.
@@ -170,6 +177,44 @@ TEST(CScrollView, KeepsTheScrollPositionWithinTheContent) {
     view.SetScrollSizes(MM_TEXT, CSize(-10, -10));
     EXPECT_EQ(view.GetTotalSize(), CSize(0, 0));
     EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
+}
+
+// What a click on an arrow or in the trough of a bar does, from the view's code.
+TEST(CScrollView, ScrollsByALineOrAPageAsTheBarsDo) {
+    TestView view;
+    view.SetScrollSizes(MM_TEXT, CSize(400, 300), CSize(50, 40), CSize(5, 4));
+    Show(view, 200, 150);
+    CRect client;
+    view.GetClientRect(&client);
+    const CPoint end(400 - client.Width(), 300 - client.Height());
+    const struct {
+        bool vertical;
+        UINT code;
+        CPoint from;
+        CPoint to;
+    } cases[] = {
+        {false, SB_LINERIGHT, {0, 0}, {5, 0}},
+        {false, SB_PAGERIGHT, {5, 0}, {55, 0}},
+        {false, SB_LINELEFT, {55, 0}, {50, 0}},
+        {false, SB_PAGELEFT, {50, 0}, {0, 0}},
+        {false, SB_LINELEFT, {0, 0}, {0, 0}}, // at the left edge already
+        {false, SB_PAGERIGHT, {end.x - 10, 0}, {end.x, 0}},
+        {true, SB_LINEDOWN, {0, 0}, {0, 4}},
+        {true, SB_PAGEDOWN, {0, 4}, {0, 44}},
+        {true, SB_LINEUP, {0, 44}, {0, 40}},
+        {true, SB_PAGEUP, {0, 40}, {0, 0}},
+        {true, SB_PAGEDOWN, {0, end.y - 1}, {0, end.y}},
+        {true, 8, {0, 20}, {0, 20}}, // a code that is no line or page
+        {false, 8, {20, 0}, {20, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.vertical ? "vertical " : "horizontal ") << c.code
+                                        << " from " << c.from.x << ", " << c.from.y);
+        view.ScrollToPosition(c.from);
+        ASSERT_EQ(view.GetScrollPosition(), c.from);
+        c.vertical ? view.OnVScroll(c.code) : view.OnHScroll(c.code);
+        EXPECT_EQ(view.GetScrollPosition(), c.to);
+    }
 }
 
 TEST(CScrollView, RefusesMappingModesOtherThanText) {
@@ -397,6 +442,74 @@ TEST(CView, AWheelTheViewDoesNotUseGoesOnAndScrollsNothing) {
     EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
 }
 
+// Keys reach the view as the original platform's virtual-key codes, with the
+// modifiers in the flags; a key without a code goes on to the parent. Keys the
+// view is given scroll nothing by themselves, even where the content is larger
+// than the window.
+TEST(CView, ReceivesKeysFromQtEventsAsVirtualKeyCodes) {
+    TestView view;
+    view.SetScrollSizes(MM_TEXT, CSize(400, 300));
+    Show(view, 100, 100);
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        UINT code; // 0: the key has none
+        UINT flags;
+    } cases[] = {
+        {Qt::Key_Left, none, VK_LEFT, 0},
+        {Qt::Key_Right, shift, VK_RIGHT, MK_SHIFT},
+        {Qt::Key_Up, control, VK_UP, MK_CONTROL},
+        {Qt::Key_Down, shift | control, VK_DOWN, MK_SHIFT | MK_CONTROL},
+        {Qt::Key_Left, keypad, VK_LEFT, 0}, // the keypad's, Num Lock off
+        {Qt::Key_PageUp, none, VK_PRIOR, 0},
+        {Qt::Key_PageDown, none, VK_NEXT, 0},
+        {Qt::Key_Home, none, VK_HOME, 0},
+        {Qt::Key_Plus, shift, VK_OEM_PLUS, MK_SHIFT}, // Shift and = on many layouts
+        {Qt::Key_Plus, none, VK_OEM_PLUS, 0},
+        {Qt::Key_Equal, none, VK_OEM_PLUS, 0},
+        {Qt::Key_Minus, none, VK_OEM_MINUS, 0},
+        {Qt::Key_Plus, keypad, VK_ADD, 0},
+        {Qt::Key_Minus, keypad, VK_SUBTRACT, 0},
+        {Qt::Key_A, control, 'A', MK_CONTROL},
+        {Qt::Key_Z, none, 'Z', 0},
+        {Qt::Key_0, none, '0', 0},
+        {Qt::Key_9, none, '9', 0},
+        {Qt::Key_F1, none, VK_F1, 0},
+        {Qt::Key_F12, shift, VK_F12, MK_SHIFT},
+        {Qt::Key_7, keypad, 0, 0},
+        {Qt::Key_Underscore, shift, 0, 0},
+        {Qt::Key_Escape, none, 0, 0},
+        {Qt::Key_End, none, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " modifiers " << c.modifiers);
+        view.calls.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(view.GetWidget(), &press);
+        EXPECT_EQ(press.isAccepted(), c.code != 0);
+        if (c.code == 0) {
+            EXPECT_TRUE(view.calls.empty());
+            continue;
+        }
+        const std::vector<TestView::Call> expected = {{"key", c.flags, {}, 0, c.code, 1}};
+        EXPECT_EQ(view.calls, expected);
+    }
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
+
+    // As QtTest and the window system deliver them: also to the client area.
+    view.calls.clear();
+    QTest::keyClick(view.viewport(), Qt::Key_Down);
+    QTest::keyClick(view.GetWidget(), Qt::Key_PageDown);
+    const std::vector<TestView::Call> expected = {{"key", 0, {}, 0, VK_DOWN, 1},
+                                                  {"key", 0, {}, 0, VK_NEXT, 1}};
+    EXPECT_EQ(view.calls, expected);
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
+}
+
 TEST(CView, HasNoDocumentUntilOneIsAttached) {
     TestView view;
     EXPECT_EQ(view.GetDocument(), nullptr);
@@ -417,6 +530,8 @@ TEST(CWnd, OutlivesItsWidget) {
     CRect client(1, 2, 3, 4);
     view.GetClientRect(&client);
     EXPECT_EQ(client, CRect());
+    view.OnHScroll(SB_PAGERIGHT);
+    view.OnVScroll(SB_LINEDOWN);
     QImage target(4, 4, QImage::Format_RGB32);
     view.PaintInto(target);
     EXPECT_EQ(target.pixel(3, 3), Source(3, 3));

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# check-package.sh BUILD-DIR SOURCE-DIR VERSION: packs the build as Debian's
+# package with CPack and checks the package as a packager would: its name and
+# control fields, the library dependencies, the files, the desktop entry
+# (desktop-file-validate), the manual page (man --warnings) and that the
+# packed program runs. Skips (77) without dpkg-dev, file (both for CPack),
+# desktop-file-utils or man-db.
+set -euo pipefail
+build=$1 source=$2 version=$3
+for tool in dpkg-shlibdeps file desktop-file-validate man; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is missing (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
+deb=$work/out/oskelt_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/out")"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = oskelt ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+depends=$(field Depends)
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  [[ ", $depends," == *", $lib ("* ]] || fail "Depends has no versioned $lib: $depends"
+done
+
+dpkg-deb --extract "$deb" "$work/root"
+for file in usr/bin/oskelt usr/share/applications/oskelt.desktop usr/share/man/man1/oskelt.1.gz \
+  usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/oskelt.png; do
+  [ -f "$work/root/$file" ] || fail "the package has no /$file"
+done
+if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq 'preinst|postinst|prerm|postrm'; then
+  fail "the package has maintainer scripts"
+fi
+
+desktop-file-validate "$work/root/usr/share/applications/oskelt.desktop" ||
+  fail "desktop-file-validate"
+cmp -s "$work/root/usr/share/applications/oskelt.desktop" "$source/app/oskelt.desktop" ||
+  fail "the packed desktop entry is not app/oskelt.desktop"
+
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/oskelt.1.gz" 2>&1 >"$work/man.txt") ||
+  fail "man could not show the page: $warnings"
+[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'SCENE FILES' 'EXIT STATUS' FILES EXAMPLE; do
+  grep -q "^$section\$" <(sed 's/.\x08//g' "$work/man.txt") || fail "the manual page has no $section"
+done
+
+[ "$("$work/root/usr/bin/oskelt" --version)" = "oskelt $version" ] || fail "the packed program does not run"
+echo "$(basename "$deb"): Depends: $depends"
