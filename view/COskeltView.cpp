@@ -31,9 +31,8 @@ bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
-// Rebuilding a picture of more points than this within a paint takes long
-// enough to show the busy cursor. Below it the cursor would only flicker
-// during a drag.
+// A picture of more points than this takes long enough to rebuild to show the
+// busy cursor. Below it the cursor would only flicker during a drag.
 constexpr std::int64_t kBusyPointCount = 250000;
 
 std::int64_t PointCount(const COskeltDoc& doc) {
@@ -414,7 +413,9 @@ void COskeltView::OnDraw(CDC* dc) {
             }
             CollectBackgroundRebuild();
         }
-        if (!m_pictureValid && !m_busy.has_value()) {
+        // As a rebuild within the paint would: for a large scene only, so that
+        // the cursor does not flicker through the drag of a small one.
+        if (!m_pictureValid && !m_busy.has_value() && PointCount(*doc) > kBusyPointCount) {
             m_busy.emplace();
         }
     }

@@ -28,9 +28,10 @@ class WorkerThreads;
 // picture: the command line and the tests draw this way. With
 // SetBackgroundRebuild(true), as the desktop window has it, a paint that finds
 // the picture out of date starts a rebuild on a thread of its own and waits at
-// most kFrameWait for it; a rebuild that takes longer leaves the paint showing
-// the last finished picture under the busy cursor, and the window repaints
-// when it is done. A newer camera state cancels a rebuild in progress, and the
+// most kFrameWaitMilliseconds for it; a rebuild that takes longer leaves the
+// paint showing the last finished picture (under the busy cursor, for a scene
+// large enough to have it within a paint too), and the window repaints when
+// it is done. A newer camera state cancels a rebuild in progress, and the
 // view stops every rebuild before its document changes (OnDocumentChanging).
 class COskeltView : public CScrollView {
     DECLARE_DYNCREATE(COskeltView)
