@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
+#include "platform/core/CString.h"
+#include "platform/core/NumberReader.h"
+
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #ifndef OSKELT_VERSION
 #error "OSKELT_VERSION is defined by the build"
@@ -12,46 +15,43 @@
 
 namespace {
 
-// A decimal real that fills the whole text: optional sign, digits, point,
-// exponent. No "inf", "nan" or hexadecimal; the value must be finite.
-std::optional<double> ParseReal(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-            return std::nullopt;
-        }
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
+// A file name as a message shows it: bytes that are not UTF-8 escaped.
+std::string Shown(const std::string& name) {
+    return CString::FromUtf8(name).ToUtf8();
+}
+
+// A number that fills the whole text, read as the scene file and the
+// Parameters dialog read one (NumberReader); only white space before it and
+// text after it, which they skip and ignore, make an argument no number here.
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
+    std::wstring wide;
     for (char ch : text) {
-        const bool allowed = (ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' ||
-                             ch == '+' || ch == '-';
-        if (!allowed) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
             return std::nullopt;
         }
+        wide.push_back(static_cast<wchar_t>(ch));
     }
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    std::size_t length = 0;
+    T value{};
+    NumberReader::Result result = NumberReader::mismatch;
+    if constexpr (std::is_same_v<T, int>) {
+        result = NumberReader::ReadInt(wide, length, value);
+    } else {
+        result = NumberReader::ReadReal(wide, length, value);
+    }
+    if (result != NumberReader::matched || length != wide.size()) {
         return std::nullopt;
     }
     return value;
 }
 
+std::optional<double> ParseReal(std::string_view text) {
+    return ParseWhole<double>(text);
+}
+
 std::optional<int> ParseInt(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return ParseWhole<int>(text);
 }
 
 std::vector<std::string_view> SplitAtCommas(std::string_view text) {
@@ -84,8 +84,8 @@ std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value
             dy = ParseInt(parts[1]);
         }
         if (!dx || !dy) {
-            error = "--turn wants two whole numbers of pixels, DX,DY, not \"" + std::string(value) +
-                    "\"";
+            error = "--turn wants two whole numbers of pixels, DX,DY, not \"" +
+                    Shown(std::string(value)) + "\"";
             return std::nullopt;
         }
         step.dx = *dx;
@@ -98,7 +98,7 @@ std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value
         // The wheel delta of one message is an int.
         constexpr double limit = std::numeric_limits<int>::max() / 120.0;
         if (!notches || !(std::abs(*notches) <= limit)) {
-            error = "--wheel wants a number of notches, not \"" + std::string(value) + "\"";
+            error = "--wheel wants a number of notches, not \"" + Shown(std::string(value)) + "\"";
             return std::nullopt;
         }
         step.zDelta = static_cast<int>(std::lround(*notches * 120));
@@ -113,7 +113,8 @@ std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value
         }
     }
     if (!v[0] || !v[1] || !v[2] || !v[3]) {
-        error = "--params wants four numbers, R,D,ZNEAR,ZFAR, not \"" + std::string(value) + "\"";
+        error = "--params wants four numbers, R,D,ZNEAR,ZFAR, not \"" + Shown(std::string(value)) +
+                "\"";
         return std::nullopt;
     }
     // The Parameters dialog refuses these; so does the command line.
@@ -161,7 +162,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         }
         const bool takesValue = arg == "--output" || (IsStep(arg) && arg != "--initialize");
         if (!takesValue && arg != "--info" && arg != "--initialize") {
-            error = "unknown option " + arg;
+            error = "unknown option " + Shown(arg);
             return false;
         }
         std::string value;
@@ -209,7 +210,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
     }
     if (files.size() > 1) {
-        error = "more than one scene file: " + files[0] + ", " + files[1];
+        error = "more than one scene file: " + Shown(files[0]) + ", " + Shown(files[1]);
         return false;
     }
     if ((info || output) && files.empty()) {
@@ -250,7 +251,8 @@ std::string CommandLine::Help() {
            "  --version                 print the version and exit\n"
            "\n"
            "Camera steps go with --output and are applied in the order given.\n"
-           "Exit status: 0 on success, 1 when the scene cannot be loaded, 2 for bad arguments.\n";
+           "Exit status: 0 on success, 1 when the scene cannot be loaded or a file cannot be\n"
+           "written, 2 for bad arguments (an OUT.png that is no regular file or is the scene).\n";
 }
 
 std::string CommandLine::Version() {

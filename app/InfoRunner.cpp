@@ -2,12 +2,13 @@
 
 #include "app/HeadlessHost.h"
 #include "app/SceneInfoWriter.h"
+#include "app/StandardOutput.h"
 #include "scene/COskeltDoc.h"
 
 #include <memory>
 #include <ostream>
 
-int InfoRunner::Run(const std::string& scenePath, std::ostream& out, std::ostream& err) {
+int InfoRunner::Run(const std::string& scenePath, std::ostream& err) {
     HeadlessHost host(err);
     // Made from its class record, as the document template makes it.
     std::unique_ptr<CObject> object(RUNTIME_CLASS(COskeltDoc)->CreateObject());
@@ -18,7 +19,5 @@ int InfoRunner::Run(const std::string& scenePath, std::ostream& out, std::ostrea
     if (!doc->GetLoadError().IsEmpty()) {
         return 1;
     }
-    out << SceneInfoWriter::Write(*doc);
-    out.flush();
-    return out ? 0 : 1;
+    return StandardOutput::Write(SceneInfoWriter::Write(*doc), err) ? 0 : 1;
 }

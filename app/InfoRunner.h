@@ -7,7 +7,8 @@
 // JSON. Needs no display and makes no window.
 class InfoRunner {
 public:
-    // 0 with the JSON on out; 1 when the file cannot be opened or is corrupt,
-    // with nothing on out and the message on err.
-    static int Run(const std::string& scenePath, std::ostream& out, std::ostream& err);
+    // 0 with the JSON on standard output; 1 when the file cannot be opened or
+    // is corrupt, with nothing on standard output, or when standard output
+    // cannot be written, with the message on err.
+    static int Run(const std::string& scenePath, std::ostream& err);
 };

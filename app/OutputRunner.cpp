@@ -1,15 +1,17 @@
 #include "app/OutputRunner.h"
 
 #include "app/HeadlessHost.h"
+#include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
+#include "platform/core/CFile.h"
 #include "platform/draw/CPaintDC.h"
+#include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/ParametersEditor.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -100,12 +102,27 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
 
 int OutputRunner::Run(const std::string& outputPath, const std::string& scenePath,
                       const std::vector<CameraStep>& steps, std::ostream& err) {
+    const CString output = CString::FromUtf8(outputPath);
+    const CString scene = CString::FromUtf8(scenePath);
+    // Refused before anything is loaded or made: writing through a device node
+    // would replace it, and writing over the scene would lose it.
+    if (const CString refusal = CAtomicFile::RefusalOf(output); !refusal.IsEmpty()) {
+        err << "oskelt: cannot write the picture to \"" << output.ToUtf8()
+            << "\": " << refusal.ToUtf8() << "\n";
+        return 2;
+    }
+    if (CFile::IsSameFile(output, scene)) {
+        err << "oskelt: cannot write the picture to \"" << output.ToUtf8()
+            << "\": it is the scene file\n";
+        return 2;
+    }
+
     const std::unique_ptr<QApplication> app = MakeApplication();
     HeadlessHost host(err);
 
     std::unique_ptr<CObject> docObject(RUNTIME_CLASS(COskeltDoc)->CreateObject());
     auto* doc = static_cast<COskeltDoc*>(docObject.get());
-    if (!doc->OpenDocumentFile(CString::FromUtf8(scenePath)) || !doc->GetLoadError().IsEmpty()) {
+    if (!doc->OpenDocumentFile(scene) || !doc->GetLoadError().IsEmpty()) {
         return 1;
     }
 
@@ -139,12 +156,9 @@ int OutputRunner::Run(const std::string& outputPath, const std::string& scenePat
         return 1;
     }
 
-    const QImage& picture = view->GetPicture().GetImage();
-    // Written next to its place and renamed over it only when complete.
-    QSaveFile file(QString::fromStdString(outputPath));
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        err << "oskelt: cannot write " << outputPath << ": " << file.errorString().toStdString()
-            << "\n";
+    CString reason;
+    if (!PictureFile::SavePng(view->GetPicture().GetImage(), output, reason)) {
+        err << "oskelt: cannot write " << output.ToUtf8() << ": " << reason.ToUtf8() << "\n";
         return 1;
     }
     return 0;

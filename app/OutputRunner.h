@@ -17,7 +17,10 @@ class OutputRunner {
 public:
     // 0 when the picture was written; 1 when the scene cannot be opened or is
     // corrupt, the picture cannot be made or the file cannot be written, with
-    // the reason on err and OUT.png as it was.
+    // the reason on err and OUT.png as it was; 2, before anything is loaded,
+    // when OUT.png may not be written at all: it is neither a regular file nor
+    // a new name (CAtomicFile::RefusalOf), or it is the scene file itself
+    // (links and other names of it included).
     static int Run(const std::string& outputPath, const std::string& scenePath,
                    const std::vector<CameraStep>& steps, std::ostream& err);
 

@@ -1,8 +1,8 @@
 #include "app/WindowRunner.h"
 
 #include "app/COskeltApp.h"
-#include "platform/window/AfxWinMain.h"
 #include "platform/core/CString.h"
+#include "platform/window/AfxWinMain.h"
 
 #include <QApplication>
 #include <QByteArray>

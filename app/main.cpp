@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/InfoRunner.h"
 #include "app/OutputRunner.h"
+#include "app/StandardOutput.h"
 #include "app/WindowRunner.h"
 
 #include <iostream>
@@ -18,13 +19,11 @@ int main(int argc, char** argv) {
     }
     switch (commandLine.GetMode()) {
     case CommandLine::Mode::help:
-        std::cout << CommandLine::Help();
-        return 0;
+        return StandardOutput::Write(CommandLine::Help(), std::cerr) ? 0 : 1;
     case CommandLine::Mode::version:
-        std::cout << CommandLine::Version() << "\n";
-        return 0;
+        return StandardOutput::Write(CommandLine::Version() + "\n", std::cerr) ? 0 : 1;
     case CommandLine::Mode::info:
-        return InfoRunner::Run(commandLine.GetScenePath(), std::cout, std::cerr);
+        return InfoRunner::Run(commandLine.GetScenePath(), std::cerr);
     case CommandLine::Mode::output:
         return OutputRunner::Run(commandLine.GetOutputPath(), commandLine.GetScenePath(),
                                  commandLine.GetSteps(), std::cerr);

@@ -72,4 +72,29 @@ void BM_LoadDenseScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDenseScene)->Unit(benchmark::kMillisecond);
 
+// The slowest scene the loader accepts: the most points a scene may have
+// (COskeltDoc::kMaxScenePoints), each through pow with results among the
+// denormals, where pow and the arithmetic after it are slowest. Its load is
+// meant to stay under two seconds.
+void BM_LoadWorstSceneAtTheBound(benchmark::State& state) {
+    const std::string record = "1e5 1e5 -1e-310 1e-310 -1e-310 1000 1000 1\n";
+    const std::string file = "640 480\n0.01 0.5\n" + record + record + record;
+    COskeltDoc doc;
+    for (auto _ : state) {
+        CArchive ar(file, CArchive::load);
+        doc.Serialize(ar);
+        if (doc.GetWireframeCount() != 7) {
+            state.SkipWithError("the worst scene did not load");
+            break;
+        }
+    }
+    std::int64_t points = 0;
+    for (int k = 0; k < 3 && doc.GetWireframeCount() == 7; ++k) {
+        points += PointsOf(*dynamic_cast<Quadric*>(doc.GetWireframe(k)));
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_LoadWorstSceneAtTheBound)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

@@ -32,6 +32,10 @@ std::string At(std::int64_t line) {
     return "line " + std::to_string(line) + ": ";
 }
 
+bool IsBlank(wchar_t ch) {
+    return ch == L' ' || ch == L'\t' || ch == L'\v' || ch == L'\f';
+}
+
 // A field quoted in a reason, cut short: a line may hold 65536 digits.
 std::string Shortened(const std::string& field) {
     return field.size() <= 24 ? field : field.substr(0, 20) + "...";
@@ -44,15 +48,23 @@ struct Field {
 };
 
 // Reads the fields of a record from line in order; fewer than all of them,
-// or an integer outside the int range, refuse the file.
-void ScanRecord(const CString& line, std::int64_t lineNumber, std::initializer_list<Field> fields) {
+// or a number out of range, refuse the file. A line that was cut (see
+// ReadRawLine) may hold only fields that end before the cut.
+void ScanRecord(const CString& line, std::int64_t lineNumber, bool cut,
+                std::initializer_list<Field> fields) {
     SceneLineScanner scanner(line.GetString());
     std::size_t found = 0;
     for (const Field& f : fields) {
         const auto result =
             f.integer != nullptr ? scanner.ScanInt(*f.integer) : scanner.ScanReal(*f.real);
+        if (cut && scanner.GetPosition() >= static_cast<std::size_t>(line.GetLength())) {
+            Refuse(At(lineNumber) + "the numbers do not end within the first " +
+                   std::to_string(COskeltDoc::kMaxLineLength) + " characters of the line");
+        }
         if (result == SceneLineScanner::outOfRange) {
-            Refuse(At(lineNumber) + Shortened(scanner.GetField()) + " does not fit in an integer");
+            Refuse(At(lineNumber) + Shortened(scanner.GetField()) +
+                   (f.integer != nullptr ? " does not fit in an integer"
+                                         : " is beyond the range of a double"));
         }
         if (result == SceneLineScanner::mismatch) {
             break;
@@ -69,17 +81,6 @@ bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
-bool IsFinite(const Matrix4& m) {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            if (!std::isfinite(m[r][c])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // Why polyline i of q has a point without a finite position.
 std::string WhyNotFinite(const Quadric& q, int i, int j) {
     if (i >= q.GetMeridianCount() && q.GetParallelCount() == 1) {
@@ -89,8 +90,7 @@ std::string WhyNotFinite(const Quadric& q, int i, int j) {
         return "a meridian of a single point (subdivision times parallels is 2) has no latitude";
     }
     return "point " + std::to_string(j) + " of polyline " + std::to_string(i) +
-           " is not finite (a negative exponent or a scale factor beyond the range of a double "
-           "makes one)";
+           " is not finite (a negative exponent makes one)";
 }
 
 } // namespace
@@ -147,27 +147,60 @@ void COskeltDoc::Serialize(CArchive& ar) {
 
 bool COskeltDoc::ReadRawLine(CArchive& ar, CString& line) {
     line.Empty();
+    m_lineCut = false;
+    bool started = false;
+    bool ended = false;
+    bool comment = false;
+    bool afterNul = false;
     BYTE b = 0;
     while (ar.Read(&b, 1) == 1) {
         // The line feed of a CR LF pair comes as a raw line of its own, but
         // belongs to the line its carriage return ended.
-        if (line.IsEmpty() && !(m_afterCarriageReturn && b == '\n')) {
+        if (!started && !(m_afterCarriageReturn && b == '\n')) {
             ++m_lineNumber;
         }
+        started = true;
         const wchar_t ch = b >= 0x80 ? L'?' : static_cast<wchar_t>(b);
         if (ch == L'\n' || ch == L'\r') {
-            line.AppendChar(ch);
             m_afterCarriageReturn = ch == L'\r';
-            return true;
+            if (!m_lineCut) {
+                line.AppendChar(ch);
+            }
+            ended = true;
+            break;
         }
-        if (line.GetLength() >= kMaxLineLength) {
-            Refuse("line " + std::to_string(m_lineNumber) + " is longer than " +
-                   std::to_string(kMaxLineLength) + " characters");
+        if ((line.IsEmpty() && IsBlank(ch)) || comment || m_lineCut || afterNul) {
+            continue;
+        }
+        // One character beyond the bound tells whether a number ends at it.
+        if (line.GetLength() == kMaxLineLength + 1) {
+            m_lineCut = true;
+            continue;
         }
         line.AppendChar(ch);
+        comment = line.GetLength() == 2 && line[0] == L'/' && line[1] == L'/';
+        // A null character ends the text of a line: nothing after it counts.
+        afterNul = ch == L'\0';
     }
-    m_afterCarriageReturn = false;
-    return !line.IsEmpty();
+    if (!ended) {
+        m_afterCarriageReturn = false;
+    }
+    if (!started) {
+        return false;
+    }
+    const int kept = line.GetLength() - (ended && !m_lineCut ? 1 : 0);
+    if (m_lineCut || kept > kMaxLineLength) {
+        // A number that reaches beyond the bound may go on past it: only what
+        // precedes the last white space within the bound's reach is sure to be
+        // whole, and the scan of a record refuses to go past it.
+        m_lineCut = true;
+        int keep = kept;
+        while (keep > 0 && !IsBlank(line[keep - 1])) {
+            --keep;
+        }
+        line = CString(line.Str().substr(0, static_cast<std::size_t>(keep)));
+    }
+    return true;
 }
 
 CString COskeltDoc::ReadSceneLine(CArchive& ar, const CString& expected) {
@@ -180,7 +213,8 @@ CString COskeltDoc::ReadSceneLine(CArchive& ar, const CString& expected) {
         if (line.GetLength() >= 2 && line[0] == L'/' && line[1] == L'/') {
             continue;
         }
-        if (line.IsEmpty()) {
+        // A cut line is significant even when nothing of it could be kept.
+        if (line.IsEmpty() && !m_lineCut) {
             continue;
         }
         return line;
@@ -236,7 +270,7 @@ void COskeltDoc::LoadScene(CArchive& ar) {
     CString line = ReadSceneLine(ar, L"the picture size");
     int width = 0;
     int height = 0;
-    ScanRecord(line, m_lineNumber, {{&width, nullptr}, {&height, nullptr}});
+    ScanRecord(line, m_lineNumber, m_lineCut, {{&width, nullptr}, {&height, nullptr}});
     if (width < 0) {
         Refuse(At(m_lineNumber) + "picture width is negative");
     }
@@ -248,7 +282,7 @@ void COskeltDoc::LoadScene(CArchive& ar) {
     line = ReadSceneLine(ar, L"the mouse parameters r and d");
     double r = 0;
     double d = 0;
-    ScanRecord(line, m_lineNumber, {{nullptr, &r}, {nullptr, &d}});
+    ScanRecord(line, m_lineNumber, m_lineCut, {{nullptr, &r}, {nullptr, &d}});
     m_r = r;
     m_d = d;
 
@@ -262,7 +296,7 @@ void COskeltDoc::LoadScene(CArchive& ar) {
         quadricLines[k] = m_lineNumber;
         double e1 = 0, e2 = 0, sx = 0, sy = 0, sz = 0;
         int meridians = 0, parallels = 0, subdivision = 0;
-        ScanRecord(line, m_lineNumber,
+        ScanRecord(line, m_lineNumber, m_lineCut,
                    {{nullptr, &e1},
                     {nullptr, &e2},
                     {nullptr, &sx},
@@ -282,31 +316,27 @@ void COskeltDoc::LoadScene(CArchive& ar) {
         m_wireframes.Add(&m_quadrics[k]);
     }
 
+    // No point at all (every superquadric without meridians and parallels):
+    // an empty scene of size 0 at the origin.
     SceneBounds bounds;
+    Vector3 centre(0, 0, 0);
+    Vector3 size(0, 0, 0);
     for (int k = 0; k < m_wireframes.GetSize(); ++k) {
         int i = 0;
         int j = 0;
         if (!bounds.Add(*m_wireframes[k], i, j)) {
             Refuse(At(quadricLines[k]) + WhyNotFinite(m_quadrics[k], i, j));
         }
-    }
-    // A superquadric without points passes the bounds whatever its scale, and
-    // an infinite scale factor ("1e999") would leave infinities and NaNs in
-    // its transform.
-    for (int k = 0; k < 3; ++k) {
-        if (!IsFinite(m_quadrics[k].GetTransform())) {
-            Refuse(At(quadricLines[k]) + "a scale factor is beyond the range of a double");
+        if (bounds.IsEmpty()) {
+            continue;
         }
-    }
-    // No point at all (every superquadric without meridians and parallels):
-    // an empty scene of size 0 at the origin.
-    Vector3 centre(0, 0, 0);
-    Vector3 size(0, 0, 0);
-    if (!bounds.IsEmpty()) {
+        // Finite points can still span more than a double holds; the record
+        // that makes them do so is the one to name.
         centre = (bounds.GetMin() + bounds.GetMax()) * 0.5;
         size = bounds.GetMax() - bounds.GetMin();
         if (!IsFinite(centre) || !IsFinite(size)) {
-            Refuse("the scene is too large: its bounding box goes beyond the range of a double");
+            Refuse(At(quadricLines[k]) +
+                   "the scene is too large: its bounding box goes beyond the range of a double");
         }
     }
     m_sceneSize = size;

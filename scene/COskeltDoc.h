@@ -34,8 +34,14 @@ public:
     using Quadric = ::Quadric;
 
     // Bounds that keep a hostile file from taking unbounded memory or time.
+    // The significant part of a line, from its first character that is not
+    // white space to the end of its last number, is at most kMaxLineLength
+    // characters; comments and remarks after the numbers may be of any length
+    // and are never stored. kMaxScenePoints bounds the points, and the
+    // polylines, of the three superquadrics together: the bounds pass
+    // computes every point once.
     static constexpr int kMaxLineLength = 65536;
-    static constexpr std::int64_t kMaxScenePoints = 100000000;
+    static constexpr std::int64_t kMaxScenePoints = 6000000;
 
     COskeltDoc() = default;
     ~COskeltDoc() override = default;
@@ -78,7 +84,13 @@ public:
     const CString& GetLoadError() const { return m_loadError; }
 
 protected:
-    // One raw line, terminator included; false at the end of the file.
+    // One raw line, terminator included, without its leading white space;
+    // false at the end of the file. A comment keeps only its two slashes, a
+    // line with a null character nothing after it. A
+    // line longer than kMaxLineLength keeps only what precedes its last white
+    // space among the first kMaxLineLength + 1 characters, without the
+    // terminator, and sets m_lineCut: what is kept then holds only numbers
+    // that end within the bound.
     bool ReadRawLine(CArchive& ar, CString& line);
     // The next significant line, leading white space removed. At the end of
     // the file throws a new CArchiveException "end of file before <expected>".
@@ -109,4 +121,5 @@ private:
     // end one line), and whether that line ended in a carriage return.
     std::int64_t m_lineNumber = 0;
     bool m_afterCarriageReturn = false;
+    bool m_lineCut = false;
 };

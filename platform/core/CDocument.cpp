@@ -62,15 +62,15 @@ BOOL CDocument::OpenDocumentFile(const CString& path) {
 
 void CDocument::SetPathName(const CString& path) {
     namespace fs = std::filesystem;
-    const fs::path given(path.ToUtf8());
+    const fs::path given(path.ToFileName());
     std::error_code error;
     fs::path full = fs::absolute(given, error);
     if (error) {
         full = given;
     }
     full = full.lexically_normal();
-    m_pathName = CString::FromUtf8(full.string());
-    m_title = CString::FromUtf8(full.filename().string());
+    m_pathName = CString::FromUtf8(full.native());
+    m_title = CString::FromUtf8(full.filename().native());
     if (CAppHost* host = AfxGetHost()) {
         host->AddToRecentFileList(m_pathName);
     }

@@ -35,7 +35,7 @@ CFile::~CFile() {
 bool CFile::Open(const CString& path, CString& reason) {
     Close();
     m_position = 0;
-    const std::string name = path.ToUtf8();
+    const std::string name = path.ToFileName();
 
     // A first look by name keeps devices from being opened at all (opening some
     // has side effects); the second look, on the open descriptor, closes the
@@ -71,6 +71,13 @@ bool CFile::Open(const CString& path, CString& reason) {
     m_fd = fd;
     reason.Empty();
     return true;
+}
+
+bool CFile::IsSameFile(const CString& a, const CString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.ToFileName().c_str(), &sa) == 0 && ::stat(b.ToFileName().c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void CFile::Close() {

@@ -16,7 +16,8 @@ public:
     virtual ~CFile();
 
     // False when the file cannot be opened; reason then says why in words
-    // ("No such file or directory", "it is a directory").
+    // ("No such file or directory", "it is a directory"). path is a CString
+    // made by CString::FromUtf8 from the file system's bytes.
     bool Open(const CString& path, CString& reason);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -31,6 +32,10 @@ public:
     virtual UINT Read(void* buffer, UINT count);
 
     std::uint64_t GetPosition() const { return m_position; }
+
+    // True when both names lead, links followed, to one existing file: the
+    // same device and inode, as hard links and other paths to it give.
+    static bool IsSameFile(const CString& a, const CString& b);
 
 protected:
     // The exception that Read throws for a failure at the current position.

@@ -8,6 +8,22 @@ bool IsSpace(wchar_t ch) {
     return ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\v' || ch == L'\f' || ch == L'\r';
 }
 
+// A byte that FromUtf8 could not decode, kept as 0xDC00 plus the byte.
+constexpr char32_t kKeptByteBase = 0xDC00;
+
+bool IsKeptByte(char32_t cp) {
+    return cp >= kKeptByteBase + 0x80 && cp <= kKeptByteBase + 0xFF;
+}
+
+wchar_t KeptByte(unsigned char b) {
+    return static_cast<wchar_t>(kKeptByteBase + b);
+}
+
+// A code point that UTF-8 can encode.
+bool IsCharacter(char32_t cp) {
+    return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -29,7 +45,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 } // namespace
 
 CString CString::FromUtf8(std::string_view utf8) {
-    // Malformed sequences become U+FFFD, one per offending byte.
+    // A malformed sequence keeps its first byte and decoding goes on at the
+    // next, so every byte is either part of a valid sequence or kept alone.
     std::wstring out;
     out.reserve(utf8.size());
     std::size_t i = 0;
@@ -49,7 +66,7 @@ CString CString::FromUtf8(std::string_view utf8) {
             extra = 3;
             cp = b0 & 0x07;
         } else {
-            out.push_back(L'\uFFFD');
+            out.push_back(KeptByte(b0));
             ++i;
             continue;
         }
@@ -65,7 +82,7 @@ CString CString::FromUtf8(std::string_view utf8) {
         const bool overlong =
             (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
         if (!ok || overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(L'\uFFFD');
+            out.push_back(KeptByte(b0));
             ++i;
             continue;
         }
@@ -75,15 +92,44 @@ CString CString::FromUtf8(std::string_view utf8) {
     return CString(std::move(out));
 }
 
-std::string CString::ToUtf8() const {
+std::string CString::ToFileName() const {
     std::string out;
     out.reserve(m_text.size());
     for (wchar_t ch : m_text) {
-        auto cp = static_cast<char32_t>(ch);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            cp = 0xFFFD;
+        const auto cp = static_cast<char32_t>(ch);
+        if (IsKeptByte(cp)) {
+            out.push_back(static_cast<char>(cp - kKeptByteBase));
+        } else {
+            AppendUtf8(out, IsCharacter(cp) ? cp : 0xFFFD);
         }
-        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+CString CString::ForDisplay() const {
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring out;
+    out.reserve(m_text.size());
+    for (wchar_t ch : m_text) {
+        const auto cp = static_cast<char32_t>(ch);
+        if (IsKeptByte(cp)) {
+            const char32_t b = cp - kKeptByteBase;
+            out += L"\\x";
+            out.push_back(digits[b >> 4]);
+            out.push_back(digits[b & 0xF]);
+        } else {
+            out.push_back(IsCharacter(cp) ? ch : L'\uFFFD');
+        }
+    }
+    return CString(std::move(out));
+}
+
+std::string CString::ToUtf8() const {
+    std::string out;
+    const CString shown = ForDisplay();
+    out.reserve(shown.m_text.size());
+    for (wchar_t ch : shown.m_text) {
+        AppendUtf8(out, static_cast<char32_t>(ch));
     }
     return out;
 }

@@ -5,7 +5,15 @@
 #include <string_view>
 
 // The framework's text string: wide characters, value semantics. Conversion to
-// and from UTF-8 is explicit, at the edges where text meets Qt or a terminal.
+// and from UTF-8 is explicit, at the edges where text meets Qt, a terminal or
+// the file system.
+//
+// File names are bytes, not text: a name need not be valid UTF-8. FromUtf8
+// keeps every byte that is not part of a valid UTF-8 sequence as one of the
+// code points U+DC80 .. U+DCFF (0xDC00 plus the byte), which valid UTF-8 never
+// yields, so that ToFileName gives back exactly the bytes that came in. Such a
+// kept byte is no character: ForDisplay, ToUtf8 and the conversion to Qt show
+// it escaped, as "\xe8".
 class CString {
 public:
     CString() = default;
@@ -13,7 +21,17 @@ public:
     CString(std::wstring text) : m_text(std::move(text)) {}
     CString(std::wstring_view text) : m_text(text) {}
 
+    // Never fails and loses no byte (see above).
     static CString FromUtf8(std::string_view utf8);
+    // The bytes to hand to the file system: the inverse of FromUtf8. A code
+    // point that FromUtf8 cannot make (another lone surrogate, one beyond
+    // U+10FFFF) becomes U+FFFD.
+    std::string ToFileName() const;
+    // The text as people read it: each kept byte written as "\x" and two
+    // lower-case hexadecimal digits, each other code point that is no
+    // character as U+FFFD.
+    CString ForDisplay() const;
+    // ForDisplay in UTF-8: always valid UTF-8, for terminals and messages.
     std::string ToUtf8() const;
 
     int GetLength() const { return static_cast<int>(m_text.size()); }

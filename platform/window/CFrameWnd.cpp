@@ -1,10 +1,10 @@
 #include "platform/window/CFrameWnd.h"
 
+#include "platform/core/CDocument.h"
 #include "platform/window/AcceleratorResource.h"
 #include "platform/window/AfxRes.h"
 #include "platform/window/CControlBar.h"
 #include "platform/window/CCreateContext.h"
-#include "platform/core/CDocument.h"
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CScrollView.h"
 #include "platform/window/CStatusBar.h"
@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -30,6 +29,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -334,7 +335,9 @@ void CFrameWnd::UpdateRecentFileMenu(const CRecentFileList& list) {
         std::min(list.GetSize(), static_cast<int>(ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1));
     placeholder->setVisible(count == 0);
     placeholder->setEnabled(false);
-    const CString currentDirectory(QDir::currentPath().toStdWString());
+    std::error_code noDirectory;
+    const CString currentDirectory =
+        CString::FromUtf8(std::filesystem::current_path(noDirectory).native());
     for (int i = 0; i < count; ++i) {
         const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
         const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(

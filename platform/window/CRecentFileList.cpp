@@ -3,8 +3,10 @@
 #include "platform/core/CInvalidArgException.h"
 #include "platform/window/QtString.h"
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
 #include <algorithm>
 #include <string>
@@ -13,6 +15,24 @@ namespace {
 
 QString EntryKey(int index) {
     return QString::fromLatin1(CRecentFileList::kEntryFormat).arg(index + 1);
+}
+
+// A path that is valid UTF-8 is kept as text, as it always was; one that is
+// not is kept as its bytes, which a QString would not survive.
+QVariant StoredPath(const CString& path) {
+    const std::string bytes = path.ToFileName();
+    const QString text = QString::fromStdWString(path.Str());
+    if (text.toUtf8() == QByteArray::fromStdString(bytes)) {
+        return text;
+    }
+    return QByteArray::fromStdString(bytes);
+}
+
+CString ReadPath(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray) {
+        return CString::FromUtf8(value.toByteArray().toStdString());
+    }
+    return FromQString(value.toString());
 }
 
 // The parts of an absolute path between its slashes, the root left out.
@@ -90,7 +110,7 @@ void CRecentFileList::ReadList(QSettings& settings) {
     m_paths.clear();
     settings.beginGroup(QString::fromLatin1(kSection));
     for (int i = 0; i < m_maxSize; ++i) {
-        const CString path(settings.value(EntryKey(i)).toString().toStdWString());
+        const CString path = ReadPath(settings.value(EntryKey(i)));
         if (!path.IsEmpty() && std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end()) {
             m_paths.push_back(path);
         }
@@ -102,7 +122,7 @@ void CRecentFileList::WriteList(QSettings& settings) const {
     settings.beginGroup(QString::fromLatin1(kSection));
     settings.remove(QString());
     for (int i = 0; i < GetSize(); ++i) {
-        settings.setValue(EntryKey(i), ToQString(m_paths[static_cast<std::size_t>(i)]));
+        settings.setValue(EntryKey(i), StoredPath(m_paths[static_cast<std::size_t>(i)]));
     }
     settings.endGroup();
 }

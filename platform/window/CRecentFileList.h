@@ -15,7 +15,8 @@ class QSettings;
 class CRecentFileList {
 public:
     // Where the list lives in the application's settings, one key a path:
-    // "Recent File List/File1" is the most recent.
+    // "Recent File List/File1" is the most recent. A path is kept as text, or,
+    // when it is not valid UTF-8, as its bytes (a QByteArray value).
     static constexpr const char* kSection = "Recent File List";
     static constexpr const char* kEntryFormat = "File%1";
     // Display names longer than this keep the root and the last parts.

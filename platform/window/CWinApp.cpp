@@ -1,7 +1,8 @@
 #include "platform/window/CWinApp.h"
 
-#include "platform/window/AfxRes.h"
+#include "platform/core/AfxMessageBox.h"
 #include "platform/core/CDocument.h"
+#include "platform/window/AfxRes.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CSingleDocTemplate.h"
@@ -12,12 +13,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QSettings>
 
 #include <cstdio>
+#include <filesystem>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -87,12 +89,26 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
     UpdateRecentFileMenu();
 }
 
-void CWinApp::SaveRecentFileList() const {
+void CWinApp::SaveRecentFileList() {
     if (m_recentFileList == nullptr) {
         return;
     }
-    if (const std::unique_ptr<QSettings> settings = OpenProfile()) {
-        m_recentFileList->WriteList(*settings);
+    const std::unique_ptr<QSettings> settings = OpenProfile();
+    if (settings == nullptr) {
+        return;
+    }
+    m_recentFileList->WriteList(*settings);
+    settings->sync();
+    if (settings->status() == QSettings::NoError) {
+        m_settingsFailureShown = false;
+        return;
+    }
+    // Every later open would fail alike: one message until a save succeeds.
+    if (!m_settingsFailureShown) {
+        m_settingsFailureShown = true;
+        AfxMessageBoxWithDetail(L"Cannot save the list of recent files", MB_ICONWARNING,
+                                L"The settings file \"" + FromQString(settings->fileName()) +
+                                    L"\" cannot be written.");
     }
 }
 
@@ -166,7 +182,10 @@ BOOL CWinApp::DoPromptFileName(CString& fileName) {
     QString folder = QDir::currentPath();
     if (m_docTemplate != nullptr && m_docTemplate->GetDocument() != nullptr &&
         !m_docTemplate->GetDocument()->GetPathName().IsEmpty()) {
-        folder = QFileInfo(ToQString(m_docTemplate->GetDocument()->GetPathName())).absolutePath();
+        // The path is absolute; Qt takes a folder's name in its own encoding.
+        const std::filesystem::path document(
+            m_docTemplate->GetDocument()->GetPathName().ToFileName());
+        folder = QFile::decodeName(QByteArray::fromStdString(document.parent_path().native()));
     }
     QWidget* parent = m_pMainWnd != nullptr ? m_pMainWnd->GetWidget() : nullptr;
     QFileDialog dialog(parent, QStringLiteral("Open"), folder);

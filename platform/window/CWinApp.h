@@ -3,8 +3,8 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CAppHost.h"
 #include "platform/core/CCmdTarget.h"
-#include "platform/window/CCommandLineInfo.h"
 #include "platform/core/CString.h"
+#include "platform/window/CCommandLineInfo.h"
 
 #include <memory>
 #include <vector>
@@ -98,7 +98,9 @@ protected:
     void OnOpenRecentFile(UINT nID);
 
 private:
-    void SaveRecentFileList() const;
+    // Writes the list to the settings; a failure that Qt reports is said once,
+    // in a warning, until a later save succeeds.
+    void SaveRecentFileList();
     void UpdateRecentFileMenu() const;
 
     CString m_appName;
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<CRecentFileList> m_recentFileList;
     std::unique_ptr<CSingleDocTemplate> m_docTemplate;
     std::vector<CString> m_params;
+    bool m_settingsFailureShown = false;
 };
 
 // The application object, or null when the host is not a CWinApp (the

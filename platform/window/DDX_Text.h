@@ -7,7 +7,8 @@ class CDataExchange;
 // Moves a double between a field and the edit control id of the dialog being
 // exchanged. Towards the edit the value is written with "%.*g" at precision 15;
 // from the edit at most 399 characters are read and a number is taken as "%lf"
-// takes it (leading white space skipped, whatever follows the number ignored).
+// takes it: leading white space skipped, the number read as the whole program
+// reads one (NumberReader), whatever follows it ignored.
 // A text with no number in front, or one beyond the range of a double, is told
 // to the user as "Enter a number." and fails the exchange; value then keeps its
 // old contents.

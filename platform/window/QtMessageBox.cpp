@@ -1,5 +1,7 @@
 #include "platform/window/QtMessageBox.h"
 
+#include "platform/window/QtString.h"
+
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -63,13 +65,12 @@ void FitDetail(QLabel& label, const QString& detail) {
 
 int ShowMessageBox(QWidget* parent, const CString& title, const CString& text, UINT type,
                    const CString& detail) {
-    QMessageBox box(IconOf(type), QString::fromStdWString(title.Str()),
-                    QString::fromStdWString(text.Str()), QMessageBox::Ok, parent);
+    QMessageBox box(IconOf(type), ToQString(title), ToQString(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (!detail.IsEmpty()) {
         // The box formats its detail label automatically, which would render
         // markup that happens to be in a file's reason.
-        const QString plain = QString::fromStdWString(detail.Str());
+        const QString plain = ToQString(detail);
         box.setInformativeText(plain);
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
             label->setTextFormat(Qt::PlainText);

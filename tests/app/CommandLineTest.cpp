@@ -1,4 +1,7 @@
 #include "app/CommandLine.h"
+#include "platform/core/CString.h"
+#include "platform/window/DDX_Text.h"
+#include "scene/SceneLineScanner.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,62 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         std::string error;
         EXPECT_FALSE(line.Parse(c.args, error)) << c.error;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// One reading of numbers for the scene file, the Parameters dialog and the
+// command line. The scene and the dialog skip white space before a number and
+// ignore what follows it; an argument of the command line must be the number
+// and nothing else.
+TEST(CommandLine, ReadsNumbersAsTheSceneFileAndTheDialogDo) {
+    const struct {
+        const char* text;
+        bool number;      // in a scene file and in the dialog
+        double value;     // then
+        bool wholeNumber; // nothing before or after it: the command line takes it too
+    } cases[] = {
+        {"0.25", true, 0.25, true},
+        {"-1.5e3", true, -1500, true},
+        {"+.5", true, 0.5, true},
+        {"7.", true, 7, true},
+        {"1e-400", true, 0, true},
+        {"4.9406564584124654e-324", true, 4.9406564584124654e-324, true},
+        {"1.7976931348623157e308", true, 1.7976931348623157e308, true},
+        {"2e", true, 2, false},
+        {"2.5cm", true, 2.5, false},
+        {"1,5", true, 1, false},
+        {"0x10", true, 0, false},
+        {" 3", true, 3, false},
+        {"1e999", false, 0, false},
+        {"-1e400", false, 0, false},
+        {"inf", false, 0, false},
+        {"nan", false, 0, false},
+        {".", false, 0, false},
+        {"", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const CString text = CString::FromUtf8(c.text);
+
+        double scene = -12345;
+        SceneLineScanner scanner(text.GetString());
+        EXPECT_EQ(scanner.ScanReal(scene) == SceneLineScanner::matched, c.number);
+        double dialog = -12345;
+        EXPECT_EQ(ParseDoubleFromEdit(text, dialog), c.number);
+        if (c.number) {
+            EXPECT_EQ(scene, c.value);
+            EXPECT_EQ(dialog, c.value);
+        }
+
+        CommandLine line;
+        std::string error;
+        const bool parsed = line.Parse(
+            {"--output", "o.png", "--params", std::string(c.text) + ",1,1,2", "a.txt"}, error);
+        EXPECT_EQ(parsed, c.wholeNumber) << error;
+        if (parsed) {
+            ASSERT_EQ(line.GetSteps().size(), 1u);
+            EXPECT_EQ(line.GetSteps()[0].r, c.value);
+        }
     }
 }
 

@@ -56,10 +56,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// count bytes of text repeated, then tail.
+// head, then count bytes of text repeated, then tail.
 void WriteRepeated(const std::string& path, const std::string& text, std::size_t count,
-                   const std::string& tail = "") {
+                   const std::string& tail = "", const std::string& head = "") {
     std::ofstream out(path, std::ios::binary);
+    out << head;
     std::string block;
     while (block.size() < (1u << 20)) {
         block += text;
@@ -77,7 +78,8 @@ void WriteRepeated(const std::string& path, const std::string& text, std::size_t
 // means that --output must leave no file, otherwise one of this size.
 struct Outcome {
     int status;
-    std::string err;      // exactly, "{path}" standing for the scene's path
+    std::string err;      // exactly, "{path}" standing for the scene's path and
+                          // "{made}" for the input the test made
     bool errIsPrefix;     // err need only begin standard error (one line)
     std::string outStart; // standard output begins with this
     int width;
@@ -106,8 +108,7 @@ void PrintTo(const Hostile& h, std::ostream* os) {
     *os << h.name;
 }
 
-std::string Replaced(std::string text, const std::string& path) {
-    const std::string key = "{path}";
+std::string Replaced(std::string text, const std::string& key, const std::string& path) {
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
         text.replace(at, key.size(), path);
         at += path.size();
@@ -154,7 +155,7 @@ protected:
         EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal << "\n" << run.err;
         EXPECT_LE(run.peakKiB, kPeakKiB) << "peak resident memory " << run.peakKiB << " KiB";
         EXPECT_EQ(run.status, expected.status) << run.err;
-        const std::string err = Replaced(expected.err, scene);
+        const std::string err = Replaced(Replaced(expected.err, "{path}", scene), "{made}", m_made);
         if (expected.errIsPrefix) {
             EXPECT_EQ(run.err.rfind(err, 0), 0u) << run.err;
             EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -182,7 +183,7 @@ TEST_P(HostileFile, EndsWithItsMessageWithinTheLimits) {
     std::error_code ignored;
     fs::remove_all(path, ignored);
     const std::string scene = h.make(path);
-    if (scene == path) {
+    if (scene.rfind(path, 0) == 0) {
         m_made = path;
     }
     const std::string png = OutputPath(".png");
@@ -198,21 +199,57 @@ const char kEmptyScene[] = "{\"pictureSize\": [800, 600], \"r\": 0.01, \"d\": 1,
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileFile,
     testing::Values(
-        // 10 MB without a line end: refused after the first 65536 characters.
+        // 100 MB of digits without a line end: a number that goes on past
+        // the first 65536 characters is refused, and no more is kept. (Kept
+        // as text, 100 MB would take more memory than the limit allows.)
         Hostile{"AnEndlessLine",
                 [](const std::string& p) {
-                    WriteRepeated(p, "0123456789", 10'000'000);
+                    WriteRepeated(p, "0123456789", 100'000'000);
                     return p;
                 },
-                Refused("line 1 is longer than 65536 characters"),
-                Refused("line 1 is longer than 65536 characters")},
+                Refused("line 1: the numbers do not end within the first 65536 characters of "
+                        "the line"),
+                Refused("line 1: the numbers do not end within the first 65536 characters of "
+                        "the line")},
+        // A null character ends a line's text.
         Hostile{"OnlyNulBytes",
                 [](const std::string& p) {
                     WriteRepeated(p, std::string(1, '\0'), 1 << 20);
                     return p;
                 },
-                Refused("line 1 is longer than 65536 characters"),
-                Refused("line 1 is longer than 65536 characters")},
+                Refused("line 1: expected 2 numbers, found 0"),
+                Refused("line 1: expected 2 numbers, found 0")},
+        // Comments and remarks of any length are skipped, never stored.
+        Hostile{"AnEndlessComment",
+                [](const std::string& p) {
+                    WriteRepeated(p, "//" + std::string(1000, 'x'), 100'000'000);
+                    return p;
+                },
+                Refused("end of file before the picture size"),
+                Refused("end of file before the picture size")},
+        Hostile{"AHundredMegabyteCommentBeforeTheScene",
+                [](const std::string& p) {
+                    WriteRepeated(p, "//" + std::string(1000, 'x'), 100'000'000, "\n" + Example());
+                    return p;
+                },
+                {0, "", false, "{\"pictureSize\": [640, 480]", 0, 0},
+                {0, "", false, "", 640, 480}},
+        Hostile{"AHundredMegabyteRemarkAfterTheNumbers",
+                [](const std::string& p) {
+                    WriteRepeated(p, "64 48 " + std::string(1000, 'x'), 100'000'000,
+                                  "\n0.01 0.5\n" + kSphere + kSphere + kSphere);
+                    return p;
+                },
+                {0, "", false, "{\"pictureSize\": [64, 48]", 0, 0},
+                {0, "", false, "", 64, 48}},
+        Hostile{"AnEndlessRemarkAfterTheLastRecord",
+                [](const std::string& p) {
+                    WriteRepeated(p, std::string(1000, 'x'), 100'000'000, "",
+                                  Records("64 48", kSphere, kSphere, "1 1 1 1 1 8 5 2 "));
+                    return p;
+                },
+                {0, "", false, "{\"pictureSize\": [64, 48]", 0, 0},
+                {0, "", false, "", 64, 48}},
         // The loader holds one line at a time, whatever the file's size.
         Hostile{"SixteenMegabytesOfComments",
                 [](const std::string& p) {
@@ -230,13 +267,61 @@ INSTANTIATE_TEST_SUITE_P(
                 {0, "", false, "", 640, 480}},
         Hostile{"OnePointMoreThanTheBound",
                 [](const std::string& p) {
-                    WriteFile(p, Records("64 48", "1 1 1 1 1 0 100000001 1\n"));
+                    WriteFile(p, Records("64 48", "1 1 1 1 1 0 6000001 1\n"));
                     return p;
                 },
-                Refused("line 3: the superquadrics up to this line have 100000001 points, more "
-                        "than the 100000000 a scene may have"),
-                Refused("line 3: the superquadrics up to this line have 100000001 points, more "
-                        "than the 100000000 a scene may have")},
+                Refused("line 3: the superquadrics up to this line have 6000001 points, more "
+                        "than the 6000000 a scene may have"),
+                Refused("line 3: the superquadrics up to this line have 6000001 points, more "
+                        "than the 6000000 a scene may have")},
+        Hostile{"TheSceneTooLargeAtItsRecord",
+                [](const std::string& p) {
+                    WriteFile(p,
+                              Records("64 48", "1 1 1e308 1 1 0 3 2\n", "1 1 -1e308 1 1 0 3 2\n"));
+                    return p;
+                },
+                Refused("line 4: the scene is too large: its bounding box goes beyond the range "
+                        "of a double"),
+                Refused("line 4: the scene is too large: its bounding box goes beyond the range "
+                        "of a double")},
+        // Numbers read as the command line and the Parameters dialog read them.
+        Hostile{"ATinyNumberIsZero",
+                [](const std::string& p) {
+                    WriteFile(p, "64 48\n1e-400 0.5\n" + kSphere + kSphere + kSphere);
+                    return p;
+                },
+                {0, "", false, "{\"pictureSize\": [64, 48], \"r\": 0,", 0, 0},
+                {0, "", false, "", 64, 48}},
+        Hostile{"ANumberBeyondADouble",
+                [](const std::string& p) {
+                    WriteFile(p, "64 48\n0.01 1e999\n" + kSphere + kSphere + kSphere);
+                    return p;
+                },
+                Refused("line 2: 1e999 is beyond the range of a double"),
+                Refused("line 2: 1e999 is beyond the range of a double")},
+        // A name is its bytes, whatever their encoding; a message shows the
+        // bytes that are not UTF-8 escaped.
+        Hostile{"ANameThatIsNotUtf8",
+                [](const std::string& p) {
+                    fs::create_directory(p);
+                    WriteFile(p + "/sc\xe8ne.txt", Example());
+                    return p + "/sc\xe8ne.txt";
+                },
+                {0, "", false, "{\"pictureSize\": [640, 480]", 0, 0},
+                {0, "", false, "", 640, 480}},
+        Hostile{"AMissingNameThatIsNotUtf8",
+                [](const std::string& p) {
+                    fs::create_directory(p);
+                    return p + "/gone\xe8.txt";
+                },
+                {1,
+                 "oskelt: Cannot open the file \"{made}/gone\\xe8.txt\": No such file or "
+                 "directory\n",
+                 false, "", 0, 0},
+                {1,
+                 "oskelt: Cannot open the file \"{made}/gone\\xe8.txt\": No such file or "
+                 "directory\n",
+                 false, "", 0, 0}},
         Hostile{"ACountBeyondInt",
                 [](const std::string& p) {
                     WriteFile(p, Records("64 48", kSphere, "1 1 1 1 1 99999999999 5 2\n"));
@@ -343,5 +428,26 @@ INSTANTIATE_TEST_SUITE_P(
                 Refused("line 1: expected 2 numbers, found 1"),
                 Refused("line 1: expected 2 numbers, found 1")}),
     [](const testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
+
+// The scene that costs most to load: the most points a scene may have, each
+// through pow with results among the denormals, where it is slowest
+// (BM_LoadWorstSceneAtTheBound times the load). The unoptimised sanitizer
+// build takes longer than the wall-clock limit to draw it.
+#ifndef OSKELT_HOSTILE_ASAN
+std::string WorstSceneAtTheBound(const std::string& p) {
+    const std::string q = "1e5 1e5 -1e-310 1e-310 -1e-310 1000 1000 1\n";
+    WriteFile(p, Records("64 48", q, q, q));
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheBound, HostileFile,
+                         testing::Values(Hostile{"TheWorstSceneAtTheBound",
+                                                 WorstSceneAtTheBound,
+                                                 {0, "", false, "{\"pictureSize\": [64, 48]", 0, 0},
+                                                 {0, "", false, "", 64, 48}}),
+                         [](const testing::TestParamInfo<Hostile>& info) {
+                             return std::string(info.param.name);
+                         });
+#endif
 
 } // namespace

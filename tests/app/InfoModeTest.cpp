@@ -102,4 +102,18 @@ TEST(CommandLineProgram, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
 }
 
+// Every mode that writes to standard output says so when it cannot, with
+// status 1, instead of ending as though it had.
+TEST(CommandLineProgram, AStandardOutputThatCannotBeWrittenIsReported) {
+    RunLimits limits;
+    limits.standardOutput = "/dev/full";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--info", OSKELT_EXAMPLES_DIR "/three-spheres.txt"}, {"--help"}, {"--version"}}) {
+        const ProgramRun run = RunProgram(args, "QT_QPA_PLATFORM=xcb", limits);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.err, "oskelt: cannot write to standard output: No space left on device\n")
+            << args[0];
+    }
+}
+
 } // namespace

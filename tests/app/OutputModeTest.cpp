@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -16,8 +19,10 @@ namespace {
 const std::string kExample = OSKELT_EXAMPLES_DIR "/three-spheres.txt";
 const std::string kGolden = OSKELT_TEST_DATA_DIR "/../view/golden/three-spheres.png";
 
+// Read by its bytes: a QString cannot name a file whose name is not UTF-8.
 QImage Picture(const std::string& path) {
-    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    return QImage::fromData(QByteArray::fromStdString(ReadAll(path)), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Renders the example with steps and returns the picture (null on failure).
@@ -102,6 +107,118 @@ TEST(OutputMode, AnUnwritablePlaceIsReported) {
         RunProgram({"--output", OutputPath(".no-such-folder") + "/out.png", kExample});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+}
+
+// A write that fails part-way, as on a full disk: the old picture stays, and
+// nothing is left beside it.
+TEST(OutputMode, AWriteThatFailsPartWayKeepsTheOldPicture) {
+    const std::string out = OutputPath(".png");
+    WriteScene("keep", ".png");
+    RunLimits limits;
+    limits.fileSize = 4096; // the picture takes about 11 KB
+    const ProgramRun run = RunProgram({"--output", out, kExample}, "", limits);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "oskelt: cannot write " + out + ": File too large\n");
+    EXPECT_EQ(ReadAll(out), "keep");
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(out).parent_path())) {
+        files += entry.path().filename().string().find(
+                     std::filesystem::path(out).filename().string()) != std::string::npos;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+// What --output may not write to is refused before anything is loaded, with
+// status 2 and nothing written: a device (run as root, writing /dev/null
+// would replace the device), a FIFO, a directory, a link that leads nowhere,
+// and the scene file itself under any of its names.
+TEST(OutputMode, AnOutputThatIsNoPictureFileIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string folder = OutputPath(".d");
+    fs::remove_all(folder);
+    fs::create_directories(folder + "/sub");
+    const std::string scene = folder + "/scene.txt";
+    fs::copy_file(kExample, scene);
+    ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    fs::create_symlink("scene.txt", folder + "/link.txt");
+    fs::create_hard_link(scene, folder + "/hard.txt");
+    fs::create_symlink("nothing.png", folder + "/dangling.png");
+    const struct {
+        std::string output;
+        std::string reason;
+    } cases[] = {
+        {"/dev/null", "it is not a regular file"},
+        {folder + "/fifo", "it is not a regular file"},
+        {folder + "/sub", "it is a directory"},
+        {folder + "/dangling.png", "it is a symbolic link to a file that does not exist"},
+        {scene, "it is the scene file"},
+        {folder + "/link.txt", "it is the scene file"},
+        {folder + "/hard.txt", "it is the scene file"},
+        {folder + "/sub/../scene.txt", "it is the scene file"},
+    };
+    const std::string example = ReadAll(kExample);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ProgramRun run = RunProgram({"--output", c.output, scene});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err,
+                  "oskelt: cannot write the picture to \"" + c.output + "\": " + c.reason + "\n");
+        EXPECT_EQ(ReadAll(scene), example);
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_fifo(folder + "/fifo"));
+    EXPECT_TRUE(fs::is_empty(folder + "/sub"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/dangling.png"));
+    EXPECT_FALSE(fs::exists(folder + "/nothing.png"));
+    fs::remove_all(folder);
+}
+
+// An output that is a link to a picture writes the picture it leads to, and
+// the link stays a link, as an editor saves through one.
+TEST(OutputMode, ALinkToAPictureIsWrittenThrough) {
+    namespace fs = std::filesystem;
+    const std::string folder = OutputPath(".d");
+    fs::remove_all(folder);
+    fs::create_directories(folder + "/pictures");
+    std::ofstream(folder + "/pictures/current.png") << "old";
+    fs::create_symlink("pictures/current.png", folder + "/out.png");
+    const ProgramRun run = RunProgram({"--output", folder + "/out.png", kExample});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(folder + "/out.png"));
+    EXPECT_TRUE(Picture(folder + "/pictures/current.png") == Picture(kGolden));
+    fs::remove_all(folder);
+}
+
+// Names are bytes from the command line to the file system, whatever their
+// encoding; a message shows the bytes that are not UTF-8 escaped.
+TEST(OutputMode, NamesThatAreNotUtf8AreUsedAsGiven) {
+    namespace fs = std::filesystem;
+    const std::string folder = OutputPath(".d");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string scene = folder + "/sc\xe8ne.txt";
+    fs::copy_file(kExample, scene);
+    const std::string out = folder + "/pic\xe9.png";
+    ProgramRun run = RunProgram({"--output", out, scene});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Picture(out) == Picture(kGolden));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().native());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pic\xe9.png", "sc\xe8ne.txt"}));
+
+    run = RunProgram({"--output", out, folder + "/gone\xe8.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "oskelt: Cannot open the file \"" + folder +
+                           "/gone\\xe8.txt\": No such file or directory\n");
+    run = RunProgram({"--output", folder + "/no-such/pic\xe9.png", scene});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "oskelt: cannot write " + folder +
+                           "/no-such/pic\\xe9.png: No such file or directory\n");
+    fs::remove_all(folder);
 }
 
 TEST(OutputMode, ParametersTheDialogWouldRefuseAreRefused) {

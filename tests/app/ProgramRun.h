@@ -42,6 +42,13 @@ struct RunLimits {
     // Bytes; 0 for none. A program built with AddressSanitizer reserves
     // terabytes of address space for its shadow memory and cannot run under one.
     std::uint64_t addressSpace = 0;
+    // Bytes any file the program writes may have; 0 for no limit. SIGXFSZ is
+    // ignored, so a write beyond it fails ("File too large") as one on a full
+    // disk does, instead of ending the program.
+    std::uint64_t fileSize = 0;
+    // Where standard output goes instead of the run's own file ("/dev/full");
+    // out is then empty.
+    std::string standardOutput;
     // Run by root, the program runs without root's file rights (see
     // RootFileRights.h); a refusal to drop them ends the child with 126.
     bool withoutRootFileRights = false;
@@ -121,7 +128,9 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
     envp.push_back(nullptr);
 
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = limits.standardOutput.empty()
+                        ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                        : ::open(limits.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (in < 0 || out < 0 || err < 0) {
         ADD_FAILURE() << "cannot open the files of a program run: " << std::strerror(errno);
@@ -138,6 +147,12 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
         if (limits.addressSpace != 0) {
             const rlimit as{limits.addressSpace, limits.addressSpace};
             ::setrlimit(RLIMIT_AS, &as);
+        }
+        if (limits.fileSize != 0) {
+            // An ignored signal stays ignored across execve.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit fsize{limits.fileSize, limits.fileSize};
+            ::setrlimit(RLIMIT_FSIZE, &fsize);
         }
         if (limits.withoutRootFileRights && ::geteuid() == 0 && !DropRootFileRights()) {
             ::_exit(126);
@@ -178,7 +193,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
     run.peakKiB = usage.ru_maxrss;
-    run.out = ReadAll(outPath);
+    run.out = limits.standardOutput.empty() ? ReadAll(outPath) : std::string();
     run.err = ReadAll(errPath);
     return run;
 }

@@ -7,6 +7,8 @@
 #include "tests/app/ShellTestFixture.h"
 
 #include <QAbstractScrollArea>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -502,6 +504,71 @@ TEST_F(ShellTest, TheRecentFilesAreKeptUnderTheApplicationsKeyAndListedInTheFile
     Choose(ID_FILE_MRU_FILE1 + 1);
     EXPECT_EQ(Doc().GetPathName(), CString::FromUtf8(a));
     EXPECT_EQ(list[0], CString::FromUtf8(a)) << "opened again: first";
+}
+
+// A name that is not UTF-8 goes from the command line, the recent-file list
+// and the settings to the file system as its bytes; the title and the menu
+// show its stray bytes escaped.
+TEST_F(ShellTest, ANameThatIsNotUtf8IsOpenedShownAndRemembered) {
+    const std::string folder = Abs(TestFilePath(".d"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string latin1 = folder + "/sc\xe8ne.txt";
+    const std::string plain = folder + "/plain.txt";
+    std::filesystem::copy_file(kExample, latin1);
+    std::filesystem::copy_file(kExample, plain);
+
+    ASSERT_TRUE(Start({latin1}));
+    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Doc().GetPathName().ToFileName(), latin1);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("sc\\xe8ne.txt - Oskelt"));
+    EXPECT_TRUE(Item(ID_FILE_MRU_FILE1)->text().endsWith(QStringLiteral("/sc\\xe8ne.txt")))
+        << Item(ID_FILE_MRU_FILE1)->text().toStdString();
+
+    // File > Open's sequence, then the recent entry of the first file.
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(plain)), nullptr);
+    {
+        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                           QStringLiteral("Oskelt"));
+        EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(),
+                  QString::fromStdString(plain));
+        EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File2")).toByteArray(),
+                  QByteArray::fromStdString(latin1));
+    }
+    Choose(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(Doc().GetPathName().ToFileName(), latin1);
+    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+
+    // The next start reads the list back as it was.
+    app.ExitInstance();
+    CRecentFileList again(4);
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                       QStringLiteral("Oskelt"));
+    again.ReadList(settings);
+    ASSERT_EQ(again.GetSize(), 2);
+    EXPECT_EQ(again[0].ToFileName(), latin1);
+    EXPECT_EQ(again[1].ToFileName(), plain);
+    std::filesystem::remove_all(folder);
+}
+
+// Qt reports a settings file it could not write; the user hears of it once,
+// not at every open.
+TEST_F(ShellTest, ARecentFileListThatCannotBeSavedIsSaidOnce) {
+    const QString file = QSettings(QStringLiteral("Local AppWizard-Generated Applications"),
+                                   QStringLiteral("Oskelt"))
+                             .fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file)) << "a folder where the file belongs";
+    MessageBoxAnswerer answerer;
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Cannot save the list of recent files"));
+    EXPECT_EQ(answerer.seen[0].informativeText, QStringLiteral("The settings file \"") + file +
+                                                    QStringLiteral("\" cannot be written."));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(Doc().GetWireframeCount(), 7) << "the file opens all the same";
+    QDir(file).removeRecursively();
 }
 
 TEST_F(ShellTest, TheRecentFileListKeepsFourFilesAndANewOneDropsTheOldest) {

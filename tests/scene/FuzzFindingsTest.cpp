@@ -39,13 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, FuzzFinding,
     testing::Values(
         // A superquadric without points passed the bounds whatever its scale;
-        // the infinite one left infinities and NaNs in its transform.
+        // the infinite one left infinities and NaNs in its transform. No
+        // number beyond the range of a double is read at all now.
         Finding{"InfiniteScaleWithoutPoints",
                 "640 480\n0.01 0.5\n1 1 1e999 1 1 0 0 0\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n",
-                "line 3: a scale factor is beyond the range of a double"},
+                "line 3: 1e999 is beyond the range of a double"},
         Finding{"InfiniteScaleOfTheLastWithoutPoints",
                 "1 1\n0 0\n1 1 1 1 1 8 5 2\n1 1 1 1 1 0 0 0\n0 0 -1 1 1e400 0 0 7\n",
-                "line 5: a scale factor is beyond the range of a double"}),
+                "line 5: 1e400 is beyond the range of a double"}),
     [](const testing::TestParamInfo<Finding>& info) { return std::string(info.param.name); });
 
 // Finite scale factors that are large keep the transforms finite, points or

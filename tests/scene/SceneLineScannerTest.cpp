@@ -67,9 +67,11 @@ TEST(SceneLineScanner, ReadsRealsAsPercentLgButOnlyDecimal) {
         {L"7.", R::matched, 7},
         {L"1E-2", R::matched, 0.01},
         {L"2e+1x", R::matched, 20},
-        {L"1e", R::mismatch, 0},
-        {L"1e+", R::mismatch, 0},
-        {L"100ergs", R::mismatch, 0},
+        // An exponent mark without digits is text after the number, as the
+        // C library's "%lg" and the Parameters dialog read it.
+        {L"1e", R::matched, 1},
+        {L"1e+", R::matched, 1},
+        {L"100ergs", R::matched, 100},
         {L".", R::mismatch, 0},
         {L"-.e1", R::mismatch, 0},
         {L"inf", R::mismatch, 0},
@@ -77,10 +79,13 @@ TEST(SceneLineScanner, ReadsRealsAsPercentLgButOnlyDecimal) {
         {L"nan", R::mismatch, 0},
         {L"0x1p3", R::matched, 0}, // "x1p3" is what follows the field
         {L"1,5", R::matched, 1},
-        {L"1e999", R::matched, HUGE_VAL},
-        {L"-1e999", R::matched, -HUGE_VAL},
+        {L"1e999", R::outOfRange, 0},
+        {L"-1e999", R::outOfRange, 0},
+        {L"1.8e308", R::outOfRange, 0},
+        {L"1.7976931348623157e308", R::matched, 1.7976931348623157e308},
         {L"4.9406564584124654e-324", R::matched, 4.9406564584124654e-324},
         {L"1e-999", R::matched, 0},
+        {L"-1e-400", R::matched, -0.0},
     };
     for (const auto& c : cases) {
         SceneLineScanner scanner(c.text);
@@ -126,11 +131,33 @@ TEST(SceneLineScanner, EachFieldStartsWhereTheLastEnded) {
 }
 
 TEST(SceneLineScanner, KeepsTheTextOfAFieldOutOfRange) {
-    SceneLineScanner scanner(L"640 -2147483649 1");
+    SceneLineScanner scanner(L"640 -2147483649 1e999 1");
     int value = 0;
     ASSERT_EQ(scanner.ScanInt(value), R::matched);
     EXPECT_EQ(scanner.ScanInt(value), R::outOfRange);
     EXPECT_EQ(scanner.GetField(), "-2147483649");
+    double real = 0;
+    EXPECT_EQ(scanner.ScanReal(real), R::outOfRange);
+    EXPECT_EQ(scanner.GetField(), "1e999");
+}
+
+// Where the fields so far end: a field that is not there leaves the position
+// after the white space before it.
+TEST(SceneLineScanner, TellsHowFarTheFieldsReach) {
+    SceneLineScanner scanner(L" 12  3.5e  x");
+    int i = 0;
+    double r = 0;
+    EXPECT_EQ(scanner.GetPosition(), 0u);
+    ASSERT_EQ(scanner.ScanInt(i), R::matched);
+    EXPECT_EQ(scanner.GetPosition(), 3u);
+    ASSERT_EQ(scanner.ScanReal(r), R::matched);
+    EXPECT_EQ(scanner.GetPosition(), 8u) << "the e is not part of the number";
+    EXPECT_EQ(scanner.ScanReal(r), R::mismatch);
+    EXPECT_EQ(scanner.GetPosition(), 8u);
+    SceneLineScanner blank(L"7   ");
+    ASSERT_EQ(blank.ScanInt(i), R::matched);
+    EXPECT_EQ(blank.ScanInt(i), R::mismatch);
+    EXPECT_EQ(blank.GetPosition(), 4u) << "at the end of the line";
 }
 
 // The decimal point of a scene file is "." whatever locale the application runs in.

@@ -152,11 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                          kSphere)},
         Accepted{"ZeroCounts", Records(kPicture, kMouse, "1 1 1 1 1 0 3 2", "1 1 1 1 1 4 0 2",
                                        "1 1 1 1 1 4 3 0")},
-        Accepted{"ACommentOfTheLongestLength",
-                 "//" + std::string(65534, 'x') + "\n" + std::string(kThreeSpheres)},
+        // Comments and remarks are skipped unstored, whatever their length.
+        Accepted{"ACommentOfAnyLength",
+                 "  //" + std::string(1 << 20, 'x') + "\r\n" + std::string(kThreeSpheres)},
+        Accepted{"ARemarkOfAnyLength", Records(kPicture, "0.01 0.5 " + std::string(1 << 20, '9'),
+                                               kSphere, kSphere, kSphere)},
+        Accepted{"WhiteSpaceOfAnyLengthBeforeTheNumbers",
+                 std::string(1 << 20, ' ') + "\t" +
+                     Records(kPicture, kMouse, kSphere, kSphere, kSphere)},
         Accepted{"ARecordOfTheLongestLength", std::string(kPicture) +
                                                   std::string(65536 - kPicture.size(), ' ') + "\n" +
                                                   Records(kMouse, kSphere, kSphere, kSphere, "")},
+        // The last number ends at character 65536; what follows is a remark.
+        Accepted{"ANumberEndingAtTheBound", "640" + std::string(65530, ' ') + "480 remark\n" +
+                                                Records(kMouse, kSphere, kSphere, kSphere, "")},
+        // Parallels of one point each: as many points as polylines.
+        Accepted{"PointsAndPolylinesAtTheBound",
+                 Records(kPicture, kMouse, "1 1 1 1 1 0 2000000 1", "1 1 1 1 1 0 2000000 1",
+                         "1 1 1 1 1 0 2000000 1")},
+        Accepted{"TinyNumbersReadAsZero",
+                 Records(kPicture, "1e-400 -1e-999", "1 1 1e-400 1 1 8 5 2", kSphere, kSphere)},
         Accepted{"CountsAtTheIntegerLimits", Records(kPicture, kMouse, "1 1 1 1 1 0 0 2147483647",
                                                      "1 1 1 1 1 2 0 0", "1 1 1 1 1 0 -0 +0")}),
     [](const testing::TestParamInfo<Accepted>& info) { return std::string(info.param.name); });
@@ -250,8 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Records(kPicture, kMouse, kSphere, "1 1 1 1 1 -" + std::string(40, '9') + " 5 2",
                         kSphere),
                 "line 4: -9999999999999999999... does not fit in an integer"},
+        // "1e" is 1 followed by the letter, which no number begins with.
         Refused{"DanglingExponent", Records(kPicture, "1e 0.5", kSphere, kSphere, kSphere),
-                "line 2: expected 2 numbers, found 0"},
+                "line 2: expected 2 numbers, found 1"},
         Refused{"Infinity", Records(kPicture, "0.01 inf", kSphere, kSphere, kSphere),
                 "line 2: expected 2 numbers, found 1"},
         Refused{"NotANumber", Records(kPicture, kMouse, "nan 1 1 1 1 8 5 2", kSphere, kSphere),
@@ -270,16 +286,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"TooManyPointsInOne",
                 Records(kPicture, kMouse, "1 1 1 1 1 10000 10000 1", kSphere, kSphere),
                 "line 3: the superquadrics up to this line have 200000000 points, more than the "
-                "100000000 a scene may have"},
+                "6000000 a scene may have"},
         Refused{
             "TooManyPointsInAll",
-            Records(kPicture, kMouse, "1 1 1 1 1 4000 5000 2", "1 1 1 1 1 4000 5000 2", kSphere),
-            "line 4: the superquadrics up to this line have 160002000 points, more than the "
-            "100000000 a scene may have"},
+            Records(kPicture, kMouse, "1 1 1 1 1 1000 1000 2", "1 1 1 1 1 1000 1000 2", kSphere),
+            "line 4: the superquadrics up to this line have 8000000 points, more than the "
+            "6000000 a scene may have"},
+        Refused{"OnePointTooMany",
+                Records(kPicture, kMouse, "1 1 1 1 1 0 2000000 1", "1 1 1 1 1 0 2000000 1",
+                        "1 1 1 1 1 0 2000001 1"),
+                "line 5: the superquadrics up to this line have 6000001 points, more than the "
+                "6000000 a scene may have"},
         Refused{"TooManyPolylines",
-                Records(kPicture, kMouse, kSphere, kSphere, "1 1 1 1 1 100000001 0 0"),
-                "line 5: the superquadrics up to this line have 100000027 polylines, more than "
-                "the 100000000 a scene may have"},
+                Records(kPicture, kMouse, kSphere, kSphere, "1 1 1 1 1 6000000 0 0"),
+                "line 5: the superquadrics up to this line have 6000026 polylines, more than "
+                "the 6000000 a scene may have"},
         Refused{"OneParallel", Records(kPicture, kMouse, kSphere, kSphere, "1 1 1 1 1 4 1 1"),
                 "line 5: a single parallel has no latitude (it needs at least 2 parallels)"},
         Refused{"MeridiansOfOnePoint",
@@ -287,18 +308,46 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 4: a meridian of a single point (subdivision times parallels is 2) has no "
                 "latitude"},
         Refused{"NegativeExponent", Records(kPicture, kMouse, "-1 1 1 1 1 4 3 2", kSphere, kSphere),
-                "line 3: point 2 of polyline 0 is not finite (a negative exponent or a scale "
-                "factor beyond the range of a double makes one)"},
+                "line 3: point 2 of polyline 0 is not finite (a negative exponent makes one)"},
         Refused{"InfiniteScale", Records(kPicture, kMouse, kSphere, kSphere, "1 1 1 1e999 1 4 3 2"),
-                "line 5: point 0 of polyline 0 is not finite (a negative exponent or a scale "
-                "factor beyond the range of a double makes one)"},
+                "line 5: 1e999 is beyond the range of a double"},
+        Refused{"InfiniteR", Records(kPicture, "-1e400 0.5", kSphere, kSphere, kSphere),
+                "line 2: -1e400 is beyond the range of a double"},
         Refused{"BoundsBeyondDouble",
                 Records(kPicture, kMouse, "1 1 1e308 1 1 8 5 2", kSphere, kSphere),
-                "the scene is too large: its bounding box goes beyond the range of a double"},
-        Refused{"ALineTooLong", "// fine\n//" + std::string(65535, 'x') + "\n",
-                "line 2 is longer than 65536 characters"},
-        Refused{"ARecordTooLong", "640 480" + std::string(65530, ' ') + "\n",
-                "line 1 is longer than 65536 characters"}),
+                "line 3: the scene is too large: its bounding box goes beyond the range of a "
+                "double"},
+        // Each superquadric spans half the range of a double along x, on
+        // opposite sides: only the second makes the box too large.
+        Refused{"BoundsBeyondDoubleTogether",
+                Records(kPicture, kMouse, "1 1 1e308 1 1 0 3 2", "1 1 -1e308 1 1 0 3 2", kSphere),
+                "line 4: the scene is too large: its bounding box goes beyond the range of a "
+                "double"},
+        // The centre of a box far out overflows though its size does not:
+        // exponents 0 put every point of the parallels at x = 1.
+        Refused{"CentreBeyondDouble",
+                Records(kPicture, kMouse, "0 0 1.7e308 1 1 0 3 2", kSphere, kSphere),
+                "line 3: the scene is too large: its bounding box goes beyond the range of a "
+                "double"},
+        Refused{"ANumberLongerThanTheBound",
+                std::string(70000, '4') + "\n" + std::string(kThreeSpheres),
+                "line 1: the numbers do not end within the first 65536 characters of the line"},
+        // "48e" reaches the bound and the "1" beyond it makes the number 480.
+        Refused{"AnExponentCutByTheBound",
+                "640" + std::string(65531, ' ') + "48e1 remark\n" + std::string(kThreeSpheres),
+                "line 1: the numbers do not end within the first 65536 characters of the line"},
+        Refused{"ANumberCutByTheBound", "640 " + std::string(70000, '4') + "\n",
+                "line 1: the numbers do not end within the first 65536 characters of the line"},
+        Refused{"ANumberBeyondTheBound",
+                "\n640" + std::string(70000, ' ') + "480 remark\n" + std::string(kThreeSpheres),
+                "line 2: the numbers do not end within the first 65536 characters of the line"},
+        Refused{"ANumberEndingOneCharacterBeyondTheBound",
+                "640" + std::string(65530, ' ') + "4800 " + std::string(kThreeSpheres),
+                "line 1: the numbers do not end within the first 65536 characters of the line"},
+        Refused{"TextBeforeTheBoundStillRefuses",
+                Records(kPicture, kMouse, "1 1 1 1 1 8 5 x" + std::string(70000, ' ') + "2",
+                        kSphere, kSphere),
+                "line 3: expected 8 numbers, found 7"}),
     [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoader, AReadErrorTakesTheFailurePath) {

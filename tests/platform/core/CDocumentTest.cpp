@@ -68,6 +68,27 @@ TEST_F(CDocumentTest, ARelativePathIsStoredInFull) {
     EXPECT_EQ(doc.GetTitle(), CString::FromUtf8(file.filename().string()));
 }
 
+// The path and title keep the name's bytes; a message shows the stray ones
+// escaped.
+TEST_F(CDocumentTest, ANameThatIsNotUtf8KeepsItsBytes) {
+    const std::string path = WriteTestFile("scene bytes", "-sc\xe8ne.txt");
+    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(path)));
+    EXPECT_EQ(doc.content, "scene bytes");
+    EXPECT_EQ(doc.GetPathName().ToFileName(), path);
+    EXPECT_EQ(doc.GetTitle().ToFileName(), std::filesystem::path(path).filename().native());
+    EXPECT_EQ(doc.GetTitle().ToUtf8(),
+              std::string("CDocumentTest-ANameThatIsNotUtf8KeepsItsBytes-sc\\xe8ne.txt"));
+    ASSERT_EQ(host.recentFiles.size(), 1u);
+    EXPECT_EQ(host.recentFiles[0].ToFileName(), path);
+
+    const std::string missing = path + ".gone";
+    EXPECT_FALSE(doc.OpenDocumentFile(CString::FromUtf8(missing)));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.ToUtf8(),
+              CString::FromUtf8("Cannot open the file \"" + missing + "\"").ToUtf8());
+    EXPECT_NE(host.messages[0].text.ToUtf8().find("sc\\xe8ne.txt.gone\""), std::string::npos);
+}
+
 TEST_F(CDocumentTest, AnEmptyFileIsNotHandedToSerialize) {
     const std::string path = WriteTestFile("");
     ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(path)));

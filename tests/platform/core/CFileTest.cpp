@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -127,6 +128,39 @@ TEST(CFile, ReopeningClosesTheFirstFile) {
     file.Close();
     EXPECT_FALSE(file.IsOpen());
     ExpectThrown<CArchiveException>([&] { file.GetLength(); });
+}
+
+TEST(CFile, TellsTheSameFileByItsIdentityNotItsName) {
+    const std::string file = WriteTestFile("x", ".same");
+    const std::string other = WriteTestFile("x", ".other");
+    const std::string link = TestFilePath(".link");
+    const std::string hard = TestFilePath(".hard");
+    ::unlink(link.c_str());
+    ::unlink(hard.c_str());
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::link(file.c_str(), hard.c_str()), 0);
+    const std::string folder = OSKELT_TEST_OUTPUT_DIR;
+    const std::string roundabout = folder + "/../" +
+                                   std::filesystem::path(folder).filename().native() + "/." +
+                                   file.substr(folder.size());
+    const CString f = CString::FromUtf8(file);
+    for (const std::string& same : {file, link, hard, roundabout}) {
+        EXPECT_TRUE(CFile::IsSameFile(f, CString::FromUtf8(same))) << same;
+        EXPECT_TRUE(CFile::IsSameFile(CString::FromUtf8(same), f)) << same;
+    }
+    EXPECT_FALSE(CFile::IsSameFile(f, CString::FromUtf8(other)));
+    EXPECT_FALSE(CFile::IsSameFile(f, CString::FromUtf8(TestFilePath(".missing"))));
+    EXPECT_FALSE(CFile::IsSameFile(CString::FromUtf8(TestFilePath(".missing")),
+                                   CString::FromUtf8(TestFilePath(".missing"))));
+}
+
+// Opened by its bytes: a name that is not UTF-8 is a name like any other.
+TEST(CFile, OpensANameThatIsNotUtf8) {
+    const std::string path = WriteTestFile("bytes", "-sc\xe8ne.txt");
+    CFile file;
+    CString reason;
+    ASSERT_TRUE(file.Open(CString::FromUtf8(path), reason)) << reason.ToUtf8();
+    EXPECT_EQ(file.GetLength(), 5u);
 }
 
 } // namespace

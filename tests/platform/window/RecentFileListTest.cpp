@@ -3,6 +3,7 @@
 
 #include "platform/core/CInvalidArgException.h"
 #include "platform/window/CRecentFileList.h"
+#include "platform/window/QtString.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 #include <QSettings>
@@ -72,6 +73,40 @@ TEST(CRecentFileList, ReadsAndWritesItsSettings) {
                                               QStringLiteral("File3")}));
     EXPECT_EQ(again.value(QStringLiteral("File1")).toString(), QStringLiteral("/x/two.txt"));
     EXPECT_EQ(again.value(QStringLiteral("File3")).toString(), QStringLiteral("/x/f\u00fcnf.txt"));
+}
+
+// A QString cannot hold a byte that is not UTF-8: such a path is kept as its
+// bytes, and the others stay text, readable as they always were.
+TEST(CRecentFileList, KeepsPathsThatAreNotUtf8AsTheirBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("recent.ini"));
+    const CString latin1 = CString::FromUtf8("/x/sc\xe8ne.txt");
+    const CString plain = CString::FromUtf8("/x/f\xc3\xbcnf.txt");
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        CRecentFileList list(4);
+        list.Add(plain);
+        list.Add(latin1);
+        list.WriteList(settings);
+        settings.sync();
+        ASSERT_EQ(settings.status(), QSettings::NoError);
+    }
+    QSettings again(file, QSettings::IniFormat);
+    EXPECT_EQ(again.value(QStringLiteral("Recent File List/File1")).typeId(),
+              QMetaType::QByteArray);
+    EXPECT_EQ(again.value(QStringLiteral("Recent File List/File1")).toByteArray(),
+              QByteArray("/x/sc\xe8ne.txt"));
+    EXPECT_EQ(again.value(QStringLiteral("Recent File List/File2")).typeId(), QMetaType::QString);
+    EXPECT_EQ(again.value(QStringLiteral("Recent File List/File2")).toString(),
+              QStringLiteral("/x/f\u00fcnf.txt"));
+
+    CRecentFileList list(4);
+    list.ReadList(again);
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_EQ(list[0].ToFileName(), "/x/sc\xe8ne.txt");
+    EXPECT_EQ(list[1], plain);
+    EXPECT_EQ(ToQString(list.GetDisplayName(0, L"/x")), QStringLiteral("sc\\xe8ne.txt"));
 }
 
 TEST(CRecentFileList, ShowsNamesInTheCurrentFolderAndShortensLongPaths) {
