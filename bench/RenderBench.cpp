@@ -165,14 +165,18 @@ BENCHMARK(BM_PaintValidPicture)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// A scene at the loader's bound on points (three superquadrics of
-// M = P = 1290, s = 10: 99.9 million points) in a picture of 8192 x 8192: the
-// rebuild alone, as a drag step makes it. Seconds, not frames: the window
-// draws it in the background.
+// A scene near the loader's bound on points (three superquadrics of
+// M = P = 315, s = 10: 5,953,500 of the 6,000,000 points a scene may have) in
+// a picture of 8192 x 8192: the rebuild alone, as a drag step makes it. More
+// than a frame: the window draws it in the background.
 void BM_RebuildPointBoundScene(benchmark::State& state) {
-    const char* const text = "8192 8192\n0.01 0.5\n1 1 1 1 1 1290 1290 10\n"
-                             "0.5 2 1 1 1 1290 1290 10\n2 0.3 1 1 1 1290 1290 10\n";
+    const char* const text = "8192 8192\n0.01 0.5\n1 1 1 1 1 315 315 10\n"
+                             "0.5 2 1 1 1 315 315 10\n2 0.3 1 1 1 315 315 10\n";
     Scene scene(text);
+    if (scene.doc.GetWireframeCount() != 7) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
     // Only the off-screen picture is drawn; the copy goes to one pixel.
     scene.window = QImage(1, 1, QImage::Format_RGB32);
     scene.view.SetRenderThreadCount(static_cast<int>(state.range(0)));
@@ -183,7 +187,9 @@ void BM_RebuildPointBoundScene(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * SegmentsOf(scene.doc));
 }
 BENCHMARK(BM_RebuildPointBoundScene)
+    ->Arg(1)
+    ->Arg(2)
     ->Arg(0)
-    ->Iterations(2)
+    ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
