@@ -468,8 +468,13 @@ bool COskeltView::CollectBackgroundRebuild() {
         std::lock_guard lock(m_rebuild->mutex);
         Background& b = *m_rebuild;
         if (b.state == Background::State::finished) {
-            const CSize size = b.picture.GetSize();
-            m_pictureDC.BitBlt(0, 0, size.cx, size.cy, &b.dc, 0, 0, SRCCOPY);
+            // The pictures change places, so that a large one is not copied on
+            // this thread; the thread draws the next one over the old.
+            if (b.picture.IsValid() && b.picture.GetSize() == m_picture.GetSize()) {
+                m_picture.Swap(b.picture);
+                m_pictureDC.SelectObject(&m_picture);
+                b.dc.SelectObject(&b.picture);
+            }
             m_pictureDrawn = true;
             if (b.doneState == m_state) {
                 m_pictureValid = true;

@@ -44,6 +44,7 @@ public:
     ~Canvas() { m_dc.SelectObject(m_old); }
 
     CDC& dc() { return m_dc; }
+    CBitmap& bitmap() { return m_bitmap; }
     const QImage& image() const { return m_bitmap.GetImage(); }
     void Line(CPoint from, CPoint to) {
         m_dc.MoveTo(from);
@@ -108,6 +109,33 @@ TEST(LineTo, ContinuesFromTheCurrentPositionAndMoveToDrawsNothing) {
     EXPECT_EQ(canvas.dc().GetCurrentPosition(), CPoint(1, 4));
     EXPECT_TRUE(pixel::Matches(canvas.image(), {"####.", "...#.", "...#.", ".....", "....."},
                                kPalette, "polyline"));
+}
+
+TEST(CBitmap, SwapExchangesThePicturesAndContextsFollowWhenSelectedAgain) {
+    Canvas a(3, 2);
+    Canvas b(2, 4);
+    CBrush ink(kInk);
+    b.dc().FillRect(CRect(0, 0, 2, 4), &ink);
+    CBitmap& first = a.bitmap();
+    CBitmap& second = b.bitmap();
+    const uchar* firstBits = first.GetImage().constBits();
+    first.Swap(second);
+    EXPECT_EQ(first.GetSize(), CSize(2, 4));
+    EXPECT_EQ(second.GetSize(), CSize(3, 2));
+    EXPECT_EQ(second.GetImage().constBits(), firstBits) << "no pixel was copied";
+    EXPECT_EQ(first.GetImage().pixel(1, 3), kInkRgb);
+    // Until selected again, a's context draws into the picture it had.
+    a.dc().FillRect(CRect(0, 0, 1, 1), &ink);
+    EXPECT_EQ(second.GetImage().pixel(0, 0), kInkRgb);
+    a.dc().SelectObject(&first);
+    CBrush paper(kPaperRef);
+    a.dc().FillRect(CRect(0, 0, 1, 1), &paper);
+    EXPECT_EQ(first.GetImage().pixel(0, 0), kPaper);
+    // An empty bitmap swaps too.
+    CBitmap empty;
+    empty.Swap(second);
+    EXPECT_FALSE(second.IsValid());
+    EXPECT_EQ(empty.GetSize(), CSize(3, 2));
 }
 
 TEST(PolyPolyline, DrawsEachPolylineAsMovesAndLinesWithoutTheCurrentPosition) {
