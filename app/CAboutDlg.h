@@ -2,7 +2,8 @@
 
 #include "platform/window/CDialog.h"
 
-// Help > About: the application's icon, name and version, on template 100.
+// Help > About: the application's icon, name and version, on template
+// IDD_ABOUTBOX.
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg();

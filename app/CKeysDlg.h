@@ -3,7 +3,7 @@
 #include "platform/window/CDialog.h"
 
 // Help > Keyboard and Mouse: every control of the mouse and the keyboard, on
-// template 131. OK and Escape close it.
+// template IDD_KEYS. OK and Escape close it.
 class CKeysDlg : public CDialog {
 public:
     CKeysDlg();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/ParamsDialogEditor.h"
+#include "dialogs/ParametersDialogEditor.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CStatusBar.h"
 #include "platform/window/CToolBar.h"
@@ -28,5 +28,5 @@ protected:
 private:
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
-    ParamsDialogEditor m_parametersEditor;
+    ParametersDialogEditor m_parametersEditor;
 };

@@ -32,8 +32,8 @@ const ResourceSet* COskeltApp::GetResources() const {
     return &GetOskeltResources();
 }
 
-// Qt's widgets need no common-control initialisation, the first step on the
-// original platform.
+// Qt's widgets need no common controls to be initialised before the first
+// window: start-up begins with the base's InitInstance.
 BOOL COskeltApp::InitInstance() {
     CWinApp::InitInstance();
 

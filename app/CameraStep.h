@@ -5,7 +5,7 @@
 struct CameraStep {
     enum class Kind {
         turn,       // a left-button drag by (dx, dy) pixels
-        wheel,      // one wheel message of zDelta (120 a notch)
+        wheel,      // one wheel message of zDelta (WHEEL_DELTA a notch)
         params,     // the Parameters dialog confirmed with r, d, zNear, zFar
         initialize, // View > Initialize
     };

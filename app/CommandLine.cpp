@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
 #include "platform/core/NumberReader.h"
 
@@ -96,12 +97,12 @@ std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value
         step.kind = CameraStep::Kind::wheel;
         const std::optional<double> notches = ParseReal(value);
         // The wheel delta of one message is an int.
-        constexpr double limit = std::numeric_limits<int>::max() / 120.0;
+        constexpr double limit = std::numeric_limits<int>::max() / double{WHEEL_DELTA};
         if (!notches || !(std::abs(*notches) <= limit)) {
             error = "--wheel wants a number of notches, not \"" + Shown(std::string(value)) + "\"";
             return std::nullopt;
         }
-        step.zDelta = static_cast<int>(std::lround(*notches * 120));
+        step.zDelta = static_cast<int>(std::lround(*notches * WHEEL_DELTA));
         return step;
     }
     // --params

@@ -1,14 +1,19 @@
 #pragma once
 
 // The ids of the application's resources and commands. The framework's stock
-// ids (File, Edit, indicators, bars) come with platform/AfxRes.h.
+// ids (File, Edit, indicators, bars) come with platform/window/AfxRes.h. The
+// ids that a class of a lower layer handles are defined with that class, and
+// the resources take them from there: the view's commands from COskeltView,
+// the Parameters dialog's template and edits from COskelt_ParamsDialog.
 
+#include "dialogs/COskelt_ParamsDialog.h"
 #include "platform/core/AfxTypes.h"
 #include "platform/window/AfxRes.h"
+#include "view/COskeltView.h"
 
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;
-inline constexpr UINT IDD_PARAMETERS = 130;
+inline constexpr UINT IDD_PARAMETERS = COskelt_ParamsDialog::IDD;
 inline constexpr UINT IDD_KEYS = 131;
 
 // Menu, accelerators, toolbar, its bitmap, the icon and the document template's
@@ -16,14 +21,14 @@ inline constexpr UINT IDD_KEYS = 131;
 inline constexpr UINT IDR_MAINFRAME = 128;
 
 // Controls of the Parameters dialog.
-inline constexpr int IDC_EDIT_R = 1000;
-inline constexpr int IDC_EDIT_D = 1001;
-inline constexpr int IDC_EDIT_ZNEAR = 1002;
-inline constexpr int IDC_EDIT_ZFAR = 1003;
+inline constexpr int IDC_EDIT_R = COskelt_ParamsDialog::IDC_EDIT_R;
+inline constexpr int IDC_EDIT_D = COskelt_ParamsDialog::IDC_EDIT_D;
+inline constexpr int IDC_EDIT_ZNEAR = COskelt_ParamsDialog::IDC_EDIT_ZNEAR;
+inline constexpr int IDC_EDIT_ZFAR = COskelt_ParamsDialog::IDC_EDIT_ZFAR;
 
 // Commands of the view.
-inline constexpr UINT ID_VIEW_INITIALIZE = 32771;
-inline constexpr UINT ID_VIEW_PARAMETERS = 32774;
+inline constexpr UINT ID_VIEW_INITIALIZE = COskeltView::ID_VIEW_INITIALIZE;
+inline constexpr UINT ID_VIEW_PARAMETERS = COskeltView::ID_VIEW_PARAMETERS;
 
 // Commands of the application.
 inline constexpr UINT ID_HELP_KEYS = 32775;

@@ -10,7 +10,7 @@ class COskelt_ParamsDialog : public CDialog {
     DECLARE_DYNAMIC(COskelt_ParamsDialog)
 
 public:
-    // The template and its edits, by the ids of the application's resources.
+    // The template and its edits; the application's resources take these ids.
     enum { IDD = 130 };
     enum : int {
         IDC_EDIT_R = 1000,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/draw/CGdiObject.h"
 #include "platform/core/Colorref.h"
+#include "platform/draw/CGdiObject.h"
 
 // A pen. Widths 0 and 1 draw one pixel wide with the end pixel of a line left
 // out; wider pens are geometric: every pixel whose centre lies within half the

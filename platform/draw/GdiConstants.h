@@ -2,8 +2,8 @@
 
 #include "platform/core/AfxTypes.h"
 
-// Constants of the drawing services, with the values the original platform
-// gives them so that code written against it reads the same.
+// Constants of the drawing services, under their customary names and values,
+// so that drawing code reads as it does against any device context.
 
 // Pen styles.
 inline constexpr int PS_SOLID = 0;

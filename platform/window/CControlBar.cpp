@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QToolBar>
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
 Qt::ToolBarAreas CControlBar::ToolBarAreasOf(DWORD style) {
@@ -23,6 +25,18 @@ Qt::ToolBarAreas CControlBar::ToolBarAreasOf(DWORD style) {
         areas |= Qt::BottomToolBarArea;
     }
     return areas;
+}
+
+Qt::ToolBarArea CControlBar::ToolBarAreaOf(DWORD style) {
+    for (const auto& [bit, area] : {std::pair{CBRS_ALIGN_TOP, Qt::TopToolBarArea},
+                                    std::pair{CBRS_ALIGN_BOTTOM, Qt::BottomToolBarArea},
+                                    std::pair{CBRS_ALIGN_LEFT, Qt::LeftToolBarArea},
+                                    std::pair{CBRS_ALIGN_RIGHT, Qt::RightToolBarArea}}) {
+        if ((style & bit) != 0) {
+            return area;
+        }
+    }
+    return Qt::TopToolBarArea;
 }
 
 CControlBar::CControlBar() = default;

@@ -34,6 +34,9 @@ public:
 
     // The toolbar areas of the sides named by CBRS_ALIGN_* flags in style.
     static Qt::ToolBarAreas ToolBarAreasOf(DWORD style);
+    // The first of them in the order top, bottom, left, right; the top
+    // without any.
+    static Qt::ToolBarArea ToolBarAreaOf(DWORD style);
 
 protected:
     CControlBar();

@@ -1,8 +1,8 @@
 #include "platform/window/CDataExchange.h"
 
-#include "platform/window/CDialog.h"
 #include "platform/core/CInvalidArgException.h"
 #include "platform/core/CUserException.h"
+#include "platform/window/CDialog.h"
 
 #include <QLineEdit>
 #include <QWidget>

@@ -1,9 +1,8 @@
 #include "platform/window/CDialog.h"
 
 #include "platform/core/AfxMessageBox.h"
-#include "platform/core/CAppHost.h"
-#include "platform/window/CDataExchange.h"
 #include "platform/core/CUserException.h"
+#include "platform/window/CDataExchange.h"
 #include "platform/window/DialogBaseUnits.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/QtString.h"
@@ -147,8 +146,7 @@ int CDialog::DoModal() {
     if (m_window) {
         return -1;
     }
-    const CAppHost* host = AfxGetHost();
-    const ResourceSet* resources = host != nullptr ? host->GetResources() : nullptr;
+    const ResourceSet* resources = AfxGetResources();
     const DialogTemplate* dialogTemplate =
         resources != nullptr ? resources->FindDialog(m_nIDTemplate) : nullptr;
     if (dialogTemplate == nullptr) {

@@ -1,17 +1,15 @@
 #include "platform/window/CFrameWnd.h"
 
 #include "platform/core/CDocument.h"
-#include "platform/window/AcceleratorResource.h"
 #include "platform/window/AfxRes.h"
 #include "platform/window/CControlBar.h"
 #include "platform/window/CCreateContext.h"
-#include "platform/window/CRecentFileList.h"
 #include "platform/window/CScrollView.h"
 #include "platform/window/CStatusBar.h"
 #include "platform/window/CView.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/ImageResource.h"
-#include "platform/window/MenuResource.h"
+#include "platform/window/MenuBuilder.h"
 #include "platform/window/QtString.h"
 #include "platform/window/ResourceSet.h"
 #include "platform/window/WindowStyles.h"
@@ -20,17 +18,12 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -47,55 +40,8 @@ QString TitleText(const CString& title) {
     return ToQString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
-// "&" marks a mnemonic in menu texts; a file name shows its own literally.
-QString WithoutMnemonics(const CString& text) {
-    return ToQString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-CString Part(const CString& full, int index) {
-    CString part;
-    ResourceSet::ExtractSubString(part, full, index);
-    return part;
-}
-
 bool IsRecentFileCommand(UINT id) {
     return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST;
-}
-
-// The key of an accelerator entry; an empty sequence for a key without a Qt
-// name here.
-QKeySequence KeyOf(const AcceleratorResource::Entry& entry) {
-    int key = 0;
-    if ((entry.key >= 'A' && entry.key <= 'Z') || (entry.key >= '0' && entry.key <= '9')) {
-        key = static_cast<int>(entry.key); // Qt's letter and digit keys are their ASCII codes
-    } else if (entry.key >= VK_F1 && entry.key <= VK_F12) {
-        key = Qt::Key_F1 + static_cast<int>(entry.key - VK_F1);
-    } else {
-        return {};
-    }
-    Qt::KeyboardModifiers modifiers;
-    if ((entry.modifiers & AcceleratorResource::Shift) != 0) {
-        modifiers |= Qt::ShiftModifier;
-    }
-    if ((entry.modifiers & AcceleratorResource::Control) != 0) {
-        modifiers |= Qt::ControlModifier;
-    }
-    if ((entry.modifiers & AcceleratorResource::Alt) != 0) {
-        modifiers |= Qt::AltModifier;
-    }
-    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
-}
-
-Qt::ToolBarArea FirstAreaOf(DWORD style) {
-    for (const auto& [bit, area] : {std::pair{CBRS_ALIGN_TOP, Qt::TopToolBarArea},
-                                    std::pair{CBRS_ALIGN_BOTTOM, Qt::BottomToolBarArea},
-                                    std::pair{CBRS_ALIGN_LEFT, Qt::LeftToolBarArea},
-                                    std::pair{CBRS_ALIGN_RIGHT, Qt::RightToolBarArea}}) {
-        if ((style & bit) != 0) {
-            return area;
-        }
-    }
-    return Qt::TopToolBarArea;
 }
 
 } // namespace
@@ -117,8 +63,7 @@ QMainWindow* CFrameWnd::GetMainWindow() const {
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, CCreateContext* pContext) {
-    const CAppHost* host = AfxGetHost();
-    const ResourceSet* resources = host != nullptr ? host->GetResources() : nullptr;
+    const ResourceSet* resources = AfxGetResources();
     const MenuResource* menu = resources != nullptr ? resources->FindMenu(nIDResource) : nullptr;
     if (menu == nullptr) {
         return FALSE;
@@ -127,8 +72,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, CCreateContext* pContext) {
     AttachWidget(window, window);
     m_shownBefore = false;
 
-    m_strTitle = Part(AfxLoadString(nIDResource), 0);
-    if (m_strTitle.IsEmpty() && host != nullptr) {
+    ResourceSet::ExtractSubString(m_strTitle, AfxLoadString(nIDResource), 0);
+    if (const CAppHost* host = AfxGetHost(); m_strTitle.IsEmpty() && host != nullptr) {
         m_strTitle = host->GetAppTitle();
     }
     window->setWindowTitle(TitleText(m_strTitle));
@@ -139,7 +84,11 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, CCreateContext* pContext) {
         QApplication::setWindowIcon(icon);
     }
 
-    CreateActions(*menu, nIDResource);
+    MenuBuilder menuBuilder(*this);
+    menuBuilder.Build(*menu);
+    m_recentFileMenu.Attach(menuBuilder.GetRecentFileMenu(),
+                            menuBuilder.GetRecentFilePlaceholder());
+    m_commands.LoadAccelerators(resources->FindAccelerators(nIDResource), window);
     if (OnCreate(pContext) == -1) {
         m_pViewActive = nullptr;
         m_view.reset();
@@ -170,138 +119,42 @@ int CFrameWnd::OnCreate(CCreateContext* pContext) {
     return 0;
 }
 
-void CFrameWnd::CreateActions(const MenuResource& menu, UINT nIDResource) {
-    QMainWindow* window = GetMainWindow();
-    using Item = MenuResource::Item;
-
-    const auto fill = [&](auto& self, QMenu* popup, const std::vector<Item>& items) -> void {
-        for (const Item& item : items) {
-            switch (item.kind) {
-            case Item::Kind::Separator:
-                popup->addSeparator();
-                break;
-            case Item::Kind::Popup:
-                self(self, popup->addMenu(ToQString(item.text)), item.items);
-                break;
-            case Item::Kind::Command: {
-                QAction* action = GetCommandAction(item.id, true);
-                // Qt shows what follows "\t" as the item's key, like the resource.
-                action->setText(ToQString(item.text));
-                if (item.checked) {
-                    action->setCheckable(true);
-                    action->setChecked(true);
-                }
-                action->setEnabled(!item.grayed);
-                popup->addAction(action);
-                if (item.id == ID_FILE_MRU_FILE1) {
-                    m_recentFileMenu = popup;
-                    m_recentFilePlaceholder = action;
-                }
-                break;
-            }
-            }
-        }
-    };
-
-    QMenuBar* bar = window->menuBar();
-    for (const Item& item : menu.items) {
-        if (item.kind == Item::Kind::Popup) {
-            QMenu* popup = bar->addMenu(ToQString(item.text));
-            fill(fill, popup, item.items);
-            QObject::connect(popup, &QMenu::aboutToShow, window, [this] { UpdateCommandUI(); });
-        } else if (item.kind == Item::Kind::Command) {
-            QAction* action = GetCommandAction(item.id, true);
-            action->setText(ToQString(item.text));
-            bar->addAction(action);
-        }
-    }
-
-    m_accelerators.clear();
-    const CAppHost* host = AfxGetHost();
-    const ResourceSet* resources = host != nullptr ? host->GetResources() : nullptr;
-    const AcceleratorResource* table =
-        resources != nullptr ? resources->FindAccelerators(nIDResource) : nullptr;
-    if (table == nullptr) {
-        return;
-    }
-    for (const AcceleratorResource::Entry& entry : table->entries) {
-        const QKeySequence key = KeyOf(entry);
-        if (key.isEmpty()) {
-            continue;
-        }
-        auto* action = new QAction(window);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setData(entry.command);
-        const UINT command = entry.command;
-        QObject::connect(action, &QAction::triggered, window, [this, command] {
-            OnCmdMsg(command);
-            UpdateCommandUI();
-        });
-        window->addAction(action);
-        m_accelerators.push_back(action);
-    }
-}
-
 QAction* CFrameWnd::GetCommandAction(UINT nID, bool create) {
-    const auto it = m_actions.find(nID);
-    if (it != m_actions.end() && it->second != nullptr) {
-        return it->second;
-    }
-    QMainWindow* window = GetMainWindow();
-    if (!create || window == nullptr) {
-        return nullptr;
-    }
-    auto* action = new QAction(window);
-    action->setData(nID);
-    const CString strings = AfxLoadString(nID);
-    action->setStatusTip(ToQString(Part(strings, 0)));
-    action->setToolTip(ToQString(Part(strings, 1)));
-    QObject::connect(action, &QAction::triggered, window, [this, nID] {
-        OnCmdMsg(nID);
-        UpdateCommandUI();
-    });
-    m_actions[nID] = action;
-    return action;
+    return create ? m_commands.FindOrMake(nID, GetMainWindow()) : m_commands.Find(nID);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID) {
-    if (m_pViewActive != nullptr) {
-        if (m_pViewActive->OnCmdMsg(nID)) {
+    return RouteCommand(nID, true);
+}
+
+BOOL CFrameWnd::IsCommandHandled(UINT nID) const {
+    // Without run the route only reads the message maps.
+    return const_cast<CFrameWnd*>(this)->RouteCommand(nID, false);
+}
+
+BOOL CFrameWnd::RouteCommand(UINT nID, bool run) {
+    CDocument* doc = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
+    CCmdTarget* const route[] = {m_pViewActive, doc, this, AfxGetApp()};
+    for (CCmdTarget* target : route) {
+        if (target == nullptr) {
+            continue;
+        }
+        if (!run) {
+            if (target->HasCommandHandler(nID)) {
+                return TRUE;
+            }
+            continue;
+        }
+        // The frame's own map, not this override, which is the route.
+        if (target == this ? CWnd::OnCmdMsg(nID) : target->OnCmdMsg(nID)) {
             return TRUE;
         }
-        if (CDocument* doc = m_pViewActive->GetDocument(); doc != nullptr && doc->OnCmdMsg(nID)) {
-            return TRUE;
-        }
-    }
-    if (CWnd::OnCmdMsg(nID)) {
-        return TRUE;
-    }
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->OnCmdMsg(nID)) {
-        return TRUE;
     }
     return FALSE;
 }
 
-BOOL CFrameWnd::IsCommandHandled(UINT nID) const {
-    if (m_pViewActive != nullptr) {
-        if (m_pViewActive->HasCommandHandler(nID)) {
-            return TRUE;
-        }
-        if (const CDocument* doc = m_pViewActive->GetDocument();
-            doc != nullptr && doc->HasCommandHandler(nID)) {
-            return TRUE;
-        }
-    }
-    if (HasCommandHandler(nID)) {
-        return TRUE;
-    }
-    const CWinApp* app = AfxGetApp();
-    return app != nullptr && app->HasCommandHandler(nID) ? TRUE : FALSE;
-}
-
 void CFrameWnd::UpdateCommandUI() {
-    for (const auto& [id, action] : m_actions) {
+    for (const auto& [id, action] : m_commands.GetShared()) {
         if (action == nullptr || IsRecentFileCommand(id)) {
             continue;
         }
@@ -316,42 +169,7 @@ void CFrameWnd::UpdateCommandUI() {
 }
 
 void CFrameWnd::UpdateRecentFileMenu(const CRecentFileList& list) {
-    QMenu* menu = m_recentFileMenu;
-    QAction* placeholder = m_recentFilePlaceholder;
-    if (menu == nullptr || placeholder == nullptr) {
-        return;
-    }
-    // The entry being triggered may be among these: it goes once its signal
-    // has returned.
-    for (const QPointer<QAction>& action : m_recentFileActions) {
-        if (action != nullptr) {
-            menu->removeAction(action);
-            action->deleteLater();
-        }
-    }
-    m_recentFileActions.clear();
-
-    const int count =
-        std::min(list.GetSize(), static_cast<int>(ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1));
-    placeholder->setVisible(count == 0);
-    placeholder->setEnabled(false);
-    std::error_code noDirectory;
-    const CString currentDirectory =
-        CString::FromUtf8(std::filesystem::current_path(noDirectory).native());
-    for (int i = 0; i < count; ++i) {
-        const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
-        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(
-            WithoutMnemonics(list.GetDisplayName(i, currentDirectory)));
-        auto* action = new QAction(text, menu);
-        action->setData(id);
-        action->setStatusTip(ToQString(Part(AfxLoadString(id), 0)));
-        QObject::connect(action, &QAction::triggered, menu, [this, id] {
-            OnCmdMsg(id);
-            UpdateCommandUI();
-        });
-        menu->insertAction(placeholder, action);
-        m_recentFileActions.push_back(action);
-    }
+    m_recentFileMenu.Update(list, m_commands);
 }
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
@@ -368,7 +186,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID) {
     bar->setMovable(allowed != 0);
     bar->setAllowedAreas(allowed != 0 ? CControlBar::ToolBarAreasOf(allowed) : Qt::AllToolBarAreas);
     const DWORD side = nDockBarID != 0 ? nDockBarID : pBar->GetBarStyle();
-    window->addToolBar(FirstAreaOf(side), bar);
+    window->addToolBar(CControlBar::ToolBarAreaOf(side), bar);
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL /*bDelay*/) {

@@ -3,10 +3,9 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/CommandActions.h"
+#include "platform/window/RecentFileMenu.h"
 
-#include <QPointer>
-
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,9 +16,7 @@ class CStatusBar;
 class CView;
 class QAction;
 class QMainWindow;
-class QMenu;
 struct CCreateContext;
-struct MenuResource;
 
 // The main window: a QMainWindow with the menu, the accelerators, the control
 // bars (toolbar, status bar) and the view as its client.
@@ -32,10 +29,9 @@ struct MenuResource;
 // frame's bars (View > Toolbar, View > Status Bar) toggles that bar and carries
 // a check mark while it is shown.
 //
-// The recent-file entries of the File menu stand where the resource has its
-// ID_FILE_MRU_FILE1 item: the grayed placeholder while the list is empty,
-// otherwise one item for each file, "&1 name" with the ids from
-// ID_FILE_MRU_FILE1 on.
+// The menu bar is built by MenuBuilder, the actions that send commands are
+// made by CommandActions, and the recent-file entries of the File menu are
+// kept by RecentFileMenu.
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
     DECLARE_MESSAGE_MAP()
@@ -100,7 +96,9 @@ public:
     // with create, one is made for a command the menu does not have.
     QAction* GetCommandAction(UINT nID, bool create = false);
     // The accelerator actions, one for each entry of the table.
-    const std::vector<QAction*>& GetAcceleratorActions() const { return m_accelerators; }
+    const std::vector<QAction*>& GetAcceleratorActions() const {
+        return m_commands.GetAccelerators();
+    }
 
     // Grays, enables and checks the menu items and buttons as the handlers and
     // bars are now. Runs before a menu opens and after each command.
@@ -121,7 +119,12 @@ protected:
 private:
     friend class CControlBar;
 
-    void CreateActions(const MenuResource& menu, UINT nIDResource);
+    // The command route: the view, its document, the frame, the application.
+    // With run, the first of them whose OnCmdMsg takes nID runs its handler;
+    // without, TRUE when some message map along the route has a handler for
+    // nID, and nothing runs. The recent-file entries, which the application's
+    // OnCmdMsg takes without a map entry, are run but not found.
+    BOOL RouteCommand(UINT nID, bool run);
     void AddControlBar(CControlBar* bar);
     void RemoveControlBar(CControlBar* bar);
     void OnBarCheck(UINT nID);
@@ -133,10 +136,7 @@ private:
     std::unique_ptr<CView> m_view;
     CView* m_pViewActive = nullptr;
     std::vector<CControlBar*> m_bars;
-    std::map<UINT, QPointer<QAction>> m_actions;
-    std::vector<QAction*> m_accelerators;
-    QPointer<QMenu> m_recentFileMenu;
-    QPointer<QAction> m_recentFilePlaceholder;
-    std::vector<QPointer<QAction>> m_recentFileActions;
+    CommandActions m_commands{*this};
+    RecentFileMenu m_recentFileMenu;
     bool m_shownBefore = false;
 };

@@ -29,22 +29,6 @@ const char* ThemeIconName(UINT id) {
     }
 }
 
-Qt::ToolBarArea AreaOf(DWORD style) {
-    if ((style & CBRS_ALIGN_TOP) != 0) {
-        return Qt::TopToolBarArea;
-    }
-    if ((style & CBRS_ALIGN_BOTTOM) != 0) {
-        return Qt::BottomToolBarArea;
-    }
-    if ((style & CBRS_ALIGN_LEFT) != 0) {
-        return Qt::LeftToolBarArea;
-    }
-    if ((style & CBRS_ALIGN_RIGHT) != 0) {
-        return Qt::RightToolBarArea;
-    }
-    return Qt::TopToolBarArea;
-}
-
 } // namespace
 
 CToolBar::CToolBar() = default;
@@ -62,7 +46,7 @@ BOOL CToolBar::CreateEx(CFrameWnd* pParentWnd, DWORD /*dwCtrlStyle*/, DWORD dwSt
     bar->setObjectName(QStringLiteral("toolbar-%1").arg(nID));
     bar->setMovable(false);
     bar->setFloatable(false);
-    window->addToolBar(AreaOf(dwStyle), bar);
+    window->addToolBar(ToolBarAreaOf(dwStyle), bar);
     m_items.clear();
     AttachBar(pParentWnd, bar, nID, dwStyle);
     return TRUE;
@@ -71,8 +55,7 @@ BOOL CToolBar::CreateEx(CFrameWnd* pParentWnd, DWORD /*dwCtrlStyle*/, DWORD dwSt
 BOOL CToolBar::LoadToolBar(UINT nIDResource) {
     auto* bar = qobject_cast<QToolBar*>(GetWidget());
     CFrameWnd* frame = GetDockingFrame();
-    const CAppHost* host = AfxGetHost();
-    const ResourceSet* resources = host != nullptr ? host->GetResources() : nullptr;
+    const ResourceSet* resources = AfxGetResources();
     const ToolBarResource* toolBar =
         resources != nullptr ? resources->FindToolBar(nIDResource) : nullptr;
     if (bar == nullptr || frame == nullptr || toolBar == nullptr) {

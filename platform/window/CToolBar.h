@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/CRect.h"
 #include "platform/window/AfxRes.h"
 #include "platform/window/CControlBar.h"
-#include "platform/core/CRect.h"
 #include "platform/window/WindowStyles.h"
 
 #include <vector>

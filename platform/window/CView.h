@@ -15,10 +15,10 @@ class CDocument;
 // down after the event (so a press of the left button has MK_LBUTTON and its
 // release has not) and MK_SHIFT, MK_CONTROL for the keys. The second press of
 // a double click is a press like the first. The wheel delta is in eighths of a
-// degree, 120 a notch, positive away from the user, finer wheels sending less;
-// purely horizontal wheel events are not passed on. Exceptions of the
-// framework's kinds that leave a handler or OnDraw during Qt's event handling
-// are caught there, written to the log and deleted.
+// degree, WHEEL_DELTA a notch, positive away from the user, finer wheels
+// sending less; purely horizontal wheel events are not passed on. Exceptions
+// of the framework's kinds that leave a handler or OnDraw during Qt's event
+// handling are caught there, written to the log and deleted.
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 

@@ -40,8 +40,7 @@ CWinApp* AfxGetApp() {
 }
 
 CString AfxLoadString(UINT id) {
-    const CAppHost* host = AfxGetHost();
-    const ResourceSet* resources = host != nullptr ? host->GetResources() : nullptr;
+    const ResourceSet* resources = AfxGetResources();
     return resources != nullptr ? resources->LoadString(id) : CString();
 }
 

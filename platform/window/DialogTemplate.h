@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/window/AfxRes.h"
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
+#include "platform/window/AfxRes.h"
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "platform/window/ResourceSet.h"
 
+#include "platform/core/CAppHost.h"
+
 namespace {
 
 template <typename T>
@@ -57,4 +59,9 @@ bool ResourceSet::ExtractSubString(CString& out, const CString& full, int index,
     const std::size_t end = s.find(sep, start);
     out = CString(s.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
     return true;
+}
+
+const ResourceSet* AfxGetResources() {
+    const CAppHost* host = AfxGetHost();
+    return host != nullptr ? host->GetResources() : nullptr;
 }

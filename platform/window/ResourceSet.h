@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/window/AcceleratorResource.h"
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
+#include "platform/window/AcceleratorResource.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/MenuResource.h"
 #include "platform/window/StringResource.h"
@@ -33,3 +33,7 @@ struct ResourceSet {
     // is "b". Returns false, with out empty, past the last part.
     static bool ExtractSubString(CString& out, const CString& full, int index, wchar_t sep = L'\n');
 };
+
+// The resources of the registered application object (AfxGetHost()); null
+// without one, or when it has none.
+const ResourceSet* AfxGetResources();

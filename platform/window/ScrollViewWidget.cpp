@@ -49,7 +49,7 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();
     const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
     // Qt's letter and digit keys are their ASCII codes; the keypad's digits
-    // have codes of their own on the original platform, which nothing here uses.
+    // get no code, as nothing here uses them.
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) ||
         (!keypad && key >= Qt::Key_0 && key <= Qt::Key_9)) {
         return static_cast<UINT>(key);
@@ -159,6 +159,9 @@ void ScrollViewWidget::mouseMoveEvent(QMouseEvent* event) {
                             ClientPoint(event->position()));
     });
 }
+
+// Qt's angle delta is in the views' own unit, so it is passed on unscaled.
+static_assert(QWheelEvent::DefaultDeltasPerStep == WHEEL_DELTA);
 
 void ScrollViewWidget::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();

@@ -2,9 +2,9 @@
 
 #include "platform/core/AfxTypes.h"
 
-// Virtual-key codes, with the values the original platform gives them: the
-// keys of accelerator tables and of CWnd::OnKeyDown. Letters and digits of the
-// main keyboard are their upper-case ASCII codes ('N', '0').
+// Virtual-key codes, under their customary names and values: the keys of
+// accelerator tables and of CWnd::OnKeyDown. Letters and digits of the main
+// keyboard are their upper-case ASCII codes ('N', '0').
 //
 // The codes name keys by what they type, not by where they sit: "+" and "="
 // both arrive as VK_OEM_PLUS and "-" as VK_OEM_MINUS, whatever the keyboard

@@ -2,9 +2,9 @@
 
 #include "platform/core/AfxTypes.h"
 
-// Styles of windows and control bars and the show commands, with the values
-// the original platform gives them. Of the window styles only WS_VISIBLE has
-// an effect here; the rest are accepted so that creation code reads the same.
+// Styles of windows and control bars and the show commands, under their
+// customary names and values. Of the window styles only WS_VISIBLE has an
+// effect; the rest are accepted so that creation code can state a whole style.
 
 // Window styles.
 inline constexpr DWORD WS_CHILD = 0x40000000;

@@ -57,23 +57,32 @@ TEST(Rotation, QuarterTurnsAreRightHanded) {
     ExpectNear(Rotation(Vector3(0, 1, 0), half) * Point(0, 0, 1), Point(1, 0, 0));
 }
 
-TEST(Rotation, MatchesClosedFormElementByElement) {
-    const Vector3 a(0.6, 0, 0.8);
-    const double angle = 0.3;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const Rotation r(a, angle);
-    const double k[3][3] = {{0, -a.z(), a.y()}, {a.z(), 0, -a.x()}, {-a.y(), a.x(), 0}};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            const double outer = a[i] * a[j];
-            const double expected = outer + ((i == j ? 1.0 : 0.0) - outer) * c + k[i][j] * s;
-            EXPECT_EQ(r[i][j], expected) << i << "," << j;
+// Bit for bit, not near: the view multiplies a rotation into its matrix on
+// every mouse move of a drag, and the pictures after a drag are compared
+// pixel for pixel, so the sums go in their one order, A + (I - A) cos + K sin
+// from the left. The general axis (2, 3, 6) / 7 is where another order shows.
+TEST(Rotation, SumsOuterProductCosineAndSineTermsInThatOrderBitForBit) {
+    const struct {
+        Vector3 a;
+        double angle;
+    } cases[] = {{Vector3(0.6, 0, 0.8), 0.3}, {Vector3(2.0 / 7, 3.0 / 7, 6.0 / 7), 1.1}};
+    for (const auto& [a, angle] : cases) {
+        SCOPED_TRACE(angle);
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        const Rotation r(a, angle);
+        const double k[3][3] = {{0, -a.z(), a.y()}, {a.z(), 0, -a.x()}, {-a.y(), a.x(), 0}};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const double outer = a[i] * a[j];
+                const double expected = outer + ((i == j ? 1.0 : 0.0) - outer) * c + k[i][j] * s;
+                EXPECT_EQ(r[i][j], expected) << i << "," << j;
+            }
         }
+        ExpectOnlyNamed(
+            r, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 3}});
+        EXPECT_EQ(r[3][3], 1.0);
     }
-    ExpectOnlyNamed(
-        r, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 3}});
-    EXPECT_EQ(r[3][3], 1.0);
 }
 
 TEST(Rotation, ZeroAngleIsIdentityAndZeroAxisScalesByCosine) {

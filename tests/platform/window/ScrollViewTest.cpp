@@ -442,7 +442,7 @@ TEST(CView, AWheelTheViewDoesNotUseGoesOnAndScrollsNothing) {
     EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
 }
 
-// Keys reach the view as the original platform's virtual-key codes, with the
+// Keys reach the view as virtual-key codes (VirtualKeys.h), with the
 // modifiers in the flags; a key without a code goes on to the parent. Keys the
 // view is given scroll nothing by themselves, even where the content is larger
 // than the window.

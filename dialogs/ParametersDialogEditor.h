@@ -4,7 +4,7 @@
 
 // Runs View > Parameters through the modal Parameters dialog, made without a
 // parent of its own for each edit (the application's active window owns it).
-class ParamsDialogEditor : public ParametersEditor {
+class ParametersDialogEditor : public ParametersEditor {
 public:
     int Edit(ViewParameters& values) override;
 };

@@ -25,50 +25,25 @@ const ResourceSet& Res() {
     return GetOskeltResources();
 }
 
-struct ExpectedItem {
-    MenuItem::Kind kind;
-    UINT id;
-    const wchar_t* text;
-    bool grayed;
-};
-
-void ExpectPopup(const MenuItem& popup, const wchar_t* text,
-                 const std::vector<ExpectedItem>& expected) {
-    EXPECT_EQ(popup.kind, MenuItem::Kind::Popup);
-    EXPECT_EQ(popup.text, CString(text));
-    ASSERT_EQ(popup.items.size(), expected.size()) << CString(text).ToUtf8();
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const MenuItem& item = popup.items[i];
-        EXPECT_EQ(item.kind, expected[i].kind) << i;
-        EXPECT_EQ(item.id, expected[i].id) << i;
-        EXPECT_EQ(item.text, CString(expected[i].text)) << i;
-        EXPECT_EQ(item.grayed, expected[i].grayed) << i;
-        EXPECT_FALSE(item.checked) << "check marks follow the bars at run time";
-    }
-}
-
-TEST(OskeltResources, MenuHasThreePopupsWithTheirItemsInOrder) {
+// The menu's order, texts, ids and prompts are checked in the window, by the
+// shell's test of the menus. Of the resource's own flags, only the recent-file
+// placeholder is grayed, and no item carries a check mark: the bars' items get
+// theirs at run time, while their bars are shown.
+TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
     const MenuResource* menu = Res().FindMenu(IDR_MAINFRAME);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->items.size(), 3u);
-    constexpr auto C = MenuItem::Kind::Command;
-    constexpr auto S = MenuItem::Kind::Separator;
-    ExpectPopup(menu->items[0], L"&File",
-                {{C, 57600, L"&New\tCtrl+N", false},
-                 {C, 57601, L"&Open...\tCtrl+O", false},
-                 {S, 0, L"", false},
-                 {C, 57616, L"Recent File", true},
-                 {S, 0, L"", false},
-                 {C, 57665, L"E&xit", false}});
-    ExpectPopup(menu->items[1], L"&View",
-                {{C, 59392, L"&Toolbar", false},
-                 {C, 59393, L"&Status Bar", false},
-                 {S, 0, L"", false},
-                 {C, 32771, L"&Initialize", false},
-                 {C, 32774, L"&Parameters", false}});
-    ExpectPopup(menu->items[2], L"&Help",
-                {{C, ID_HELP_KEYS, L"&Keyboard and Mouse\tF1", false},
-                 {C, 57664, L"&About Oskelt...", false}});
+    std::vector<UINT> grayed;
+    const auto walk = [&](auto& self, const std::vector<MenuItem>& items) -> void {
+        for (const MenuItem& item : items) {
+            if (item.grayed) {
+                grayed.push_back(item.id);
+            }
+            EXPECT_FALSE(item.checked) << item.text.ToUtf8();
+            self(self, item.items);
+        }
+    };
+    walk(walk, menu->items);
+    EXPECT_EQ(grayed, std::vector<UINT>{ID_FILE_MRU_FILE1});
 }
 
 TEST(OskeltResources, AcceleratorsAndToolbar) {

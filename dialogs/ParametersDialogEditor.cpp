@@ -1,8 +1,8 @@
-#include "dialogs/ParamsDialogEditor.h"
+#include "dialogs/ParametersDialogEditor.h"
 
 #include "dialogs/COskelt_ParamsDialog.h"
 
-int ParamsDialogEditor::Edit(ViewParameters& values) {
+int ParametersDialogEditor::Edit(ViewParameters& values) {
     COskelt_ParamsDialog dlg(nullptr);
     dlg.SetR(values.r);
     dlg.SetD(values.d);
