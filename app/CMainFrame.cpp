@@ -52,6 +52,8 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
 
     if (auto* view = dynamic_cast<COskeltView*>(GetActiveView())) {
         view->SetParametersEditor(&m_parametersEditor);
+        // The window stays free while a large scene is drawn.
+        view->SetBackgroundRebuild(true);
     }
     return 0;
 }

@@ -6,8 +6,9 @@
 #include "platform/window/CToolBar.h"
 
 // The main window: the toolbar, the status bar and the scene's view. It hands
-// the view the editor that runs the Parameters dialog, and after every initial
-// update says in the status bar when the view could not make its picture.
+// the view the editor that runs the Parameters dialog, has it rebuild its
+// picture in the background, and after every initial update says in the
+// status bar when the view could not make its picture.
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
     DECLARE_MESSAGE_MAP()

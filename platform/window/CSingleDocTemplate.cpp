@@ -4,6 +4,7 @@
 #include "platform/core/CDocument.h"
 #include "platform/window/CCreateContext.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CView.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/ResourceSet.h"
@@ -91,12 +92,30 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* lpszPathName, BOO
     }
 
     BOOL opened = FALSE;
-    if (lpszPathName == nullptr) {
-        SetDefaultTitle(m_document.get());
-        opened = m_document->OnNewDocument();
-    } else {
-        CWaitCursor wait;
-        opened = m_document->OpenDocumentFile(CString(lpszPathName));
+    {
+        // The view lets go of the document while it changes.
+        struct Change {
+            CView* view;
+            explicit Change(CView* v) : view(v) {
+                if (view != nullptr) {
+                    view->OnDocumentChanging();
+                }
+            }
+            Change(const Change&) = delete;
+            Change& operator=(const Change&) = delete;
+            ~Change() {
+                if (view != nullptr) {
+                    view->OnDocumentChanged();
+                }
+            }
+        } change(m_frame->GetActiveView());
+        if (lpszPathName == nullptr) {
+            SetDefaultTitle(m_document.get());
+            opened = m_document->OnNewDocument();
+        } else {
+            CWaitCursor wait;
+            opened = m_document->OpenDocumentFile(CString(lpszPathName));
+        }
     }
     if (!opened) {
         if (frameCreated) {

@@ -41,6 +41,13 @@ public:
     virtual void OnDraw(CDC* dc) = 0;
     // After a document was attached, created or opened: asks for a repaint.
     virtual void OnInitialUpdate();
+    // The framework is about to empty or refill the view's document (File >
+    // New, File > Open) and calls OnDocumentChanging first; a view that reads
+    // the document on other threads stops them there. OnDocumentChanged
+    // follows whether or not the change succeeded, before the initial update
+    // of one that did. The base does nothing.
+    virtual void OnDocumentChanging() {}
+    virtual void OnDocumentChanged() {}
 
     virtual void OnLButtonDown(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);
