@@ -63,25 +63,13 @@ CString RefusalOf(const CString& output, const CString& scene) {
 }
 
 // Paints the view once, which rebuilds its picture when a step changed it.
-// False, with the reason on err, when drawing failed.
-bool Draw(COskeltView& view, std::ostream& err) {
-    try {
-        // What is written is the off-screen picture, not the paint's copy of
-        // it: a one-pixel target (the copy is clipped to it) keeps a picture
-        // of 64 Mi pixels from being held twice.
-        QImage window(1, 1, QImage::Format_RGB32);
-        CPaintDC dc(window);
-        view.OnDraw(&dc);
-    } catch (CException* e) {
-        err << "oskelt: the picture cannot be drawn";
-        if (!e->GetReason().IsEmpty()) {
-            err << ": " << e->GetReason().ToUtf8();
-        }
-        err << "\n";
-        e->Delete();
-        return false;
-    }
-    return true;
+void Draw(COskeltView& view) {
+    // What is written is the off-screen picture, not the paint's copy of it:
+    // a one-pixel target (the copy is clipped to it) keeps a picture of 64 Mi
+    // pixels from being held twice.
+    QImage window(1, 1, QImage::Format_RGB32);
+    CPaintDC dc(window);
+    view.OnDraw(&dc);
 }
 
 } // namespace
@@ -167,9 +155,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
 
     std::int64_t frame = 0;
     const auto write = [&] {
-        if (!Draw(*view, err)) {
-            return false;
-        }
+        Draw(*view);
         const CString name = CString::FromUtf8(output.NameOf(frame++));
         CString reason;
         if (!PictureFile::Save(view->GetPicture().GetImage(), name, output.GetFormat(), reason)) {
@@ -178,16 +164,26 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
         }
         return true;
     };
-    if (output.IsSequence() && !write()) {
-        return 1;
-    }
-    for (const CameraStep& step : steps) {
-        for (int i = 0; i < step.times; ++i) {
-            ApplyStep(*view, step);
-            if (output.IsSequence() && !write()) {
-                return 1;
+    try {
+        if (output.IsSequence() && !write()) {
+            return 1;
+        }
+        for (const CameraStep& step : steps) {
+            for (int i = 0; i < step.times; ++i) {
+                ApplyStep(*view, step);
+                if (output.IsSequence() && !write()) {
+                    return 1;
+                }
             }
         }
+        return output.IsSequence() || write() ? 0 : 1;
+    } catch (CException* e) {
+        err << "oskelt: the picture cannot be drawn";
+        if (!e->GetReason().IsEmpty()) {
+            err << ": " << e->GetReason().ToUtf8();
+        }
+        err << "\n";
+        e->Delete();
+        return 1;
     }
-    return output.IsSequence() || write() ? 0 : 1;
 }
