@@ -2,6 +2,8 @@
 
 #include "platform/core/CString.h"
 
+#include <cctype>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -11,10 +13,42 @@ std::string Shown(const std::string& name) {
     return CString::FromUtf8(name).ToUtf8();
 }
 
+// Whether text holds a conversion as printf writes them (a % and a letter,
+// perhaps with flags, a width or a length between), reading %% as one %: a
+// name that does is read as a pattern, whose only conversion is the frame
+// number, so that a mistyped one ("%3d") is an error and not a file name.
+bool HoldsConversion(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%') {
+            continue;
+        }
+        if (text[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < text.size() && std::strchr("-+#0123456789lhjzt", text[j]) != nullptr) {
+            ++j;
+        }
+        if (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j])) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool FramePattern::Parse(const std::string& text, std::string& error) {
     *this = FramePattern();
+    // A name without a frame number is used as it stands, every % of it
+    // included, as names always were.
+    if (!HoldsConversion(text)) {
+        m_prefix = text;
+        m_format =
+            PictureFile::FormatOfName(CString::FromUtf8(text)).value_or(PictureFile::Format::png);
+        return true;
+    }
     const std::string where = "--output \"" + Shown(text) + "\": ";
     std::string* part = &m_prefix;
     for (std::size_t i = 0; i < text.size(); ++i) {

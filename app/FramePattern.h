@@ -8,13 +8,16 @@
 // The name given to --output: one picture, or, with a frame number in it, the
 // name of every frame of a sequence ("spin-%03d.png").
 //
-// A % begins one of:
+// The frame number is one of
 //     %d     the frame number, in decimal (0, 1, ... 10, ...)
 //     %0Nd   the frame number with at least N digits, zeros in front; N is 1 to 9
-//     %%     one % of the name
-// A name holds at most one frame number; any other % is an error, so that a
-// name is never read two ways ("100%.png" is written "100%%.png"). The name
-// is bytes, as the file system takes it, whatever their encoding.
+// A name without a conversion as printf writes them (a % and a letter, with
+// flags, width or length between) is one picture's, used as it stands, every
+// % included ("100%.png", "100%%.png" as ever). A name with one is a pattern:
+// its conversion must be the frame number, %% stands for one %, any other %
+// is an error, and so is a second frame number, so that a sequence's name is
+// never read two ways and a mistyped "%3d" is no file name. The name is bytes, as the file system
+// takes it, whatever their encoding.
 //
 // The format follows the extension (PictureFile::FormatOfName). The frames
 // of a sequence must name one; a single picture with another extension, or

@@ -186,8 +186,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         {{"--output", "spin-%03d.gif", "a.txt"},
          "--output \"spin-%03d.gif\": the frames' names must end in .png, .bmp, .ppm, .jpg or "
          ".jpeg"},
-        {{"--output", "100%.png", "a.txt"},
-         "--output \"100%.png\": a % begins %d or %0Nd (the frame number, N from 1 to 9) or %% "
+        {{"--output", "100%-%d.png", "a.txt"},
+         "--output \"100%-%d.png\": a % begins %d or %0Nd (the frame number, N from 1 to 9) or %% "
          "(one %)"},
     };
     for (const auto& c : cases) {
@@ -272,10 +272,13 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         {"dir-%d/f.JPG", true, true, "dir-0/f.JPG", "dir-12/f.JPG", Format::jpeg},
         {"100%%-%02d.jpeg", true, true, "100%-00.jpeg", "100%-12.jpeg", Format::jpeg},
         {"p\xe9-%d.png", true, true, "p\xe9-0.png", "p\xe9-12.png", Format::png},
-        // No frame number: one picture, %% read as one %.
+        // No frame number: one picture, the name as it stands.
         {"out.png", true, false, "out.png", "out.png", Format::png},
-        {"100%%.bmp", true, false, "100%.bmp", "100%.bmp", Format::bmp},
-        {"%%d.png", true, false, "%d.png", "%d.png", Format::png},
+        {"100%%.bmp", true, false, "100%%.bmp", "100%%.bmp", Format::bmp},
+        {"%%d.png", true, false, "%%d.png", "%%d.png", Format::png},
+        {"100%.png", true, false, "100%.png", "100%.png", Format::png},
+        {"a%", true, false, "a%", "a%", Format::png},
+        {"a%%%.png", true, false, "a%%%.png", "a%%%.png", Format::png},
         {"out", true, false, "out", "out", Format::png},
         {"tmp.Xy12Ab", true, false, "tmp.Xy12Ab", "tmp.Xy12Ab", Format::png},
         {"out.gif", true, false, "out.gif", "out.gif", Format::png},
@@ -285,16 +288,15 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         {"a%d.gif", false},
         {"a%d", false},
         {"a-%d.png.tmp", false},
-        {"100%.png", false},
-        {"a%", false},
-        {"a%s.png", false},
         {"a%3d.png", false},
         {"a%00d.png", false},
         {"a%010d.png", false},
         {"a%0d.png", false},
         {"a%-3d.png", false},
         {"a%ld.png", false},
-        {"a%%%.png", false},
+        {"a%s.png", false},
+        {"a%s-%d.png", false},
+        {"a%-%d.png", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

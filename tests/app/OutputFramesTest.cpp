@@ -229,7 +229,8 @@ TEST(OutputFrames, TheExtensionChoosesTheFormat) {
         {"i.gif", "i.gif", "\x89PNG", true},
         {"j-%d.bmp", "j-0.bmp", "BM", true},
         {"k-%d.jpg", "k-0.jpg", "\xff\xd8\xff", false},
-        {"100%%.ppm", "100%.ppm", "P6", true},
+        {"100%.ppm", "100%.ppm", "P6", true},
+        {"l-%d-100%%.ppm", "l-0-100%.ppm", "P6", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
