@@ -35,6 +35,14 @@ i64 ClampToIndex(double v, i64 lo, i64 hi) {
     return static_cast<i64>(v);
 }
 
+// color over dst by weight / 256 (0 .. 256), each channel rounded.
+QRgb Mix(QRgb dst, QRgb color, int weight) {
+    const int rest = 256 - weight;
+    const auto channel = [&](int c, int d) { return (c * weight + d * rest + 128) >> 8; };
+    return qRgb(channel(qRed(color), qRed(dst)), channel(qGreen(color), qGreen(dst)),
+                channel(qBlue(color), qBlue(dst)));
+}
+
 } // namespace
 
 RasterSurface::RasterSurface(QImage& image)
@@ -66,16 +74,31 @@ void RasterSurface::Line(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
         return;
     }
     if (Abs(dx) >= Abs(dy)) {
-        Walk<false>(x0, y0, dx, dy, color);
+        Walk<false, false>(x0, y0, dx, dy, color);
     } else {
-        Walk<true>(y0, x0, dy, dx, color);
+        Walk<true, false>(y0, x0, dy, dx, color);
+    }
+}
+
+void RasterSurface::SmoothLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
+    const i64 dx = x1 - x0;
+    const i64 dy = y1 - y0;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    if (Abs(dx) >= Abs(dy)) {
+        Walk<false, true>(x0, y0, dx, dy, color);
+    } else {
+        Walk<true, true>(y0, x0, dy, dx, color);
     }
 }
 
 // Walks the major axis a (x, or y when Steep) from a0 for |da| steps, the end
 // left out; the minor coordinate of step i is b0 + floor(db * i / |da| + 1/2),
-// kept as an exact remainder from one step to the next.
-template <bool Steep>
+// kept as an exact remainder from one step to the next. Smooth also shades
+// the neighbour on the exact line's side, which may lie inside the image when
+// the pixel itself does not.
+template <bool Steep, bool Smooth>
 void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
     const i64 extentA = Steep ? m_height : m_width;
     const i64 extentB = Steep ? m_width : m_height;
@@ -96,9 +119,11 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
         return;
     }
 
-    // Steps whose minor coordinate lies inside: b0 + db * i / d in [-1/2, extentB - 1/2).
-    // The bounds are estimated in doubles and widened; every pixel is still
-    // tested exactly below.
+    // Steps whose minor coordinate lies inside: b0 + db * i / d in [-1/2, extentB - 1/2),
+    // a pixel further either way for the neighbours of Smooth. The bounds are
+    // estimated in doubles and widened; every pixel is still tested exactly
+    // below.
+    const double reach = Smooth ? 1.5 : 0.5;
     bool checkMinor = false;
     const bool inside = a0 >= 0 && a0 < extentA && b0 >= 0 && b0 < extentB && a0 + da >= 0 &&
                         a0 + da < extentA && b0 + db >= 0 && b0 + db < extentB;
@@ -109,8 +134,9 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
             }
         } else {
             const double scale = static_cast<double>(d) / static_cast<double>(db);
-            double lo = (-0.5 - static_cast<double>(b0)) * scale;
-            double hi = (static_cast<double>(extentB) - 0.5 - static_cast<double>(b0)) * scale;
+            double lo = (-reach - static_cast<double>(b0)) * scale;
+            double hi =
+                (static_cast<double>(extentB) - 1 + reach - static_cast<double>(b0)) * scale;
             if (lo > hi) {
                 std::swap(lo, hi);
             }
@@ -145,9 +171,32 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
         const i64 y = Steep ? a : b;
         reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x] = color;
     };
+    // Smooth: the exact minor coordinate is b + (e - d) / 2d; the neighbour
+    // on its side gets |e - d| / 2d of the colour, in 256ths, the pixel the rest.
+    const auto shade = [bits, stride, color, extentB, d, twoD](i64 a, i64 b, i64 e, bool shown) {
+        const i64 off = e - d;
+        const int weight = static_cast<int>((Abs(off) * 256 + d) / twoD);
+        const auto at = [&](i64 minor) -> QRgb& {
+            const i64 x = Steep ? minor : a;
+            const i64 y = Steep ? a : minor;
+            return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x];
+        };
+        if (shown) {
+            QRgb& p = at(b);
+            p = Mix(p, color, 256 - weight);
+        }
+        const i64 n = off > 0 ? b + 1 : b - 1;
+        if (weight > 0 && n >= 0 && n < extentB) {
+            QRgb& p = at(n);
+            p = Mix(p, color, weight);
+        }
+    };
     i64 a = a0 + step * first;
     for (i64 i = first; i <= last; ++i) {
-        if (!checkMinor || (b >= 0 && b < extentB)) {
+        const bool shown = !checkMinor || (b >= 0 && b < extentB);
+        if constexpr (Smooth) {
+            shade(a, b, e, shown);
+        } else if (shown) {
             plot(a, b);
         }
         a += step;

@@ -29,6 +29,16 @@ public:
     // differ only at the two ends.
     void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb color);
 
+    // The same line antialiased: at every step along the longer axis, the
+    // pixel Line paints gets color by 1 - |o| over what is there, and its
+    // neighbour across the line on the side of the exact line by |o|, where o
+    // (|o| <= 1/2) is how far the exact line passes from that pixel's centre.
+    // So the pixels of Line are kept, in their full colour where the line runs
+    // through their centres, and the only other pixels touched are their
+    // neighbours, by at most half. The end pixel is left out, so that the
+    // lines of a polyline blend their common pixels once.
+    void SmoothLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb color);
+
     // A line of the given width (2 or more): every pixel whose centre lies within
     // width / 2 of the segment, so the ends are rounded and the end point is
     // painted. Odd widths are centred on the pixels of the segment; even widths
@@ -48,7 +58,7 @@ private:
         return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
     }
     void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb color);
-    template <bool Steep>
+    template <bool Steep, bool Smooth>
     void Walk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db, QRgb color);
 
     uchar* m_bits = nullptr;
