@@ -1,0 +1,210 @@
+// The window on screens of high density. Qt's offscreen platform is given
+// two screens from a configuration file, the first of the device pixel ratio
+// that --screen-ratio names (the program runs once for each ratio it is
+// registered with) and a second of another, so that a window shows on the
+// first and can move to the second. What the view shows there, device pixel
+// for device pixel, is the picture of oskelt --output --scale.
+
+#include "tests/app/ProgramRun.h"
+#include "tests/app/ShellTestFixture.h"
+#include "tests/platform/PixelPicture.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+double gRatio = 1;
+
+// The ratio of the second screen.
+double OtherRatio() {
+    return gRatio == 2 ? 1.5 : 2;
+}
+
+std::string RatioText(double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", ratio);
+    return text;
+}
+
+// Two screens side by side, large enough for the windows of the tests.
+QString ScreenConfiguration() {
+    const auto screen = [](const char* name, int x, double ratio) {
+        return QStringLiteral("{\"name\": \"%1\", \"x\": %2, \"y\": 0, \"width\": 6000, "
+                              "\"height\": 4000, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, "
+                              "\"dpr\": %3}")
+            .arg(QString::fromLatin1(name))
+            .arg(x)
+            .arg(ratio);
+    };
+    return QStringLiteral("{\"screens\": [%1, %2]}")
+        .arg(screen("first", 0, gRatio), screen("second", 6000, OtherRatio()));
+}
+
+class HighDensity : public ShellTest {
+protected:
+    QAbstractScrollArea& Area() { return *static_cast<QAbstractScrollArea*>(View().GetWidget()); }
+
+    // Starts on the scene and waits until the window shows its picture.
+    void StartShowing(const std::string& scene) {
+        ASSERT_TRUE(Start({scene}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+        ASSERT_EQ(Window().screen(), QGuiApplication::primaryScreen());
+        WaitForPicture(gRatio);
+    }
+
+    // Waits until the view has drawn its picture at ratio.
+    void WaitForPicture(double ratio) {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return View().GetPixelScale().GetRatio() == ratio && View().IsPictureValid() &&
+                   View().GetContentScale() == ratio;
+        })) << "the view draws at "
+            << View().GetPixelScale().GetRatio();
+    }
+
+    // What the window shows of its view, in the screen's pixels.
+    QImage Shown() {
+        return View().GetClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // oskelt --output with --scale ratio and the extra arguments.
+    QImage Written(const std::string& scene, double ratio,
+                   const std::vector<std::string>& extra = {}) {
+        const std::string out = OutputPath("-" + RatioText(ratio) + ".png");
+        std::vector<std::string> args = {"--output", out, "--scale", RatioText(ratio)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(scene);
+        const ProgramRun run = RunProgram(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// Equal pictures, or both saved in the test's output folder.
+testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected,
+                                     const std::string& what) {
+    if (actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    const std::string name = pixel::OutputName(what + "-" + RatioText(gRatio));
+    const QString dir = QString(OSKELT_TEST_OUTPUT_DIR) + "/";
+    actual.save(dir + QString::fromStdString("actual-" + name + ".png"));
+    expected.save(dir + QString::fromStdString("expected-" + name + ".png"));
+    return testing::AssertionFailure()
+           << what << ": the window shows " << actual.width() << " x " << actual.height()
+           << " pixels, the file has " << expected.width() << " x " << expected.height()
+           << "; saved as actual-" << name << ".png and expected-" << name << ".png in "
+           << OSKELT_TEST_OUTPUT_DIR;
+}
+
+// The example, and scenes whose sizes times 1.25, 1.5 or 1.75 fall between
+// two device pixels.
+struct SceneCase {
+    const char* name;
+    const char* size;
+};
+
+void PrintTo(const SceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HighDensityScene : public HighDensity, public testing::WithParamInterface<SceneCase> {
+protected:
+    std::string Scene() {
+        const std::string example = ReadFile(kExample);
+        const std::string size = GetParam().size;
+        return WriteScene(std::string(example).replace(example.find("640 480"), 7, size));
+    }
+};
+
+TEST_P(HighDensityScene, TheWindowFitsItsPictureWithoutScrollBars) {
+    const std::string scene = Scene();
+    StartShowing(scene);
+    EXPECT_FALSE(Area().horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(Area().verticalScrollBar()->isVisible());
+    const CSize size = Doc().GetPictureSize();
+    EXPECT_EQ(Area().viewport()->size(), QSize(size.cx, size.cy));
+}
+
+TEST_P(HighDensityScene, TheWindowShowsThePictureOfOutputScale) {
+    const std::string scene = Scene();
+    StartShowing(scene);
+    const QImage shown = Shown();
+    EXPECT_EQ(shown.devicePixelRatio(), gRatio);
+    EXPECT_TRUE(SamePicture(shown, Written(scene, gRatio), "crisp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HighDensityScene,
+                         testing::Values(SceneCase{"even", "640 480"}, SceneCase{"odd", "641 481"},
+                                         SceneCase{"small", "333 277"}),
+                         [](const testing::TestParamInfo<SceneCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HighDensity, AMoveToAScreenOfAnotherRatioDrawsThePictureAgain) {
+    StartShowing(kExample);
+    const Matrix4 rotation = View().GetRotation();
+    QScreen* second = QGuiApplication::screens().at(1);
+    Window().move(second->geometry().topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window().screen() == second; }));
+    WaitForPicture(OtherRatio());
+    EXPECT_TRUE(SamePicture(Shown(), Written(kExample, OtherRatio()), "second"));
+    EXPECT_EQ(View().GetRotation(), rotation) << "the camera stays";
+
+    Window().move(QPoint(20, 20));
+    WaitForPicture(gRatio);
+    EXPECT_TRUE(SamePicture(Shown(), Written(kExample, gRatio), "first again"));
+}
+
+// A picture as wide as a bitmap may be cannot be made at a ratio above 1: the
+// view draws it at 1, which Qt scales, rather than show nothing.
+TEST_F(HighDensity, APictureTooLargeForTheRatioIsDrawnAtOne) {
+    const std::string example = ReadFile(kExample);
+    const std::string scene =
+        WriteScene(std::string(example).replace(example.find("640 480"), 7, "16000 40"));
+    ASSERT_TRUE(Start({scene}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
+    EXPECT_TRUE(View().HasPicture());
+    EXPECT_EQ(View().GetPixelScale().GetRatio(), 1.0);
+    EXPECT_EQ(View().GetPicture().GetSize(), CSize(16000, 40));
+    EXPECT_EQ(View().GetContentScale(), 1.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        constexpr const char* kOption = "--screen-ratio=";
+        if (std::strncmp(argv[i], kOption, std::strlen(kOption)) == 0) {
+            gRatio = std::strtod(argv[i] + std::strlen(kOption), nullptr);
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    testing::InitGoogleTest(&count, args.data());
+    const QTemporaryDir dir;
+    const QString configuration = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(configuration);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write(ScreenConfiguration().toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write the screens' configuration\n");
+        return 1;
+    }
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + configuration).toLocal8Bit());
+    QApplication app(count, args.data());
+    return RUN_ALL_TESTS();
+}
