@@ -38,8 +38,7 @@ public:
     // nor a new name (CAtomicFile::RefusalOf), or it is the scene file itself
     // (links and other names of it included).
     static int Run(const FramePattern& output, const std::string& scenePath,
-                   const std::vector<CameraStep>& steps, const Drawing& drawing,
-                   std::ostream& err);
+                   const std::vector<CameraStep>& steps, const Drawing& drawing, std::ostream& err);
 
     // Applies step once, whatever its times, to view as the mouse or the menu
     // would: a drag is a left-button press, one move and a release.

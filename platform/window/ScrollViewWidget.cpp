@@ -86,8 +86,7 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
 
 } // namespace
 
-ScrollViewWidget::ScrollViewWidget(CScrollView* view)
-    : m_view(view), m_ratio(devicePixelRatioF()) {
+ScrollViewWidget::ScrollViewWidget(CScrollView* view) : m_view(view), m_ratio(devicePixelRatioF()) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
 }
