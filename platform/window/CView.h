@@ -33,6 +33,18 @@ public:
     virtual void OnDraw(CDC* dc) = 0;
     // After a document was attached, created or opened: asks for a repaint.
     virtual void OnInitialUpdate();
+    // The framework is about to empty or refill the view's document (File >
+    // New, File > Open) and calls OnDocumentChanging first; a view that reads
+    // the document on other threads stops them there. OnDocumentChanged
+    // follows whether or not the change succeeded, before the initial update
+    // of one that did. The base does nothing.
+    virtual void OnDocumentChanging() {}
+    virtual void OnDocumentChanged() {}
+    // In place of the initial update after the framework read the document
+    // again from its file (a reload on change); a view that can keep what the
+    // user made of it (a camera, a scroll position) across a reload does so
+    // here. The base runs OnInitialUpdate.
+    virtual void OnDocumentReloaded() { OnInitialUpdate(); }
 
     virtual void OnLButtonDown(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);
