@@ -1,7 +1,10 @@
 #include "app/CMainFrame.h"
 
 #include "app/Resource.h"
+#include "platform/core/CDocument.h"
 #include "platform/core/CSize.h"
+#include "platform/window/CSingleDocTemplate.h"
+#include "platform/window/CWinApp.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 
@@ -10,6 +13,8 @@
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
+ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -53,11 +58,26 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
     if (auto* view = dynamic_cast<COskeltView*>(GetActiveView())) {
         view->SetParametersEditor(&m_parametersEditor);
     }
+    if (const CWinApp* app = AfxGetApp()) {
+        m_reloadOnChange = app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0;
+    }
+    m_fileWatcher.SetActive(m_reloadOnChange);
+    m_fileWatcher.SetHandler([this] { OnFileChanged(); });
     return 0;
 }
 
 void CMainFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     CFrameWnd::InitialUpdateFrame(pDoc, bMakeVisible);
+    ShowPictureStatus();
+    WatchDocument(pDoc);
+}
+
+void CMainFrame::OnDocumentReloaded(CDocument* pDoc) {
+    CFrameWnd::OnDocumentReloaded(pDoc);
+    ShowPictureStatus();
+}
+
+void CMainFrame::ShowPictureStatus() {
     const auto* view = dynamic_cast<const COskeltView*>(GetActiveView());
     const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
     if (doc != nullptr && !view->HasPicture()) {
@@ -67,4 +87,37 @@ void CMainFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     } else {
         SetMessageText(AFX_IDS_IDLEMESSAGE);
     }
+}
+
+void CMainFrame::WatchDocument(CDocument* pDoc) {
+    m_fileWatcher.Watch(pDoc != nullptr ? pDoc->GetPathName() : CString());
+}
+
+void CMainFrame::OnFileChanged() {
+    CWinApp* app = AfxGetApp();
+    CSingleDocTemplate* docTemplate = app != nullptr ? app->GetDocTemplate() : nullptr;
+    if (docTemplate == nullptr || docTemplate->GetFrame() != this) {
+        return;
+    }
+    // An Open in progress may show a message box: the reload waits for it.
+    if (docTemplate->IsChangingDocument()) {
+        m_fileWatcher.Postpone();
+        return;
+    }
+    CString message;
+    if (!docTemplate->ReloadDocumentFile(message) && !message.IsEmpty()) {
+        SetMessageText(message);
+    }
+}
+
+void CMainFrame::OnViewReloadOnChange() {
+    m_reloadOnChange = !m_reloadOnChange;
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSettingsSection, kReloadOnChangeEntry, m_reloadOnChange ? 1 : 0);
+    }
+    m_fileWatcher.SetActive(m_reloadOnChange);
+}
+
+void CMainFrame::OnUpdateViewReloadOnChange(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_reloadOnChange ? 1 : 0);
 }

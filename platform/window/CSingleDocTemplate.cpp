@@ -66,6 +66,18 @@ bool ReadWholeFile(const CString& path, std::string& bytes, CString& message) {
     return true;
 }
 
+// Set while it lives.
+class Flag {
+public:
+    explicit Flag(bool& flag) : m_flag(flag) { m_flag = true; }
+    Flag(const Flag&) = delete;
+    Flag& operator=(const Flag&) = delete;
+    ~Flag() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
 // While it lives, the view has let go of the document: it is told before the
 // document changes and after, whether or not the change succeeded.
 class DocumentChange {
@@ -157,6 +169,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* lpszPathName, BOO
     }
 
     BOOL opened = FALSE;
+    const Flag changing(m_changing);
     if (lpszPathName == nullptr) {
         SetDefaultTitle(m_document.get());
         opened = m_document->OnNewDocument();
@@ -185,9 +198,11 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* lpszPathName, BOO
 
 BOOL CSingleDocTemplate::ReloadDocumentFile(CString& message) {
     message.Empty();
-    if (m_document == nullptr || m_frame == nullptr || m_document->GetPathName().IsEmpty()) {
+    if (m_changing || m_document == nullptr || m_frame == nullptr ||
+        m_document->GetPathName().IsEmpty()) {
         return FALSE;
     }
+    const Flag changing(m_changing);
     const CString path = m_document->GetPathName();
     CWaitCursor wait;
     // Both loads read these bytes: the file may change again between them.

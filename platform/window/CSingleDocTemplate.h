@@ -55,8 +55,9 @@ public:
     // for Open, and the frame's OnDocumentReloaded follows. Otherwise nothing
     // changes and message says why, on one line ("File is corrupt or has
     // invalid format: line 4: ...", "Cannot open the file ...: No such file or
-    // directory"). TRUE for a reload that was carried out; FALSE also without a
-    // document, a frame or a path.
+    // directory"). TRUE for a reload that was carried out; FALSE, with message
+    // empty, without a document, a frame or a path, and while the document is
+    // changing already (IsChangingDocument).
     BOOL ReloadDocumentFile(CString& message);
 
     // The most a reload reads into memory: 64 MiB, far beyond any scene
@@ -67,6 +68,10 @@ public:
     BOOL GetDocString(CString& rString, DocStringIndex index) const;
     // The docName part, or "Untitled" when it is empty.
     void SetDefaultTitle(CDocument* pDocument) const;
+
+    // A New, Open or reload is under way: the document is being read (a
+    // message box about it may be open), and no other change may start.
+    bool IsChangingDocument() const { return m_changing; }
 
     CDocument* GetDocument() const { return m_document.get(); }
     CFrameWnd* GetFrame() const { return m_frame.get(); }
@@ -82,4 +87,5 @@ private:
     const CRuntimeClass* m_pViewClass;
     std::unique_ptr<CDocument> m_document;
     std::unique_ptr<CFrameWnd> m_frame;
+    bool m_changing = false;
 };

@@ -121,6 +121,14 @@ void FileWatcher::Disarm() {
     m_armedInode = 0;
 }
 
+void FileWatcher::Postpone() {
+    if (!m_active || m_path.IsEmpty()) {
+        return;
+    }
+    m_fileEvent = true;
+    m_settle.start(kSettleMilliseconds);
+}
+
 void FileWatcher::OnEvent(bool ofFile) {
     if (!m_active || m_path.IsEmpty()) {
         return;

@@ -57,6 +57,10 @@ public:
     // replaced or written since).
     bool HasChanged() const;
 
+    // Calls the handler again kSettleMilliseconds from now, as if the file
+    // had changed once more: for a handler that could not act on a change yet.
+    void Postpone();
+
 private:
     // What tells one state of the file from another.
     struct State {
