@@ -57,6 +57,8 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
 
     if (auto* view = dynamic_cast<COskeltView*>(GetActiveView())) {
         view->SetParametersEditor(&m_parametersEditor);
+        // The window stays free while a large scene is drawn.
+        view->SetBackgroundRebuild(true);
     }
     if (const CWinApp* app = AfxGetApp()) {
         m_reloadOnChange = app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0;

@@ -7,8 +7,9 @@
 #include "platform/window/FileWatcher.h"
 
 // The main window: the toolbar, the status bar and the scene's view. It hands
-// the view the editor that runs the Parameters dialog, and after every initial
-// update says in the status bar when the view could not make its picture.
+// the view the editor that runs the Parameters dialog, has it rebuild its
+// picture in the background, and after every initial update says in the
+// status bar when the view could not make its picture.
 //
 // View > Reload on Change (on unless the settings say otherwise) follows the
 // document's file: when it changes on disk the document template reloads it.

@@ -1,20 +1,30 @@
 // The view's picture rebuild (OnDraw with an out-of-date picture) for the
 // example scene and for the dense scene of three superquadrics of
-// M = P = 200, s = 4, in segments per second; and one paint of a valid picture,
-// which is only a copy.
+// M = P = 200, s = 4 (958,815 segments, 800 x 600), on 1 and 2 threads and on
+// as many as the process may use (the argument 0); in wall time, since the
+// work is spread over threads. The straightforward rebuild (each point from
+// GetPoint, each segment through DrawSegment, one thread) is measured beside
+// it; and one paint of a valid picture, which is only a copy.
+//
+// Run under taskset to give the process 1 or 2 cores:
+//     taskset -c 0,1 build/bench/oskelt_bench --benchmark_filter=Rebuild
 
+#include "math/Translation.h"
+#include "math/Vector4.h"
 #include "platform/core/CArchive.h"
+#include "platform/draw/CBrush.h"
 #include "platform/draw/CPaintDC.h"
+#include "platform/draw/CPen.h"
+#include "platform/draw/GdiConstants.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace {
@@ -23,18 +33,6 @@ const char* const kThreeSpheres = "640 480\n0.01 0.5\n"
                                   "1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n";
 const char* const kDense = "800 600\n0.01 0.5\n"
                            "1 1 1 1 1 200 200 4\n0.5 2 1 1 1 200 200 4\n2 0.3 1 1 1 200 200 4\n";
-
-// The view's widget needs an application; it is never shown.
-void EnsureApplication() {
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "oskelt_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-}
 
 std::int64_t SegmentsOf(const COskeltDoc& doc) {
     std::int64_t n = 0;
@@ -47,10 +45,6 @@ std::int64_t SegmentsOf(const COskeltDoc& doc) {
     return n;
 }
 
-struct ApplicationFirst {
-    ApplicationFirst() { EnsureApplication(); }
-};
-
 struct Scene {
     explicit Scene(const char* text) {
         const std::string bytes(text);
@@ -58,6 +52,9 @@ struct Scene {
         doc.Serialize(ar);
         view.SetDocument(&doc);
         view.OnInitialUpdate();
+        // One drag step, as the goal is stated for.
+        view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
+        view.OnMouseMove(MK_LBUTTON, CPoint(3, 1));
         const CSize size = doc.GetPictureSize();
         window = QImage(size.cx, size.cy, QImage::Format_RGB32);
     }
@@ -67,7 +64,6 @@ struct Scene {
         view.OnDraw(&dc);
     }
 
-    ApplicationFirst application;
     COskeltDoc doc;
     COskeltView view;
     QImage window;
@@ -75,6 +71,7 @@ struct Scene {
 
 void Rebuild(benchmark::State& state, const char* text) {
     Scene scene(text);
+    scene.view.SetRenderThreadCount(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         scene.view.InvalidatePicture();
         scene.Paint();
@@ -87,12 +84,74 @@ void Rebuild(benchmark::State& state, const char* text) {
 void BM_RebuildThreeSpheres(benchmark::State& state) {
     Rebuild(state, kThreeSpheres);
 }
-BENCHMARK(BM_RebuildThreeSpheres)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildThreeSpheres)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildDenseScene(benchmark::State& state) {
     Rebuild(state, kDense);
 }
-BENCHMARK(BM_RebuildDenseScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildDenseScene)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The rebuild as the view made it before it had the fast road: every point
+// through GetPoint, transformed and divided by |w| once as the end of one
+// segment and kept as the start of the next, every segment through
+// DrawSegment's six cuts, on one thread.
+void StraightforwardRebuild(Scene& scene, CDC& dc) {
+    COskeltView& view = scene.view;
+    const CSize size = scene.doc.GetPictureSize();
+    dc.FillRect(CRect(CPoint(0, 0), size), GetSysColorBrush(COLOR_WINDOW));
+    CGdiObject* brush = dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(view.GetViewport());
+    dc.SelectObject(brush);
+    const Matrix4 camera =
+        (view.GetProjection() * Translation(Vector3(0, 0, -view.GetDistance()))) *
+        view.GetRotation();
+    const auto normalize = [](const Vector4& p) {
+        return Vector3(Vector3(p.x(), p.y(), p.z()) / std::fabs(p.w()));
+    };
+    for (int i = 0; i < scene.doc.GetWireframeCount(); ++i) {
+        const Wireframe* w = scene.doc.GetWireframe(i);
+        const Matrix4 m = camera * w->GetTransform();
+        CPen pen(PS_SOLID, w->GetPenWidth(), w->GetColor());
+        CPen* previous = dc.SelectObject(&pen);
+        for (int j = 0; j < w->GetPolylineCount(); ++j) {
+            const int count = w->GetPointCount(j);
+            if (count < 2) {
+                continue;
+            }
+            Vector3 a = normalize(m * Vector4(w->GetPoint(j, 0), 1));
+            for (int k = 0; k + 1 < count; ++k) {
+                const Vector3 b = normalize(m * Vector4(w->GetPoint(j, k + 1), 1));
+                view.DrawSegment(dc, a, b);
+                a = b;
+            }
+        }
+        dc.SelectObject(previous);
+    }
+}
+
+void BM_RebuildDenseSceneStraightforward(benchmark::State& state) {
+    Scene scene(kDense);
+    CDC dc;
+    CBitmap picture;
+    dc.CreateCompatibleDC(nullptr);
+    picture.CreateCompatibleBitmap(&dc, 800, 600);
+    dc.SelectObject(&picture);
+    for (auto _ : state) {
+        StraightforwardRebuild(scene, dc);
+    }
+    state.SetItemsProcessed(state.iterations() * SegmentsOf(scene.doc));
+}
+BENCHMARK(BM_RebuildDenseSceneStraightforward)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_PaintValidPicture(benchmark::State& state) {
     Scene scene(kDense);
@@ -105,3 +164,32 @@ void BM_PaintValidPicture(benchmark::State& state) {
 BENCHMARK(BM_PaintValidPicture)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A scene near the loader's bound on points (three superquadrics of
+// M = P = 315, s = 10: 5,953,500 of the 6,000,000 points a scene may have) in
+// a picture of 8192 x 8192: the rebuild alone, as a drag step makes it. More
+// than a frame: the window draws it in the background.
+void BM_RebuildPointBoundScene(benchmark::State& state) {
+    const char* const text = "8192 8192\n0.01 0.5\n1 1 1 1 1 315 315 10\n"
+                             "0.5 2 1 1 1 315 315 10\n2 0.3 1 1 1 315 315 10\n";
+    Scene scene(text);
+    if (scene.doc.GetWireframeCount() != 7) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    // Only the off-screen picture is drawn; the copy goes to one pixel.
+    scene.window = QImage(1, 1, QImage::Format_RGB32);
+    scene.view.SetRenderThreadCount(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.view.InvalidatePicture();
+        scene.Paint();
+    }
+    state.SetItemsProcessed(state.iterations() * SegmentsOf(scene.doc));
+}
+BENCHMARK(BM_RebuildPointBoundScene)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // libFuzzer target: a scene and a few camera steps, then one paint through the
 // view's own code. It looks for undefined conversions, pixels outside the
 // picture and non-finite values that slip through clipping; any exception that
-// leaves the paint is a finding too (a loaded scene has no bad index).
+// leaves the paint is a finding too (a loaded scene has no bad index), and so
+// is a picture that differs from the straightforward rebuild's by one pixel.
 //
 // Layout of an input: the steps are read from its end (the last byte counts
 // them, each step's bytes come before that), and whatever is left at the front
@@ -13,6 +14,7 @@
 #include "platform/core/CArchive.h"
 #include "platform/draw/CPaintDC.h"
 #include "scene/COskeltDoc.h"
+#include "tests/view/StraightforwardRebuild.h"
 #include "view/COskeltView.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -164,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(view->IsPictureValid());
     if (view->HasPicture()) {
         Require(view->GetPicture().GetSize() == picture);
+        Require(view->GetPicture().GetImage() == StraightforwardPicture(*view, *doc));
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -16,12 +17,75 @@ int Wrapped(std::int64_t n) {
     return static_cast<int>(static_cast<std::uint32_t>(n));
 }
 
+// The angles of the points. GetPoint and the factor tables both use these, so
+// that a tabulated factor has the bits of the one GetPoint computes.
+double MeridianLongitude(int i, int meridians) {
+    return static_cast<double>(i) / static_cast<double>(meridians) * kPi * 2;
+}
+
+// n == 1 gives 0 / 0: a NaN latitude, which the loader refuses.
+double MeridianLatitude(int j, int n) {
+    return (static_cast<double>(j) / static_cast<double>(n - 1) - kLatitudeOffset) * kPi;
+}
+
+// A parallel of a single point (c == 0) has no remainder to take; it lies at
+// longitude 0.
+double ParallelLongitude(int r, int c) {
+    return c == 0 ? 0.0 : static_cast<double>(r) / static_cast<double>(c) * kPi * 2;
+}
+
+// P == 1 gives 0 / 0 likewise.
+double ParallelLatitude(std::int64_t k, int parallels) {
+    const auto last = std::int64_t{parallels} - 1;
+    return (static_cast<double>(k) / static_cast<double>(last) - kLatitudeOffset) * kPi;
+}
+
+struct Factors {
+    double cosine; // SignedPow(cos angle, e)
+    double sine;   // SignedPow(sin angle, e)
+};
+
+Factors FactorsOf(double angle, double e) {
+    return {SignedPow(std::cos(angle), e), SignedPow(std::sin(angle), e)};
+}
+
+// The point of latitude factors a and longitude factors c.
+Vector3 PointOf(const Factors& a, const Factors& c) {
+    return Vector3(a.cosine * c.cosine, a.cosine * c.sine, a.sine);
+}
+
 } // namespace
+
+// The latitude factors of the meridians' points j and the longitude factors of
+// the parallels' remainders r; either is empty when it is not made.
+struct Quadric::FactorTables {
+    std::vector<Factors> meridianLatitudes;
+    std::vector<Factors> parallelLongitudes;
+};
 
 Quadric::Quadric(double latitudeExponent, double longitudeExponent, int meridianCount,
                  int parallelCount, int subdivision)
     : m_meridianCount(meridianCount), m_parallelCount(parallelCount), m_subdivision(subdivision),
-      m_latitudeExponent(latitudeExponent), m_longitudeExponent(longitudeExponent) {}
+      m_latitudeExponent(latitudeExponent), m_longitudeExponent(longitudeExponent) {
+    auto tables = std::make_shared<FactorTables>();
+    const std::int64_t n = std::int64_t{subdivision} * parallelCount - 1;
+    if (meridianCount > 0 && n > 0 && n <= kMaxFactorTable) {
+        tables->meridianLatitudes.reserve(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j) {
+            tables->meridianLatitudes.push_back(
+                FactorsOf(MeridianLatitude(j, static_cast<int>(n)), latitudeExponent));
+        }
+    }
+    const std::int64_t c = std::int64_t{subdivision} * meridianCount;
+    if (parallelCount > 0 && c > 0 && c <= kMaxFactorTable) {
+        tables->parallelLongitudes.reserve(static_cast<std::size_t>(c));
+        for (int r = 0; r < c; ++r) {
+            tables->parallelLongitudes.push_back(
+                FactorsOf(ParallelLongitude(r, static_cast<int>(c)), longitudeExponent));
+        }
+    }
+    m_tables = std::move(tables);
+}
 
 int Quadric::GetPolylineCount() const {
     return Wrapped(std::int64_t{m_meridianCount} + m_parallelCount);
@@ -35,29 +99,65 @@ int Quadric::GetPointCount(int i) const {
     return Wrapped(std::int64_t{m_subdivision} * m_meridianCount + 1);
 }
 
+int Quadric::GetFactorTableSize() const {
+    if (m_tables == nullptr) {
+        return 0;
+    }
+    return static_cast<int>(m_tables->meridianLatitudes.size() +
+                            m_tables->parallelLongitudes.size());
+}
+
 Vector3 Quadric::GetPoint(int i, int j) const {
     CheckPointIndex(i, j);
     double theta = 0;
     double phi = 0;
     if (i < m_meridianCount) {
-        const int n = GetPointCount(i);
-        theta = static_cast<double>(i) / static_cast<double>(m_meridianCount) * kPi * 2;
-        // n == 1 gives 0 / 0: a NaN latitude, which the loader refuses.
-        phi = (static_cast<double>(j) / static_cast<double>(n - 1) - kLatitudeOffset) * kPi;
+        theta = MeridianLongitude(i, m_meridianCount);
+        phi = MeridianLatitude(j, GetPointCount(i));
     } else {
         const int c = GetPointCount(i) - 1;
-        // A parallel of a single point (c == 0) has no remainder to take; it
-        // lies at longitude 0.
         const int r = c == 0 ? 0 : j % c;
-        theta = c == 0 ? 0.0 : static_cast<double>(r) / static_cast<double>(c) * kPi * 2;
-        // P == 1 gives 0 / 0 likewise.
-        const auto k = std::int64_t{i} - m_meridianCount;
-        const auto last = std::int64_t{m_parallelCount} - 1;
-        phi = (static_cast<double>(k) / static_cast<double>(last) - kLatitudeOffset) * kPi;
+        theta = ParallelLongitude(r, c);
+        phi = ParallelLatitude(std::int64_t{i} - m_meridianCount, m_parallelCount);
     }
     const double a = SignedPow(std::cos(phi), m_latitudeExponent);
     const double b = SignedPow(std::sin(phi), m_latitudeExponent);
     const double c = SignedPow(std::cos(theta), m_longitudeExponent);
     const double d = SignedPow(std::sin(theta), m_longitudeExponent);
     return Vector3(a * c, a * d, b);
+}
+
+void Quadric::GetPoints(int i, int first, int count, Vector3* points) const {
+    CheckPointRange(i, first, count);
+    const int n = GetPointCount(i);
+    if (i < m_meridianCount) {
+        const Factors longitude =
+            FactorsOf(MeridianLongitude(i, m_meridianCount), m_longitudeExponent);
+        const Factors* table = m_tables != nullptr && !m_tables->meridianLatitudes.empty()
+                                   ? m_tables->meridianLatitudes.data()
+                                   : nullptr;
+        for (int k = 0; k < count; ++k) {
+            const int j = first + k;
+            const Factors latitude =
+                table != nullptr ? table[j] : FactorsOf(MeridianLatitude(j, n), m_latitudeExponent);
+            points[k] = PointOf(latitude, longitude);
+        }
+        return;
+    }
+    const int c = n - 1;
+    const Factors latitude = FactorsOf(
+        ParallelLatitude(std::int64_t{i} - m_meridianCount, m_parallelCount), m_latitudeExponent);
+    const Factors* table = m_tables != nullptr && !m_tables->parallelLongitudes.empty()
+                               ? m_tables->parallelLongitudes.data()
+                               : nullptr;
+    // The remainder j mod c, kept from one point to the next.
+    int r = c == 0 ? 0 : first % c;
+    for (int k = 0; k < count; ++k) {
+        const Factors longitude =
+            table != nullptr ? table[r] : FactorsOf(ParallelLongitude(r, c), m_longitudeExponent);
+        points[k] = PointOf(latitude, longitude);
+        if (++r >= c) {
+            r = 0;
+        }
+    }
 }

@@ -2,13 +2,25 @@
 
 #include "scene/Wireframe.h"
 
+#include <memory>
+
 // A superquadric on the unit scale, z the polar axis, drawn as M meridians
 // (polylines 0 .. M-1, pole to pole) and P parallels (polylines M .. M+P-1,
 // south to north, each closed). A meridian has s*P - 1 points, a parallel
 // s*M + 1, in 32-bit int arithmetic: with P = 0 a meridian reports -1 points
 // and draws nothing.
+//
+// Every meridian has the same latitudes and every parallel the same
+// longitudes, so the factors SignedPow(cos, e) and SignedPow(sin, e) of a
+// point take only s*P - 1 + s*M distinct values besides one pair per polyline.
+// GetPoints takes them from tables made once, at construction, by the very
+// operations GetPoint uses, so both give the same bits. A table longer than
+// kMaxFactorTable is not made (a scene of a few long polylines shares little):
+// its factors are computed for each point as GetPoint does.
 class Quadric : public Wireframe {
 public:
+    static constexpr int kMaxFactorTable = 1 << 16;
+
     Quadric() = default;
     Quadric(double latitudeExponent, double longitudeExponent, int meridianCount, int parallelCount,
             int subdivision);
@@ -19,6 +31,7 @@ public:
     int GetPolylineCount() const override;
     int GetPointCount(int i) const override;
     Vector3 GetPoint(int i, int j) const override;
+    void GetPoints(int i, int first, int count, Vector3* points) const override;
 
     int GetMeridianCount() const { return m_meridianCount; }
     int GetParallelCount() const { return m_parallelCount; }
@@ -26,10 +39,17 @@ public:
     double GetLatitudeExponent() const { return m_latitudeExponent; }
     double GetLongitudeExponent() const { return m_longitudeExponent; }
 
+    // The number of factor pairs tabulated: 0 for none.
+    int GetFactorTableSize() const;
+
 private:
+    struct FactorTables;
+
     int m_meridianCount = 0;
     int m_parallelCount = 0;
     int m_subdivision = 0;
     double m_latitudeExponent = 0.0;
     double m_longitudeExponent = 0.0;
+    // Shared by copies, which have the same fields; never changed once made.
+    std::shared_ptr<const FactorTables> m_tables;
 };

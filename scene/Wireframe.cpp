@@ -3,6 +3,8 @@
 #include "math/IdentityMatrix.h"
 #include "platform/core/CInvalidArgException.h"
 
+#include <cstdint>
+
 Wireframe::Wireframe() : m_transform(IdentityMatrix<4>()) {}
 
 Wireframe::~Wireframe() = default;
@@ -21,5 +23,19 @@ void Wireframe::CheckPointIndex(int i, int j) const {
     CheckPolylineIndex(i);
     if (j < 0 || j >= GetPointCount(i)) {
         throw new CInvalidArgException();
+    }
+}
+
+void Wireframe::CheckPointRange(int i, int first, int count) const {
+    CheckPolylineIndex(i);
+    if (first < 0 || count < 0 || std::int64_t{first} + count > GetPointCount(i)) {
+        throw new CInvalidArgException();
+    }
+}
+
+void Wireframe::GetPoints(int i, int first, int count, Vector3* points) const {
+    CheckPointRange(i, first, count);
+    for (int k = 0; k < count; ++k) {
+        points[k] = GetPoint(i, first + k);
     }
 }

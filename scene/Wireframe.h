@@ -19,6 +19,12 @@ public:
     virtual int GetPolylineCount() const = 0;
     virtual int GetPointCount(int i) const = 0;
     virtual Vector3 GetPoint(int i, int j) const = 0;
+    // Points first .. first + count - 1 of polyline i into points[0 .. count - 1],
+    // each bit for bit what GetPoint(i, j) gives: the batch form of GetPoint for
+    // callers that walk a polyline. The polyline index is tested as GetPoint
+    // tests it, then the whole range against GetPointCount(i), before anything
+    // is written. Several threads may call it at once on one object.
+    virtual void GetPoints(int i, int first, int count, Vector3* points) const;
 
     const Matrix4& GetTransform() const { return m_transform; }
     // m_transform becomes m * m_transform: successive calls apply in the
@@ -37,6 +43,7 @@ protected:
 
     void CheckPolylineIndex(int i) const;
     void CheckPointIndex(int i, int j) const;
+    void CheckPointRange(int i, int first, int count) const;
 
 private:
     Matrix4 m_transform;

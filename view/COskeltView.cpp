@@ -1,82 +1,161 @@
 #include "view/COskeltView.h"
 
-#include "math/IdentityMatrix.h"
-#include "math/Perspective.h"
-#include "math/Rotation.h"
-#include "math/Translation.h"
-#include "math/Vector2.h"
-#include "math/Vector4.h"
+#include "platform/core/CException.h"
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
-#include "platform/window/CWaitCursor.h"
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
-#include "view/ClipSegmentToPlane.h"
 #include "view/ParametersEditor.h"
+#include "view/PixelPolylines.h"
+#include "view/ViewVolume.h"
+#include "view/WireframeRenderer.h"
+#include "view/WorkerThreads.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <optional>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The view volume, in the order the planes are applied: inside is n.p <= tol.
-// The tolerances keep edges that lie exactly on a plane, as the camera places
-// the front of the scene's box on the near plane and its sides on x = +-1.
-struct ClipPlane {
-    double nx, ny, nz;
-    double tol;
-};
-constexpr ClipPlane kClipPlanes[] = {
-    {-1, 0, 0, 1.000001}, {1, 0, 0, 1.000001}, {0, -1, 0, 1.000001},
-    {0, 1, 0, 1.000001},  {0, 0, 1, 0.000001}, {0, 0, -1, 1.000001},
-};
+// A background rebuild has finished or failed.
+constexpr UINT kRebuiltMessage = WM_APP + 1;
 
 bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
-// floor(v * 1e6 + 0.5) / 1e6: six decimals, halves upwards.
-double Snap6(double v) {
-    return std::floor(v * 1000000 + 0.5) / 1000000;
-}
-
-// A homogeneous point divided by |w|, so that the signs of x and y survive a
-// negative w (every point in front of the camera has one).
-Vector3 Normalize(const Vector4& p) {
-    return Vector3(p.x(), p.y(), p.z()) / std::fabs(p.w());
-}
-
-// Rebuilding a picture of more points than this takes long enough to show
-// the busy cursor: some 0.4 s in a debug build, which draws about 600,000
-// segments a second. Below it the cursor would only flicker during a drag.
+// A picture of more points than this takes long enough to rebuild to show the
+// busy cursor. Below it the cursor would only flicker during a drag.
 constexpr std::int64_t kBusyPointCount = 250000;
 
 std::int64_t PointCount(const COskeltDoc& doc) {
     std::int64_t points = 0;
     for (int i = 0; i < doc.GetWireframeCount(); ++i) {
         const Wireframe* w = doc.GetWireframe(i);
-        for (int j = 0; j < w->GetPolylineCount(); ++j) {
+        for (int j = 0; j < w->GetPolylineCount() && points <= kBusyPointCount; ++j) {
             points += w->GetPointCount(j);
         }
     }
     return points;
 }
 
-// Selects a pen into a context for one scope and selects the previous one back
-// on the way out, exceptions included, so that no pen is destroyed selected.
-class PenSelection {
+void Discard(std::exception_ptr e) {
+    if (!e) {
+        return;
+    }
+    try {
+        std::rethrow_exception(e);
+    } catch (CException* x) {
+        x->Delete();
+    } catch (...) {
+    }
+}
+
+// What a rebuild needs, taken from the view and the document on the
+// application's thread: a rebuild in the background reads nothing else of
+// them but the wireframes' geometry.
+struct Snapshot {
+    std::uint64_t state = 0;
+    CSize size;
+    Camera camera;
+    std::vector<WireframeRenderer::Item> items;
+    struct Pen {
+        int width;
+        COLORREF color;
+    };
+    std::vector<Pen> pens;
+    int threadCount = 0;
+};
+
+Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera) {
+    Snapshot s;
+    s.size = doc.GetPictureSize();
+    s.camera = camera;
+    const Matrix4 cameraMatrix = camera.GetSceneMatrix();
+    for (int i = 0; i < doc.GetWireframeCount(); ++i) {
+        const Wireframe* w = doc.GetWireframe(i);
+        s.items.push_back({w, cameraMatrix * w->GetTransform()});
+        s.pens.push_back({w->GetPenWidth(), w->GetColor()});
+    }
+    return s;
+}
+
+// The pen of the wireframe being drawn, selected into a context; the one
+// selected before comes back when the next is made and at the end, exceptions
+// included, so that no pen is destroyed selected.
+class PenSwitch {
 public:
-    PenSelection(CDC& dc, CPen& pen) : m_dc(dc), m_previous(dc.SelectObject(&pen)) {}
-    PenSelection(const PenSelection&) = delete;
-    PenSelection& operator=(const PenSelection&) = delete;
-    ~PenSelection() { m_dc.SelectObject(m_previous); }
+    explicit PenSwitch(CDC& dc) : m_dc(dc) {}
+    PenSwitch(const PenSwitch&) = delete;
+    PenSwitch& operator=(const PenSwitch&) = delete;
+    ~PenSwitch() { Release(); }
+
+    void Select(int width, COLORREF color) {
+        Release();
+        m_pen.emplace(PS_SOLID, width, color);
+        m_previous = m_dc.SelectObject(&*m_pen);
+        m_selected = true;
+    }
 
 private:
+    void Release() {
+        if (m_selected) {
+            m_dc.SelectObject(m_previous);
+            m_selected = false;
+        }
+        m_pen.reset();
+    }
+
     CDC& m_dc;
-    CPen* m_previous;
+    std::optional<CPen> m_pen;
+    CPen* m_previous = nullptr;
+    bool m_selected = false;
 };
+
+// Clears the picture with background, frames the viewport and draws every
+// wireframe in order, each with its pen. False when cancelled.
+bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRenderer& renderer,
+                 const std::atomic<bool>* cancel) {
+    dc.FillRect(CRect(CPoint(0, 0), s.size), background);
+
+    // The pen in effect is the context's default, black and one pixel wide:
+    // every pen selected below is deselected again.
+    const CRect& viewport = s.camera.GetViewport();
+    CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(viewport);
+    dc.SelectObject(previousBrush);
+
+    // A picture of 32 pixels or less across has no viewport to draw into: the
+    // projection's aspect would be 0, infinite or negative.
+    if (viewport.Width() <= 0 || viewport.Height() <= 0) {
+        return true;
+    }
+
+    renderer.SetThreadCount(s.threadCount);
+    PenSwitch pen(dc);
+    int penItem = -1;
+    return renderer.Render(
+        s.camera, s.items,
+        [&](int item, const PixelPolylines& lines) {
+            if (item != penItem) {
+                const Snapshot::Pen& p = s.pens[static_cast<std::size_t>(item)];
+                pen.Select(p.width, p.color);
+                penItem = item;
+            }
+            if (!lines.IsEmpty()) {
+                dc.PolyPolyline(lines.GetPoints().data(), lines.GetCounts().data(),
+                                static_cast<int>(lines.GetCounts().size()));
+            }
+        },
+        cancel);
+}
 
 // A turn by a key: a whole drag of (dx, dy) pixels through the mouse
 // handlers, so that it is exactly the mouse's. Only the movement counts, not
@@ -95,6 +174,102 @@ void TurnByKey(COskeltView& view, int dx, int dy) {
 
 } // namespace
 
+// The thread of the background rebuilds and what it shares with the view. It
+// runs one rebuild at a time, the newest asked for, into a picture of its
+// own; a finished one waits there until the view takes it.
+struct COskeltView::Background {
+    enum class State { idle, running, finished, failed };
+
+    Background(COskeltView& v, WireframeRenderer& r) : view(v), renderer(r) {
+        thread = std::thread([this] { Loop(); });
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    ~Background() {
+        {
+            std::lock_guard lock(mutex);
+            quit = true;
+            cancel = true;
+        }
+        changed.notify_all();
+        thread.join();
+        Discard(error);
+    }
+
+    void Loop() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] {
+                return quit ||
+                       (request.has_value() && state != State::finished && state != State::failed);
+            });
+            if (quit) {
+                return;
+            }
+            Job job = std::move(*request);
+            request.reset();
+            state = State::running;
+            cancel = false;
+            lock.unlock();
+
+            bool done = false;
+            std::exception_ptr failure;
+            try {
+                if (!(picture.GetSize() == job.size)) {
+                    dc.DeleteDC();
+                    picture.DeleteObject();
+                    dc.CreateCompatibleDC(nullptr);
+                    picture.CreateCompatibleBitmap(&dc, job.size.cx, job.size.cy);
+                    dc.SelectObject(&picture);
+                }
+                CBrush background(job.background);
+                done = DrawPicture(dc, job, &background, renderer, &cancel);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+
+            lock.lock();
+            if (request.has_value() || (!done && !failure)) {
+                // Cancelled, or overtaken by a newer state.
+                Discard(failure);
+                state = State::idle;
+            } else {
+                state = failure ? State::failed : State::finished;
+                error = failure;
+                doneState = job.state;
+            }
+            const bool tell = state != State::idle;
+            changed.notify_all();
+            if (tell) {
+                lock.unlock();
+                view.PostMessage(kRebuiltMessage);
+                lock.lock();
+            }
+        }
+    }
+
+    struct Job : Snapshot {
+        COLORREF background = 0;
+    };
+
+    COskeltView& view;
+    // The view's, used by this thread alone while the view rebuilds in the
+    // background.
+    WireframeRenderer& renderer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<Job> request;
+    std::atomic<bool> cancel{false};
+    State state = State::idle;
+    std::uint64_t doneState = 0;
+    std::exception_ptr error;
+    bool quit = false;
+    // Drawn by the thread while running, read by the view once finished.
+    CDC dc;
+    CBitmap picture;
+    std::thread thread;
+};
+
 IMPLEMENT_DYNCREATE(COskeltView, CScrollView)
 
 BEGIN_MESSAGE_MAP(COskeltView, CScrollView)
@@ -105,6 +280,7 @@ END_MESSAGE_MAP()
 COskeltView::COskeltView() = default;
 
 COskeltView::~COskeltView() {
+    m_rebuild.reset();
     // The context goes before the picture it holds.
     m_pictureDC.DeleteDC();
     m_picture.DeleteObject();
@@ -114,19 +290,31 @@ COskeltDoc* COskeltView::GetDocument() const {
     return dynamic_cast<COskeltDoc*>(m_pDocument);
 }
 
+WireframeRenderer& COskeltView::Renderer() {
+    if (m_renderer == nullptr) {
+        m_threads = std::make_unique<WorkerThreads>();
+        m_renderer = std::make_unique<WireframeRenderer>(*m_threads);
+    }
+    return *m_renderer;
+}
+
+void COskeltView::SetBackgroundRebuild(bool background) {
+    if (!background) {
+        StopBackgroundRebuild();
+    }
+    m_background = background;
+}
+
 CRect COskeltView::ComputeViewport() const {
     const COskeltDoc* doc = GetDocument();
     if (doc == nullptr) {
         return {};
     }
-    const CSize size = doc->GetPictureSize();
-    return CRect(CPoint(kMargin, kMargin), CSize(size.cx - 2 * kMargin, size.cy - 2 * kMargin));
+    return Camera::ComputeViewport(doc->GetPictureSize());
 }
 
 void COskeltView::SetupProjection() {
-    const double aspect = static_cast<double>(m_viewport.right - m_viewport.left) /
-                          static_cast<double>(m_viewport.bottom - m_viewport.top);
-    m_projection = Perspective(kFieldOfView, aspect, -m_zNear, -m_zFar);
+    m_camera.SetupProjection();
 }
 
 void COskeltView::InitializeCamera() {
@@ -134,24 +322,19 @@ void COskeltView::InitializeCamera() {
     if (doc == nullptr) {
         return;
     }
-    const Vector3 s = doc->GetSceneSize();
-    m_zNear = (s.x() * 0.5) / std::tan(kFieldOfView * 0.5);
-    m_zNear = Snap6(m_zNear);
-    if (m_zNear == 0) {
-        m_zNear = 1;
-    }
-    m_zFar = Snap6(s.z() * 1.5 + m_zNear);
-    if (m_zNear == m_zFar) {
-        m_zFar = m_zNear + 1;
-    }
-    SetupProjection();
-    m_distance = s.z() * 0.5 + m_zNear;
-    m_minDistance = m_zNear * 0.5;
-    m_rotation = IdentityMatrix<4>();
+    m_camera.Initialize(doc->GetSceneSize());
 }
 
 void COskeltView::InvalidatePicture() {
     m_pictureValid = false;
+    ++m_state;
+    if (m_rebuild != nullptr) {
+        std::lock_guard lock(m_rebuild->mutex);
+        m_rebuild->request.reset();
+        if (m_rebuild->state == Background::State::running) {
+            m_rebuild->cancel = true;
+        }
+    }
     Invalidate(FALSE);
 }
 
@@ -160,10 +343,11 @@ void COskeltView::OnInitialUpdate() {
     if (doc == nullptr) {
         return;
     }
+    StopBackgroundRebuild();
     CScrollView::OnInitialUpdate();
     const CSize size = doc->GetPictureSize();
     SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
-    m_viewport = ComputeViewport();
+    m_camera.SetViewport(ComputeViewport());
     InitializeCamera();
     if (m_dragging) {
         m_dragging = false;
@@ -179,8 +363,21 @@ void COskeltView::OnInitialUpdate() {
     m_picture.CreateCompatibleBitmap(windowDC, size.cx, size.cy);
     m_pictureDC.SelectObject(&m_picture);
     ReleaseDC(windowDC);
+    m_pictureDrawn = false;
 
     InvalidatePicture();
+}
+
+void COskeltView::OnDocumentChanging() {
+    StopBackgroundRebuild();
+    m_documentChanging = true;
+}
+
+void COskeltView::OnDocumentChanged() {
+    m_documentChanging = false;
+    if (!m_pictureValid) {
+        Invalidate(FALSE);
+    }
 }
 
 void COskeltView::OnDraw(CDC* dc) {
@@ -188,78 +385,170 @@ void COskeltView::OnDraw(CDC* dc) {
     if (doc == nullptr) {
         return;
     }
-    if (!m_pictureValid) {
-        std::optional<CWaitCursor> busy;
-        if (PointCount(*doc) > kBusyPointCount) {
-            busy.emplace();
+    if (!m_background) {
+        if (!m_pictureValid) {
+            std::optional<CWaitCursor> busy;
+            if (PointCount(*doc) > kBusyPointCount) {
+                busy.emplace();
+            }
+            RebuildPicture(*doc);
+            m_pictureValid = true;
         }
-        RebuildPicture(*doc);
-        m_pictureValid = true;
-    }
-    const CSize size = doc->GetPictureSize();
-    dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
-}
-
-void COskeltView::RebuildPicture(COskeltDoc& doc) {
-    const CSize size = doc.GetPictureSize();
-    m_pictureDC.FillRect(CRect(CPoint(0, 0), size), GetSysColorBrush(COLOR_WINDOW));
-
-    // The pen in effect is the context's default, black and one pixel wide:
-    // every pen selected below is deselected again.
-    CGdiObject* previousBrush = m_pictureDC.SelectStockObject(NULL_BRUSH);
-    m_pictureDC.Rectangle(m_viewport);
-    m_pictureDC.SelectObject(previousBrush);
-
-    // A picture of 32 pixels or less across has no viewport to draw into: the
-    // projection's aspect would be 0, infinite or negative.
-    if (m_viewport.Width() <= 0 || m_viewport.Height() <= 0) {
+        const CSize size = doc->GetPictureSize();
+        dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
         return;
     }
 
-    const Matrix4 cameraMatrix =
-        (m_projection * Translation(Vector3(0, 0, -m_distance))) * m_rotation;
-    for (int i = 0; i < doc.GetWireframeCount(); ++i) {
-        const Wireframe* w = doc.GetWireframe(i);
-        const Matrix4 m = cameraMatrix * w->GetTransform();
-        CPen pen(PS_SOLID, w->GetPenWidth(), w->GetColor());
-        PenSelection selection(m_pictureDC, pen);
-        for (int j = 0; j < w->GetPolylineCount(); ++j) {
-            // Points are pure functions of their indices, so the end of one
-            // segment is reused as the start of the next instead of being
-            // fetched and transformed again: the same values, half the work.
-            const int count = w->GetPointCount(j);
-            if (count < 2) {
-                continue;
+    if (!m_pictureValid && !m_documentChanging) {
+        CollectBackgroundRebuild();
+        if (!m_pictureValid && m_requestedState != m_state) {
+            StartBackgroundRebuild(*doc);
+            {
+                std::unique_lock lock(m_rebuild->mutex);
+                m_rebuild->changed.wait_for(
+                    lock, std::chrono::milliseconds(kFrameWaitMilliseconds), [this] {
+                        return m_rebuild->state != Background::State::running &&
+                               !m_rebuild->request.has_value();
+                    });
             }
-            Vector3 a = Normalize(m * Vector4(w->GetPoint(j, 0), 1));
-            for (int k = 0; k + 1 < count; ++k) {
-                const Vector3 b = Normalize(m * Vector4(w->GetPoint(j, k + 1), 1));
-                DrawSegment(m_pictureDC, a, b);
-                a = b;
-            }
+            CollectBackgroundRebuild();
+        }
+        // As a rebuild within the paint would: for a large scene only, so that
+        // the cursor does not flicker through the drag of a small one.
+        if (!m_pictureValid && !m_busy.has_value() && PointCount(*doc) > kBusyPointCount) {
+            m_busy.emplace();
         }
     }
+    if (m_pictureValid) {
+        m_busy.reset();
+    }
+    if (m_pictureDrawn) {
+        const CSize size = doc->GetPictureSize();
+        dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
+    }
+}
+
+bool COskeltView::IsRebuilding() const {
+    return m_background && m_requestedState == m_state && !m_pictureValid;
+}
+
+void COskeltView::RebuildPicture(COskeltDoc& doc) {
+    Snapshot s = TakeSnapshot(doc, m_camera);
+    s.threadCount = m_threadCount;
+    DrawPicture(m_pictureDC, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
+}
+
+void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
+    if (m_rebuild == nullptr) {
+        m_rebuild = std::make_unique<Background>(*this, Renderer());
+    }
+    Background::Job job;
+    static_cast<Snapshot&>(job) = TakeSnapshot(doc, m_camera);
+    job.state = m_state;
+    job.threadCount = m_threadCount;
+    // The palette is the application thread's to read.
+    job.background = GetSysColor(COLOR_WINDOW);
+    {
+        std::lock_guard lock(m_rebuild->mutex);
+        m_rebuild->request = std::move(job);
+        if (m_rebuild->state == Background::State::running) {
+            m_rebuild->cancel = true;
+        }
+    }
+    m_rebuild->changed.notify_all();
+    m_requestedState = m_state;
+}
+
+bool COskeltView::CollectBackgroundRebuild() {
+    if (m_rebuild == nullptr) {
+        return false;
+    }
+    std::exception_ptr failure;
+    {
+        std::lock_guard lock(m_rebuild->mutex);
+        Background& b = *m_rebuild;
+        if (b.state == Background::State::finished) {
+            // The pictures change places, so that a large one is not copied on
+            // this thread; the thread draws the next one over the old.
+            if (b.picture.IsValid() && b.picture.GetSize() == m_picture.GetSize()) {
+                m_picture.Swap(b.picture);
+                m_pictureDC.SelectObject(&m_picture);
+                b.dc.SelectObject(&b.picture);
+            }
+            m_pictureDrawn = true;
+            if (b.doneState == m_state) {
+                m_pictureValid = true;
+            }
+            b.state = Background::State::idle;
+        } else if (b.state == Background::State::failed) {
+            failure = std::exchange(b.error, nullptr);
+            b.state = Background::State::idle;
+            // The next paint tries again, as one within OnDraw would.
+            m_requestedState = 0;
+            if (b.doneState != m_state) {
+                Discard(failure);
+                failure = nullptr;
+            }
+        } else {
+            return false;
+        }
+    }
+    m_rebuild->changed.notify_all();
+    if (failure) {
+        m_busy.reset();
+        std::rethrow_exception(failure);
+    }
+    return true;
+}
+
+void COskeltView::StopBackgroundRebuild() {
+    m_busy.reset();
+    m_requestedState = 0;
+    if (m_rebuild == nullptr) {
+        return;
+    }
+    std::unique_lock lock(m_rebuild->mutex);
+    Background& b = *m_rebuild;
+    b.request.reset();
+    b.cancel = true;
+    b.changed.wait(lock, [&b] { return b.state != Background::State::running; });
+    b.state = Background::State::idle;
+    Discard(std::exchange(b.error, nullptr));
+    lock.unlock();
+    b.changed.notify_all();
+}
+
+LRESULT COskeltView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kRebuiltMessage) {
+        return CScrollView::WindowProc(message, wParam, lParam);
+    }
+    if (m_rebuild == nullptr) {
+        return 0;
+    }
+    bool failed = false;
+    {
+        std::lock_guard lock(m_rebuild->mutex);
+        failed = m_rebuild->state == Background::State::failed;
+    }
+    // A failure is the next paint's to report; a finished picture is shown.
+    if (failed || CollectBackgroundRebuild()) {
+        if (m_pictureValid) {
+            m_busy.reset();
+        }
+        Invalidate(FALSE);
+    }
+    return 0;
 }
 
 void COskeltView::DrawSegment(CDC& dc, Vector3 a, Vector3 b) {
     if (!IsFinite(a) || !IsFinite(b)) {
         return;
     }
-    for (const ClipPlane& plane : kClipPlanes) {
-        if (!ClipSegmentToPlane(a, b, Vector3(plane.nx, plane.ny, plane.nz), plane.tol)) {
-            return;
-        }
+    if (!ViewVolume::Clip(a, b)) {
+        return;
     }
-    const double width = m_viewport.right - m_viewport.left;
-    const double height = m_viewport.bottom - m_viewport.top;
-    const Vector2 scale(width - 1, height - 1);
-    const Vector2 origin(m_viewport.left, m_viewport.top);
-    const auto toPixel = [&](const Vector3& p) {
-        const Vector2 unit = (Vector2(p.x(), -p.y()) + Vector2(1, 1)) * 0.5;
-        return Vector2(Vector2(unit.mulComponents(scale)) + origin).toPoint();
-    };
-    dc.MoveTo(toPixel(a));
-    dc.LineTo(toPixel(b));
+    dc.MoveTo(m_camera.ToPixel(a));
+    dc.LineTo(m_camera.ToPixel(b));
 }
 
 void COskeltView::OnLButtonDown(UINT flags, CPoint point) {
@@ -287,15 +576,7 @@ void COskeltView::OnMouseMove(UINT flags, CPoint point) {
     if (!m_dragging) {
         return;
     }
-    // The difference in doubles is the integer difference, without the
-    // overflow that far-apart 32-bit points could give.
-    Vector2 v = Vector2(point) - Vector2(m_lastPoint);
-    v[0] = -v[0];
-    const double len = std::sqrt(v.dot(v));
-    if (len > 0) {
-        const Vector3 axis(Vector<2>(v.perpendicular() / len), 0);
-        const double angle = (-len) * doc->GetR();
-        m_rotation = Rotation(axis, angle) * m_rotation;
+    if (m_camera.Turn(m_lastPoint, point, doc->GetR())) {
         InvalidatePicture();
     }
     m_lastPoint = point;
@@ -306,10 +587,7 @@ BOOL COskeltView::OnMouseWheel(UINT /*flags*/, short zDelta, CPoint /*point*/) {
     if (doc == nullptr) {
         return FALSE;
     }
-    m_distance = m_distance - (doc->GetD() * static_cast<double>(zDelta)) / 120;
-    if (m_distance < m_minDistance) {
-        m_distance = m_minDistance;
-    }
+    m_camera.Wheel(zDelta, doc->GetD());
     InvalidatePicture();
     return TRUE;
 }
@@ -371,14 +649,13 @@ void COskeltView::OnParameters() {
     if (doc == nullptr || m_parametersEditor == nullptr) {
         return;
     }
-    ViewParameters values{doc->GetR(), doc->GetD(), m_zNear, m_zFar};
+    ViewParameters values{doc->GetR(), doc->GetD(), m_camera.GetZNear(), m_camera.GetZFar()};
     if (m_parametersEditor->Edit(values) != IDOK) {
         return;
     }
     doc->SetR(values.r);
     doc->SetD(values.d);
-    m_zNear = values.zNear;
-    m_zFar = values.zFar;
+    m_camera.SetClippingDistances(values.zNear, values.zFar);
     SetupProjection();
     InvalidatePicture();
 }

@@ -6,18 +6,33 @@
 #include "platform/draw/CBitmap.h"
 #include "platform/draw/CDC.h"
 #include "platform/window/CScrollView.h"
+#include "platform/window/CWaitCursor.h"
+#include "view/Camera.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 class COskeltDoc;
 class ParametersEditor;
+class WireframeRenderer;
+class WorkerThreads;
 
 // The view of the scene: the camera, the off-screen picture the scene is drawn
-// into, and the mouse and menu handlers that move the camera.
+// into, and the mouse and menu handlers that move the camera. The camera's
+// arithmetic is Camera's; the view holds one and wires it to the document, the
+// window and the picture.
 //
-// Camera space: the camera sits at the origin looking along -z, x right, y up.
-// A wireframe point goes through the wireframe's transform, m_rotation (about
-// the world origin, in camera-fixed axes), then Translation(0, 0, -m_distance)
-// and m_projection. Normalized coordinates are the result divided by |w|:
-// x and y in [-1, 1] across the viewport, z from 0 (near plane) to -1 (far).
+// A rebuild of the picture runs on every processor (WireframeRenderer). By
+// default it runs within OnDraw, so that a paint after a change shows the new
+// picture: the command line and the tests draw this way. With
+// SetBackgroundRebuild(true), as the desktop window has it, a paint that finds
+// the picture out of date starts a rebuild on a thread of its own and waits at
+// most kFrameWaitMilliseconds for it; a rebuild that takes longer leaves the
+// paint showing the last finished picture (under the busy cursor, for a scene
+// large enough to have it within a paint too), and the window repaints when
+// it is done. A newer camera state cancels a rebuild in progress, and the
+// view stops every rebuild before its document changes (OnDocumentChanging).
 class COskeltView : public CScrollView {
     DECLARE_DYNCREATE(COskeltView)
     DECLARE_MESSAGE_MAP()
@@ -27,9 +42,11 @@ public:
     enum : UINT { ID_VIEW_INITIALIZE = 32771, ID_VIEW_PARAMETERS = 32774 };
 
     // The horizontal field of view, pi / 6.
-    static constexpr double kFieldOfView = 0.5235987755982988;
+    static constexpr double kFieldOfView = Camera::kFieldOfView;
     // The margin between the picture's edge and the viewport, in pixels.
-    static constexpr int kMargin = 16;
+    static constexpr int kMargin = Camera::kMargin;
+    // How long a paint waits for a rebuild in the background: about a frame.
+    static constexpr int kFrameWaitMilliseconds = 16;
 
     COskeltView();
     ~COskeltView() override;
@@ -39,10 +56,16 @@ public:
     // Who runs View > Parameters; without one the command does nothing. Not owned.
     void SetParametersEditor(ParametersEditor* editor) { m_parametersEditor = editor; }
 
+    // Rebuilds in the background (see above) or within OnDraw.
+    void SetBackgroundRebuild(bool background);
+    bool IsBackgroundRebuild() const { return m_background; }
+    // Threads a rebuild uses; 0 (the default) follows the machine.
+    void SetRenderThreadCount(int count) { m_threadCount = count; }
+
     // The viewport for the document's picture size: 16 pixels in from every
     // edge. Without a document the rectangle is left unset.
     CRect ComputeViewport() const;
-    // m_projection from m_viewport, m_zNear and m_zFar.
+    // The projection from the viewport, zNear and zFar.
     void SetupProjection();
     // Places the camera for the document's scene size. Requests no repaint.
     void InitializeCamera();
@@ -51,10 +74,13 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
+    void OnDocumentChanging() override;
+    void OnDocumentChanged() override;
 
     // Clips a-b (normalized coordinates) to the view volume and draws what is
     // left into dc with its selected pen. Ends that are not finite (a point at
-    // w = 0) draw nothing.
+    // w = 0) draw nothing. The straightforward form of what a rebuild does for
+    // every segment.
     void DrawSegment(CDC& dc, Vector3 a, Vector3 b);
 
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -74,29 +100,36 @@ public:
     void OnParameters();
 
     // The camera state, for the frame and for tests.
-    double GetZNear() const { return m_zNear; }
-    double GetZFar() const { return m_zFar; }
-    double GetDistance() const { return m_distance; }
-    double GetMinDistance() const { return m_minDistance; }
-    const Matrix4& GetRotation() const { return m_rotation; }
-    const Matrix4& GetProjection() const { return m_projection; }
-    const CRect& GetViewport() const { return m_viewport; }
+    const Camera& GetCamera() const { return m_camera; }
+    double GetZNear() const { return m_camera.GetZNear(); }
+    double GetZFar() const { return m_camera.GetZFar(); }
+    double GetDistance() const { return m_camera.GetDistance(); }
+    double GetMinDistance() const { return m_camera.GetMinDistance(); }
+    const Matrix4& GetRotation() const { return m_camera.GetRotation(); }
+    const Matrix4& GetProjection() const { return m_camera.GetProjection(); }
+    const CRect& GetViewport() const { return m_camera.GetViewport(); }
     bool IsDragging() const { return m_dragging; }
     bool IsPictureValid() const { return m_pictureValid; }
+    // A rebuild in the background has been started and not yet finished.
+    bool IsRebuilding() const;
     // The off-screen picture; empty when it could not be made (an absurd size).
     const CBitmap& GetPicture() const { return m_picture; }
     bool HasPicture() const { return m_picture.IsValid(); }
 
-private:
-    void RebuildPicture(COskeltDoc& doc);
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    double m_zNear = 0;
-    double m_zFar = 0;
-    double m_distance = 0;
-    double m_minDistance = 0;
-    Matrix4 m_rotation;
-    Matrix4 m_projection;
-    CRect m_viewport;
+private:
+    struct Background;
+
+    WireframeRenderer& Renderer();
+    void RebuildPicture(COskeltDoc& doc);
+    void StartBackgroundRebuild(COskeltDoc& doc);
+    // Takes a finished background rebuild into the picture; true when it did.
+    bool CollectBackgroundRebuild();
+    void StopBackgroundRebuild();
+
+    Camera m_camera;
     CPoint m_lastPoint;
     bool m_dragging = false;
     bool m_pictureValid = false;
@@ -104,4 +137,17 @@ private:
     CDC m_pictureDC;
 
     ParametersEditor* m_parametersEditor = nullptr;
+    int m_threadCount = 0;
+    std::unique_ptr<WorkerThreads> m_threads;
+    std::unique_ptr<WireframeRenderer> m_renderer;
+
+    bool m_background = false;
+    std::unique_ptr<Background> m_rebuild;
+    // Every camera change makes a new state; a background rebuild is for one.
+    std::uint64_t m_state = 1;
+    std::uint64_t m_requestedState = 0; // 0: none requested since the last stop
+    // The picture holds a finished rebuild for the current document and size.
+    bool m_pictureDrawn = false;
+    bool m_documentChanging = false;
+    std::optional<CWaitCursor> m_busy;
 };

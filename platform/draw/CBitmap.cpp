@@ -17,6 +17,13 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     return TRUE;
 }
 
+void CBitmap::Swap(CBitmap& other) {
+    std::shared_ptr<Handle> mine = TakeHandle();
+    std::shared_ptr<Handle> theirs = other.TakeHandle();
+    Attach(std::move(theirs));
+    other.Attach(std::move(mine));
+}
+
 CSize CBitmap::GetSize() const {
     const QImage& image = GetImage();
     return {image.width(), image.height()};

@@ -25,6 +25,11 @@ public:
     // The picture's size; (0, 0) for an empty bitmap.
     CSize GetSize() const;
 
+    // Exchanges the pictures of two bitmaps without copying a pixel. A context
+    // that has either selected goes on drawing into the picture it had: select
+    // the bitmaps again for the contexts to follow them.
+    void Swap(CBitmap& other);
+
     // The pixels; a null image for an empty bitmap. The image is shared with
     // the contexts that draw into it: copy it to keep a picture that stays.
     const QImage& GetImage() const;

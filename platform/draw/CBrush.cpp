@@ -3,6 +3,11 @@
 #include "platform/core/CResourceException.h"
 #include "platform/draw/GdiConstants.h"
 
+#include <QColor>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
+
 CBrush::CBrush(COLORREF color) {
     if (!CreateSolidBrush(color)) {
         throw new CResourceException(L"the brush cannot be made");
@@ -43,4 +48,15 @@ CBrush* GetSysColorBrush(int index) {
         return &brush;
     }();
     return window;
+}
+
+COLORREF GetSysColor(int index) {
+    if (index != COLOR_WINDOW) {
+        return 0;
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return RGB(255, 255, 255);
+    }
+    const QColor c = QGuiApplication::palette().color(QPalette::Base);
+    return RGB(c.red(), c.green(), c.blue());
 }

@@ -26,3 +26,8 @@ private:
 // it paints (white on Qt's default palette), the colour Qt gives the background
 // of views and text fields. Null for the colours this layer does not have.
 CBrush* GetSysColorBrush(int index);
+
+// The colour that GetSysColorBrush(index) paints with now; 0 for the colours
+// this layer does not have. It reads the application palette: call it on the
+// application's thread and hand the colour to other threads.
+COLORREF GetSysColor(int index);

@@ -208,6 +208,37 @@ BOOL CDC::LineTo(int x, int y) {
     return TRUE;
 }
 
+BOOL CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int count) {
+    if (m_kind == Kind::None || count < 0) {
+        return FALSE;
+    }
+    QImage* image = Surface();
+    if (image == nullptr) {
+        return TRUE;
+    }
+    const i64 ox = m_viewportOrg.x;
+    const i64 oy = m_viewportOrg.y;
+    const QRgb color = m_pen->color;
+    const int width = m_pen->width;
+    RasterSurface surface(*image);
+    for (int k = 0; k < count; ++k) {
+        const CPoint* p = points;
+        points += counts[k];
+        for (DWORD n = 1; n < counts[k]; ++n) {
+            const i64 x0 = ox + p[n - 1].x;
+            const i64 y0 = oy + p[n - 1].y;
+            const i64 x1 = ox + p[n].x;
+            const i64 y1 = oy + p[n].y;
+            if (width <= 1) {
+                surface.Line(x0, y0, x1, y1, color);
+            } else {
+                surface.WideLine(x0, y0, x1, y1, width, color);
+            }
+        }
+    }
+    return TRUE;
+}
+
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
     if (m_kind == Kind::None || source == nullptr || source->m_kind == Kind::None ||
         rop != SRCCOPY || width < 0 || height < 0) {

@@ -69,6 +69,11 @@ public:
     BOOL LineTo(int x, int y);
     BOOL LineTo(CPoint point) { return LineTo(point.x, point.y); }
     CPoint GetCurrentPosition() const { return m_position; }
+    // Draws count polylines with the pen: polyline k takes the next counts[k]
+    // points of points and draws as MoveTo to its first point and LineTo to
+    // each following one would, but neither uses nor moves the current
+    // position. A polyline of fewer than two points draws nothing.
+    BOOL PolyPolyline(const CPoint* points, const DWORD* counts, int count);
 
     // Copies width × height pixels from source at (xSrc, ySrc) to (x, y), each
     // in its own context's logical coordinates. Only SRCCOPY is supported;

@@ -29,6 +29,12 @@ void CGdiObject::Attach(std::shared_ptr<Handle> handle) {
     }
 }
 
+std::shared_ptr<CGdiObject::Handle> CGdiObject::TakeHandle() {
+    std::shared_ptr<Handle> handle = m_handle;
+    Attach(nullptr);
+    return handle;
+}
+
 namespace {
 
 // Stock objects are made once, on first use, and never change afterwards.

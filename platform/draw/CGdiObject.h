@@ -59,6 +59,8 @@ protected:
 
     // Takes handle as this wrapper's drawing object, letting go of the old one.
     void Attach(std::shared_ptr<Handle> handle);
+    // Lets go of the drawing object and gives it to the caller.
+    std::shared_ptr<Handle> TakeHandle();
     // Makes this wrapper a stock object that DeleteObject refuses.
     void MakeStock() { m_stock = true; }
     // The drawing object, null for an empty wrapper.

@@ -170,12 +170,15 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* lpszPathName, BOO
 
     BOOL opened = FALSE;
     const Flag changing(m_changing);
-    if (lpszPathName == nullptr) {
-        SetDefaultTitle(m_document.get());
-        opened = m_document->OnNewDocument();
-    } else {
-        CWaitCursor wait;
-        opened = m_document->OpenDocumentFile(CString(lpszPathName));
+    {
+        const DocumentChange change(m_frame->GetActiveView());
+        if (lpszPathName == nullptr) {
+            SetDefaultTitle(m_document.get());
+            opened = m_document->OnNewDocument();
+        } else {
+            CWaitCursor wait;
+            opened = m_document->OpenDocumentFile(CString(lpszPathName));
+        }
     }
     if (!opened) {
         if (frameCreated) {

@@ -1,17 +1,43 @@
 #include "platform/window/CWnd.h"
 
+#include "platform/core/CException.h"
 #include "platform/draw/CDC.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <QWidget>
 
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
-CWnd::CWnd() = default;
+CWnd::CWnd() : m_mailbox(std::make_unique<QObject>()) {}
 
 CWnd::~CWnd() {
     DestroyWidget();
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Deleting the mailbox drops what is queued for it.
+    const bool posted = QMetaObject::invokeMethod(
+        m_mailbox.get(),
+        [this, message, wParam, lParam] {
+            try {
+                WindowProc(message, wParam, lParam);
+            } catch (CException* e) {
+                qWarning("message %u failed: %s", message, e->GetReason().ToUtf8().c_str());
+                e->Delete();
+            }
+        },
+        Qt::QueuedConnection);
+    return posted ? TRUE : FALSE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)message;
+    (void)wParam;
+    (void)lParam;
+    return 0;
 }
 
 void CWnd::AttachWidget(QWidget* widget, QWidget* client) {

@@ -11,6 +11,10 @@
 #include <vector>
 
 class CDC;
+class QObject;
+
+// The first message number for a program's own messages (PostMessage).
+inline constexpr UINT WM_APP = 0x8000;
 
 // A window: a Qt widget that the object owns, and its client area (the same
 // widget, or the part of it that shows the content, such as a scroll area's
@@ -55,6 +59,13 @@ public:
     BOOL ReleaseCapture();
     BOOL HasCapture() const { return m_capture ? TRUE : FALSE; }
 
+    // Queues a message for the window; any thread may post. The thread that
+    // made the window hands it to WindowProc once its event loop runs again,
+    // in the order of posting. A message still queued when the window is
+    // destroyed is dropped; a thread that posts must keep the window alive
+    // until it has posted.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
     // A key pressed while the window has the keyboard focus, for windows whose
     // widget passes keys on (the views). nChar is a virtual-key code
     // (VirtualKeys.h); Qt sends every auto-repeat as a press of its own, so
@@ -64,6 +75,11 @@ public:
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
 protected:
+    // A posted message. The base does nothing and gives 0. Exceptions of the
+    // framework's kinds that leave it are caught, written to the log and
+    // deleted.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
     // Takes ownership of widget, whose client area is client (widget itself or
     // a child of it).
     void AttachWidget(QWidget* widget, QWidget* client);
@@ -75,4 +91,6 @@ private:
     QPointer<QWidget> m_client;
     std::vector<std::unique_ptr<CDC>> m_windowDCs;
     bool m_capture = false;
+    // Receives the posted messages on the window's thread.
+    std::unique_ptr<QObject> m_mailbox;
 };

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,79 @@ TEST(Quadric, HugeCountsWrapInsteadOfOverflowing) {
     EXPECT_EQ(q.GetPointCount(0), -1); // 2^32 - 1
     EXPECT_EQ(q.GetPointCount(1), 65537);
     EXPECT_EQ(Quadric(1, 1, INT_MAX, INT_MAX, 1).GetPolylineCount(), -2);
+}
+
+struct BatchCase {
+    double e1, e2;
+    int meridians, parallels, subdivision;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) {
+    *os << "e " << c.e1 << ", " << c.e2 << "; M " << c.meridians << ", P " << c.parallels << ", s "
+        << c.subdivision;
+}
+
+class QuadricBatch : public testing::TestWithParam<BatchCase> {};
+
+// The batch call gives GetPoint's bits for whole polylines and for ranges cut
+// anywhere, from the tables or, past their bound, without them.
+TEST_P(QuadricBatch, GivesGetPointsBitsForEveryRange) {
+    const BatchCase& c = GetParam();
+    const Quadric q(c.e1, c.e2, c.meridians, c.parallels, c.subdivision);
+    for (int i = 0; i < q.GetPolylineCount(); ++i) {
+        const int n = q.GetPointCount(i);
+        if (n <= 0) {
+            continue;
+        }
+        // Long polylines: their two ends and a stretch in the middle.
+        const int lo[] = {0, n / 2, n > 40 ? n - 20 : 0};
+        for (int start : lo) {
+            for (int piece : {1, 7, 20}) {
+                const int count = std::min(piece, n - start);
+                std::vector<Vector3> got(static_cast<std::size_t>(count));
+                q.GetPoints(i, start, count, got.data());
+                for (int k = 0; k < count; ++k) {
+                    ASSERT_TRUE(SameBits(got[k], q.GetPoint(i, start + k)))
+                        << "polyline " << i << ", point " << start + k;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, QuadricBatch,
+                         testing::Values(BatchCase{1, 1, 4, 3, 2}, BatchCase{0.5, 2, 7, 5, 3},
+                                         BatchCase{2, 0.3, 13, 4, 1}, BatchCase{0, 0, 6, 4, 2},
+                                         BatchCase{1e-300, 5e-324, 5, 5, 2},
+                                         BatchCase{1e-9, -1e-9, 3, 6, 4},
+                                         BatchCase{-0.5, 3.5, 4, 4, 2},
+                                         BatchCase{2.5, 0.7, 1, 1, 1}, BatchCase{1, 1, 4, 1, 2},
+                                         BatchCase{1, 1, 4, 2, 1}, BatchCase{0, 1, 4, 2, 1},
+                                         BatchCase{1, 1, 0, 3, 2}, BatchCase{1, 1, 4, 3, 0},
+                                         BatchCase{1, 1, 2, 2, 2}, BatchCase{0.8, 1.7, 200, 200, 4},
+                                         // Tables past their bound are not made.
+                                         BatchCase{0.9, 1.1, Quadric::kMaxFactorTable + 3, 2, 1},
+                                         BatchCase{1.3, 0.6, 2, Quadric::kMaxFactorTable, 1}));
+
+TEST(Quadric, TabulatesOnlyTheFactorsItsPolylinesShare) {
+    // Meridian latitudes s*P - 1, parallel longitudes s*M.
+    EXPECT_EQ(Quadric(1, 1, 200, 200, 4).GetFactorTableSize(), 799 + 800);
+    EXPECT_EQ(Quadric(1, 1, 0, 200, 4).GetFactorTableSize(), 0);
+    EXPECT_EQ(Quadric(1, 1, 200, 0, 4).GetFactorTableSize(), 0);
+    EXPECT_EQ(Quadric(1, 1, Quadric::kMaxFactorTable + 1, 2, 1).GetFactorTableSize(), 1);
+    EXPECT_EQ(Quadric().GetFactorTableSize(), 0);
+    // Copies share the tables of the same fields.
+    const Quadric q(0.5, 2, 10, 10, 2);
+    Quadric copy;
+    copy = q;
+    EXPECT_EQ(copy.GetFactorTableSize(), 19 + 20);
+    Vector3 a[3];
+    Vector3 b[3];
+    q.GetPoints(12, 4, 3, a);
+    copy.GetPoints(12, 4, 3, b);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(SameBits(a[k], b[k]));
+    }
 }
 
 } // namespace

@@ -58,6 +58,29 @@ TEST(Wireframe, BadIndicesThrowInTheirOrder) {
     for (const auto& c : badPolylines) {
         ExpectThrown<CInvalidArgException>([&] { c.w->GetPointCount(c.i); });
     }
+    // A batch is tested whole before anything is written.
+    const struct {
+        const Wireframe* w;
+        int i, first, count;
+    } badRanges[] = {
+        {&line, 0, 1, 2},     {&line, 0, -1, 1},   {&line, 1, 0, 1},    {&line, 0, 0, -1},
+        {&box, 12, 0, 1},     {&quadric, 0, 0, 6}, {&quadric, 4, 8, 2}, {&quadric, 7, 0, 0},
+        {&quadric, -1, 0, 1}, {&quadric, 0, 5, 1},
+    };
+    for (const auto& c : badRanges) {
+        Vector3 out[8] = {};
+        ExpectThrown<CInvalidArgException>([&] { c.w->GetPoints(c.i, c.first, c.count, out); });
+        for (const Vector3& p : out) {
+            EXPECT_EQ(p, Vector3()) << c.i << ", " << c.first << ", " << c.count;
+        }
+    }
+    Vector3 ends[2];
+    line.GetPoints(0, 0, 2, ends);
+    EXPECT_EQ(ends[0], Vector3(1, 2, 3));
+    EXPECT_EQ(ends[1], Vector3(4, 5, 6));
+    box.GetPoints(11, 1, 1, ends);
+    EXPECT_EQ(ends[0], Vector3(-1, 1, 1));
+    quadric.GetPoints(0, 5, 0, ends); // an empty range at the end is no error
 }
 
 TEST(Line, IsOneSegmentBetweenItsPoints) {

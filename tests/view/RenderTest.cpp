@@ -142,6 +142,33 @@ TEST_F(SegmentTest, NearPlaneCutKeepsTheFrontPart) {
     EXPECT_EQ(last, 590);
 }
 
+TEST(Render, TheViewPlacesItsCameraForTheDocument) {
+    SizedDoc doc({10, 4, 6});
+    COskeltView view;
+    view.SetDocument(&doc);
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.GetViewport(), CRect(16, 16, 784, 584));
+    EXPECT_DOUBLE_EQ(view.GetZNear(), 18.660254);
+    EXPECT_DOUBLE_EQ(view.GetZFar(), 27.660254);
+    EXPECT_DOUBLE_EQ(view.GetDistance(), 21.660254);
+    EXPECT_DOUBLE_EQ(view.GetMinDistance(), 9.330127);
+    EXPECT_DOUBLE_EQ(view.GetProjection()[0][0], 3.7320508075688776);
+}
+
+TEST(Render, WithoutADocumentNothingChanges) {
+    COskeltView view;
+    view.InitializeCamera();
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.GetZNear(), 0.0);
+    EXPECT_EQ(view.GetRotation(), Matrix4());
+    EXPECT_FALSE(view.HasPicture());
+    QImage window(4, 4, QImage::Format_RGB32);
+    window.fill(qRgb(1, 2, 3));
+    CPaintDC dc(window);
+    view.OnDraw(&dc);
+    EXPECT_EQ(window.pixel(0, 0), qRgb(1, 2, 3));
+}
+
 TEST(Render, EmptyDocumentShowsOnlyTheFrame) {
     ViewFixture f;
     f.Start();

@@ -1,12 +1,12 @@
 // The drawing contract on small pictures: which pixels each call paints, in
 // which colour, and that nothing ever lands outside the picture.
 
+#include "platform/core/CResourceException.h"
 #include "platform/draw/CBitmap.h"
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CDC.h"
 #include "platform/draw/CPaintDC.h"
 #include "platform/draw/CPen.h"
-#include "platform/core/CResourceException.h"
 #include "platform/draw/GdiConstants.h"
 
 #include "tests/platform/PixelPicture.h"
@@ -44,6 +44,7 @@ public:
     ~Canvas() { m_dc.SelectObject(m_old); }
 
     CDC& dc() { return m_dc; }
+    CBitmap& bitmap() { return m_bitmap; }
     const QImage& image() const { return m_bitmap.GetImage(); }
     void Line(CPoint from, CPoint to) {
         m_dc.MoveTo(from);
@@ -108,6 +109,60 @@ TEST(LineTo, ContinuesFromTheCurrentPositionAndMoveToDrawsNothing) {
     EXPECT_EQ(canvas.dc().GetCurrentPosition(), CPoint(1, 4));
     EXPECT_TRUE(pixel::Matches(canvas.image(), {"####.", "...#.", "...#.", ".....", "....."},
                                kPalette, "polyline"));
+}
+
+TEST(CBitmap, SwapExchangesThePicturesAndContextsFollowWhenSelectedAgain) {
+    Canvas a(3, 2);
+    Canvas b(2, 4);
+    CBrush ink(kInk);
+    b.dc().FillRect(CRect(0, 0, 2, 4), &ink);
+    CBitmap& first = a.bitmap();
+    CBitmap& second = b.bitmap();
+    const uchar* firstBits = first.GetImage().constBits();
+    first.Swap(second);
+    EXPECT_EQ(first.GetSize(), CSize(2, 4));
+    EXPECT_EQ(second.GetSize(), CSize(3, 2));
+    EXPECT_EQ(second.GetImage().constBits(), firstBits) << "no pixel was copied";
+    EXPECT_EQ(first.GetImage().pixel(1, 3), kInkRgb);
+    // Until selected again, a's context draws into the picture it had.
+    a.dc().FillRect(CRect(0, 0, 1, 1), &ink);
+    EXPECT_EQ(second.GetImage().pixel(0, 0), kInkRgb);
+    a.dc().SelectObject(&first);
+    CBrush paper(kPaperRef);
+    a.dc().FillRect(CRect(0, 0, 1, 1), &paper);
+    EXPECT_EQ(first.GetImage().pixel(0, 0), kPaper);
+    // An empty bitmap swaps too.
+    CBitmap empty;
+    empty.Swap(second);
+    EXPECT_FALSE(second.IsValid());
+    EXPECT_EQ(empty.GetSize(), CSize(3, 2));
+}
+
+TEST(PolyPolyline, DrawsEachPolylineAsMovesAndLinesWithoutTheCurrentPosition) {
+    // Two polylines and one of a single point, which draws nothing.
+    const CPoint points[] = {{0, 0}, {3, 0}, {3, 3}, {2, 2}, {4, 4}, {0, 4}};
+    const DWORD counts[] = {3, 1, 2};
+    Canvas canvas(5, 5);
+    canvas.dc().MoveTo(1, 1);
+    EXPECT_TRUE(canvas.dc().PolyPolyline(points, counts, 3));
+    EXPECT_EQ(canvas.dc().GetCurrentPosition(), CPoint(1, 1));
+    EXPECT_TRUE(pixel::Matches(canvas.image(), {"####.", "...#.", "...#.", ".....", ".####"},
+                               kPalette, "polyPolyline"));
+
+    // Wide pens and a moved origin: the pixels of the same moves and lines.
+    for (int width : {0, 2, 3}) {
+        Canvas polylines(12, 10, width);
+        Canvas lines(12, 10, width);
+        polylines.dc().SetViewportOrg(2, 1);
+        lines.dc().SetViewportOrg(2, 1);
+        polylines.dc().PolyPolyline(points, counts, 3);
+        lines.Line({0, 0}, {3, 0});
+        lines.Line({3, 0}, {3, 3});
+        lines.Line({4, 4}, {0, 4});
+        EXPECT_EQ(polylines.image(), lines.image()) << "width " << width;
+    }
+    CDC none;
+    EXPECT_FALSE(none.PolyPolyline(points, counts, 3));
 }
 
 // ---------------------------------------------------------------- pens

@@ -2,11 +2,12 @@
 // command routing, menus, accelerators, bars, the title, the New and Open
 // sequences of the document template, the recent-file menu and the messages.
 
-#include "platform/window/AcceleratorResource.h"
 #include "platform/core/AfxMessageBox.h"
-#include "platform/window/AfxRes.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CDocument.h"
+#include "platform/draw/GdiConstants.h"
+#include "platform/window/AcceleratorResource.h"
+#include "platform/window/AfxRes.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CScrollView.h"
@@ -15,7 +16,6 @@
 #include "platform/window/CToolBar.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
-#include "platform/draw/GdiConstants.h"
 #include "platform/window/ResourceSet.h"
 #include "platform/window/WindowStyles.h"
 #include "tests/platform/ModalDialogDriver.h"
@@ -104,6 +104,7 @@ class TestDoc : public CDocument {
 
 public:
     void Serialize(CArchive& ar) override;
+    void DeleteContents() override;
     void OnCommand();
 };
 
@@ -114,6 +115,8 @@ class TestView : public CScrollView {
 public:
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    void OnDocumentChanging() override;
+    void OnDocumentChanged() override;
     void OnCommand();
 };
 
@@ -179,6 +182,8 @@ public:
 
     std::vector<std::string> calls;
     int initialUpdates = 0;
+    // What the document and the view were told, in order.
+    std::vector<std::string> events;
     std::vector<Qt::CursorShape> cursorsWhileLoading;
     std::string loaded;
 
@@ -200,7 +205,12 @@ void TestDoc::OnCommand() {
     App().calls.push_back("document");
 }
 
+void TestDoc::DeleteContents() {
+    App().events.push_back("empty");
+}
+
 void TestDoc::Serialize(CArchive& ar) {
+    App().events.push_back("load");
     const QCursor* cursor = QGuiApplication::overrideCursor();
     App().cursorsWhileLoading.push_back(cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
     BYTE b = 0;
@@ -219,7 +229,16 @@ void TestView::OnCommand() {
     App().calls.push_back("view");
 }
 
+void TestView::OnDocumentChanging() {
+    App().events.push_back("changing");
+}
+
+void TestView::OnDocumentChanged() {
+    App().events.push_back("changed");
+}
+
 void TestView::OnInitialUpdate() {
+    App().events.push_back("initial update");
     ++App().initialUpdates;
     SetScrollSizes(MM_TEXT, CSize(200, 100));
     CScrollView::OnInitialUpdate();
@@ -558,6 +577,25 @@ TEST_F(ShellFramework, NewAndEveryGoodOpenGiveTheViewItsInitialUpdate) {
     EXPECT_EQ(&app.Doc(), doc);
     EXPECT_EQ(app.Frame().GetWindowText(), CString(L"Untitled - Frame"));
     EXPECT_EQ(app.Doc().GetPathName(), CString());
+}
+
+// A view that reads its document on other threads must stop before New or
+// Open empties or refills it.
+TEST_F(ShellFramework, TheViewIsToldBeforeAndAfterTheDocumentChanges) {
+    StartNew();
+    using Events = std::vector<std::string>;
+    // The first New makes the frame and its view first.
+    EXPECT_EQ(app.events, (Events{"changing", "empty", "changed", "initial update"}));
+    app.events.clear();
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(WriteTestFile("x"))), nullptr);
+    EXPECT_EQ(app.events, (Events{"changing", "empty", "load", "changed", "initial update"}));
+    app.events.clear();
+    app.OnFileNew();
+    EXPECT_EQ(app.events, (Events{"changing", "empty", "changed", "initial update"}));
+    app.events.clear();
+    MessageBoxAnswerer answerer;
+    EXPECT_EQ(app.OpenDocumentFile(CString::FromUtf8(TestFilePath(".missing"))), nullptr);
+    EXPECT_EQ(app.events, (Events{"changing", "changed"}));
 }
 
 TEST_F(ShellFramework, AnOpenReadsUnderTheBusyCursorAndGivesItBack) {

@@ -1,0 +1,291 @@
+// The view's rebuild against the straightforward one, pixel for pixel: every
+// segment's two points fetched with GetPoint and transformed afresh, divided
+// by |w| and drawn through DrawSegment, wireframe by wireframe with its pen.
+// Scenes and camera steps are generated; a picture that differs is saved with
+// the straightforward one next to it.
+
+#include "math/IdentityMatrix.h"
+#include "math/Translation.h"
+#include "math/Vector4.h"
+#include "platform/draw/CBrush.h"
+#include "platform/draw/CPen.h"
+#include "platform/draw/GdiConstants.h"
+#include "tests/platform/PixelPicture.h"
+#include "tests/scene/SceneTestSupport.h"
+#include "tests/view/StraightforwardRebuild.h"
+#include "tests/view/ViewTestSupport.h"
+#include "view/ParametersEditor.h"
+#include "view/PixelPolylines.h"
+#include "view/WireframeRenderer.h"
+#include "view/WorkerThreads.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Equal pictures, or both saved in the test's output folder.
+testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected,
+                                     const std::string& what) {
+    if (actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    const std::string name = pixel::OutputName(what);
+    const QString dir = QString(OSKELT_TEST_OUTPUT_DIR) + "/";
+    actual.save(dir + QString::fromStdString("actual-" + name + ".png"));
+    expected.save(dir + QString::fromStdString("expected-" + name + ".png"));
+    int differ = 0;
+    QPoint first(-1, -1);
+    if (actual.size() == expected.size()) {
+        for (int y = 0; y < actual.height(); ++y) {
+            for (int x = 0; x < actual.width(); ++x) {
+                if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                    if (differ++ == 0) {
+                        first = QPoint(x, y);
+                    }
+                }
+            }
+        }
+    }
+    return testing::AssertionFailure()
+           << what << ": " << differ << " pixels differ, the first at (" << first.x() << ", "
+           << first.y() << "); saved as actual-" << name << ".png and expected-" << name
+           << ".png in " << OSKELT_TEST_OUTPUT_DIR;
+}
+
+class PresetEditor : public ParametersEditor {
+public:
+    ViewParameters values;
+    int Edit(ViewParameters& shown) override {
+        shown = values;
+        return IDOK;
+    }
+};
+
+// A scene file and camera steps made from a seed.
+struct Generated {
+    std::string scene;
+    std::string description;
+};
+
+Generated Generate(std::mt19937& random) {
+    const auto pick = [&](std::initializer_list<double> values) {
+        std::uniform_int_distribution<std::size_t> at(0, values.size() - 1);
+        return values.begin()[at(random)];
+    };
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    std::ostringstream text;
+    text.precision(17);
+    const int sizes[][2] = {{1, 1},     {20, 20},   {33, 40},   {64, 48},   {97, 71},
+                            {200, 150}, {320, 240}, {640, 480}, {800, 600}, {1900, 1100}};
+    const auto& size = sizes[std::uniform_int_distribution<int>(0, 9)(random)];
+    text << size[0] << " " << size[1] << "\n";
+    text << uniform(-0.03, 0.03) << " " << uniform(0.1, 3) << "\n";
+    for (int q = 0; q < 3; ++q) {
+        const auto exponent = [&] {
+            return pick({0.0, 1e-12, 1e-3, 0.3, 0.5, 1.0, 2.0, 3.7, uniform(0, 4)});
+        };
+        const auto scale = [&] { return pick({1.0, 0.5, 2.0, 0.0, uniform(0.1, 3)}); };
+        const auto count = [&] {
+            return static_cast<int>(pick({0, 1, 2, 3, 5, 8, std::floor(uniform(3, 40))}));
+        };
+        text << exponent() << " " << exponent() << " " << scale() << " " << scale() << " "
+             << scale() << " " << count() << " " << count() << " " << count() << "\n";
+    }
+    return {text.str(), text.str()};
+}
+
+void ApplySteps(std::mt19937& random, COskeltView& view, PresetEditor& editor,
+                std::string& description) {
+    const int steps = std::uniform_int_distribution<int>(0, 4)(random);
+    for (int s = 0; s < steps; ++s) {
+        const CRect v = view.GetViewport();
+        const CPoint centre((v.left + v.right) / 2, (v.top + v.bottom) / 2);
+        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+        case 0:
+        case 1: {
+            const CPoint to(centre.x + std::uniform_int_distribution<int>(-200, 200)(random),
+                            centre.y + std::uniform_int_distribution<int>(-200, 200)(random));
+            view.OnLButtonDown(MK_LBUTTON, centre);
+            view.OnMouseMove(MK_LBUTTON, to);
+            view.OnLButtonUp(0, to);
+            description += "turn " + std::to_string(to.x - centre.x) + "," +
+                           std::to_string(to.y - centre.y) + "; ";
+            break;
+        }
+        case 2: {
+            // Towards the scene as far as the bound, into it, or away.
+            const int notches = std::uniform_int_distribution<int>(-4, 12)(random);
+            view.OnMouseWheel(0, static_cast<short>(120 * notches), centre);
+            description += "wheel " + std::to_string(notches) + "; ";
+            break;
+        }
+        case 3: {
+            // Near and far planes that cut the scene.
+            const double zNear = std::uniform_real_distribution<double>(0.01, 4)(random);
+            const double zFar = zNear + std::uniform_real_distribution<double>(0.2, 8)(random);
+            editor.values = {0.01, 1, zNear, zFar};
+            view.OnParameters();
+            description += "params " + std::to_string(zNear) + "," + std::to_string(zFar) + "; ";
+            break;
+        }
+        default:
+            view.OnInitialize();
+            description += "initialize; ";
+            break;
+        }
+    }
+}
+
+class FastPath : public testing::TestWithParam<int> {};
+
+TEST_P(FastPath, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
+    std::mt19937 random(static_cast<unsigned>(GetParam()));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Generated g = Generate(random);
+        ViewFixture f;
+        f.Load(g.scene);
+        if (f.doc.GetWireframeCount() == 0) {
+            continue; // a scene the loader refuses (a lone parallel, say)
+        }
+        PresetEditor editor;
+        f.view.SetParametersEditor(&editor);
+        f.view.SetRenderThreadCount(std::uniform_int_distribution<int>(1, 4)(random));
+        f.Start();
+        ApplySteps(random, f.view, editor, g.description);
+        if (!f.view.HasPicture()) {
+            return;
+        }
+        f.Paint();
+        const QImage expected = StraightforwardPicture(f.view, f.doc);
+        EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected, "generated"))
+            << g.description;
+        return;
+    }
+    FAIL() << "no generated scene loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FastPath, testing::Range(1, 41));
+
+// The dense scene turned and moved into: many chunks on several threads.
+TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
+    for (int threads : {1, 2, 7}) {
+        ViewFixture f;
+        f.Load(Records("400 300", "0.01 0.5", "1 1 1 1 1 60 60 4", "0.5 2 1 1 1 60 60 4",
+                       "2 0.3 1 1 1 60 60 4"));
+        f.view.SetRenderThreadCount(threads);
+        f.Start();
+        f.view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
+        f.view.OnMouseMove(MK_LBUTTON, CPoint(33, -21));
+        f.view.OnMouseWheel(0, 120 * 4, CPoint());
+        f.Paint();
+        const QImage expected = StraightforwardPicture(f.view, f.doc);
+        EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected,
+                                "dense-" + std::to_string(threads)));
+    }
+}
+
+// Polylines given outright, with a pen of their own.
+class PointList : public Wireframe {
+public:
+    PointList(std::vector<std::vector<Vector3>> polylines, int penWidth, COLORREF color)
+        : m_polylines(std::move(polylines)) {
+        SetPenWidth(penWidth);
+        SetColor(color);
+    }
+    int GetPolylineCount() const override { return static_cast<int>(m_polylines.size()); }
+    int GetPointCount(int i) const override {
+        CheckPolylineIndex(i);
+        return static_cast<int>(m_polylines[static_cast<std::size_t>(i)].size());
+    }
+    Vector3 GetPoint(int i, int j) const override {
+        CheckPointIndex(i, j);
+        return m_polylines[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    }
+
+private:
+    std::vector<std::vector<Vector3>> m_polylines;
+};
+
+// Every pen width, later wireframes over earlier ones, and points in the
+// camera's own plane (w = 0), which draw nothing.
+TEST(FastPath, DrawsEveryPenAndLeavesOutPointsAtWZero) {
+    RecordingHost host;
+    SizedDoc doc({2, 2, 2});
+    COskeltView view;
+    view.SetDocument(&doc);
+    view.OnInitialUpdate();
+    const double d = view.GetDistance(); // a point at z = d lies at w = 0
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(-1.5, 1.5);
+    const auto polyline = [&](int n) {
+        std::vector<Vector3> points;
+        for (int k = 0; k < n; ++k) {
+            const double z = k % 5 == 3 ? d : coordinate(random);
+            points.emplace_back(coordinate(random), coordinate(random), z);
+        }
+        return points;
+    };
+    std::vector<PointList> lists;
+    const int widths[] = {0, 1, 2, 3, 1, 2};
+    const COLORREF colors[] = {RGB(200, 0, 0), RGB(0, 150, 0), RGB(0, 0, 220),
+                               RGB(90, 90, 0), RGB(0, 90, 90), RGB(255, 128, 0)};
+    for (int k = 0; k < 6; ++k) {
+        lists.emplace_back(
+            std::vector<std::vector<Vector3>>{polyline(30), polyline(2), polyline(1), polyline(61)},
+            widths[k], colors[k]);
+    }
+    lists[3].ApplyTransform(Translation(Vector3(0.2, -0.1, 0.3)));
+    std::vector<const Wireframe*> wireframes;
+    for (const PointList& l : lists) {
+        wireframes.push_back(&l);
+    }
+    const QImage expected = StraightforwardPicture(view, doc.GetPictureSize(), wireframes);
+
+    const Matrix4 camera = view.GetCamera().GetSceneMatrix();
+    std::vector<WireframeRenderer::Item> items;
+    for (const Wireframe* w : wireframes) {
+        items.push_back({w, camera * w->GetTransform()});
+    }
+    WorkerThreads threads;
+    for (int count : {1, 3}) {
+        CDC dc;
+        CBitmap picture;
+        dc.CreateCompatibleDC(nullptr);
+        picture.CreateCompatibleBitmap(&dc, 800, 600);
+        dc.SelectObject(&picture);
+        dc.FillRect(CRect(0, 0, 800, 600), GetSysColorBrush(COLOR_WINDOW));
+        CGdiObject* brush = dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(view.GetViewport());
+        dc.SelectObject(brush);
+        WireframeRenderer renderer(threads);
+        renderer.SetThreadCount(count);
+        renderer.SetChunkSegments(9);
+        std::vector<std::unique_ptr<CPen>> pens;
+        CPen* previous = nullptr;
+        renderer.Render(view.GetCamera(), items, [&](int item, const PixelPolylines& lines) {
+            if (static_cast<int>(pens.size()) == item) {
+                const Wireframe* w = wireframes[static_cast<std::size_t>(item)];
+                pens.push_back(std::make_unique<CPen>(PS_SOLID, w->GetPenWidth(), w->GetColor()));
+                CPen* before = dc.SelectObject(pens.back().get());
+                if (item == 0) {
+                    previous = before;
+                }
+            }
+            dc.PolyPolyline(lines.GetPoints().data(), lines.GetCounts().data(),
+                            static_cast<int>(lines.GetCounts().size()));
+        });
+        dc.SelectObject(previous);
+        EXPECT_TRUE(SamePicture(picture.GetImage(), expected, "pens-" + std::to_string(count)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+// The picture as the rendering rules build it, for comparing the view's
+// rebuild with: every segment's two points fetched with GetPoint and
+// transformed afresh, divided by |w| and drawn through the view's DrawSegment,
+// wireframe by wireframe with its own pen, over the cleared and framed
+// picture. Used by the view's tests and by the render fuzz target.
+
+#include "math/Translation.h"
+#include "math/Vector4.h"
+#include "platform/draw/CBitmap.h"
+#include "platform/draw/CBrush.h"
+#include "platform/draw/CDC.h"
+#include "platform/draw/CPen.h"
+#include "platform/draw/GdiConstants.h"
+#include "scene/COskeltDoc.h"
+#include "view/COskeltView.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <vector>
+
+inline std::vector<const Wireframe*> WireframesOf(const COskeltDoc& doc) {
+    std::vector<const Wireframe*> list;
+    for (int i = 0; i < doc.GetWireframeCount(); ++i) {
+        list.push_back(doc.GetWireframe(i));
+    }
+    return list;
+}
+
+inline QImage StraightforwardPicture(COskeltView& view, CSize size,
+                                     const std::vector<const Wireframe*>& wireframes) {
+    CDC dc;
+    CBitmap picture;
+    dc.CreateCompatibleDC(nullptr);
+    picture.CreateCompatibleBitmap(&dc, size.cx, size.cy);
+    dc.SelectObject(&picture);
+    dc.FillRect(CRect(CPoint(0, 0), size), GetSysColorBrush(COLOR_WINDOW));
+    CGdiObject* brush = dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(view.GetViewport());
+    dc.SelectObject(brush);
+    if (view.GetViewport().Width() > 0 && view.GetViewport().Height() > 0) {
+        const Matrix4 camera =
+            (view.GetProjection() * Translation(Vector3(0, 0, -view.GetDistance()))) *
+            view.GetRotation();
+        const auto normalize = [](const Vector4& p) {
+            return Vector3(Vector3(p.x(), p.y(), p.z()) / std::fabs(p.w()));
+        };
+        for (const Wireframe* w : wireframes) {
+            const Matrix4 m = camera * w->GetTransform();
+            CPen pen(PS_SOLID, w->GetPenWidth(), w->GetColor());
+            CPen* previous = dc.SelectObject(&pen);
+            for (int j = 0; j < w->GetPolylineCount(); ++j) {
+                for (int k = 0; k < w->GetPointCount(j) - 1; ++k) {
+                    const Vector3 a = normalize(m * Vector4(w->GetPoint(j, k), 1));
+                    const Vector3 b = normalize(m * Vector4(w->GetPoint(j, k + 1), 1));
+                    view.DrawSegment(dc, a, b);
+                }
+            }
+            dc.SelectObject(previous);
+        }
+    }
+    return picture.GetImage().copy();
+}
+
+inline QImage StraightforwardPicture(COskeltView& view, const COskeltDoc& doc) {
+    return StraightforwardPicture(view, doc.GetPictureSize(), WireframesOf(doc));
+}

@@ -1,0 +1,85 @@
+#include "view/Camera.h"
+
+#include "math/IdentityMatrix.h"
+#include "math/Perspective.h"
+#include "math/Rotation.h"
+#include "math/Translation.h"
+#include "math/Vector2.h"
+
+#include <cmath>
+
+namespace {
+
+// floor(v * 1e6 + 0.5) / 1e6: six decimals, halves upwards.
+double Snap6(double v) {
+    return std::floor(v * 1000000 + 0.5) / 1000000;
+}
+
+} // namespace
+
+CRect Camera::ComputeViewport(CSize picture) {
+    return CRect(CPoint(kMargin, kMargin),
+                 CSize(picture.cx - 2 * kMargin, picture.cy - 2 * kMargin));
+}
+
+void Camera::SetupProjection() {
+    const double aspect = static_cast<double>(m_viewport.right - m_viewport.left) /
+                          static_cast<double>(m_viewport.bottom - m_viewport.top);
+    m_projection = Perspective(kFieldOfView, aspect, -m_zNear, -m_zFar);
+}
+
+void Camera::Initialize(const Vector3& s) {
+    m_zNear = (s.x() * 0.5) / std::tan(kFieldOfView * 0.5);
+    m_zNear = Snap6(m_zNear);
+    if (m_zNear == 0) {
+        m_zNear = 1;
+    }
+    m_zFar = Snap6(s.z() * 1.5 + m_zNear);
+    if (m_zNear == m_zFar) {
+        m_zFar = m_zNear + 1;
+    }
+    SetupProjection();
+    m_distance = s.z() * 0.5 + m_zNear;
+    m_minDistance = m_zNear * 0.5;
+    m_rotation = IdentityMatrix<4>();
+}
+
+void Camera::SetClippingDistances(double zNear, double zFar) {
+    m_zNear = zNear;
+    m_zFar = zFar;
+}
+
+bool Camera::Turn(CPoint from, CPoint to, double r) {
+    // The difference in doubles is the integer difference, without the
+    // overflow that far-apart 32-bit points could give.
+    Vector2 v = Vector2(to) - Vector2(from);
+    v[0] = -v[0];
+    const double len = std::sqrt(v.dot(v));
+    if (!(len > 0)) {
+        return false;
+    }
+    const Vector3 axis(Vector<2>(v.perpendicular() / len), 0);
+    const double angle = (-len) * r;
+    m_rotation = Rotation(axis, angle) * m_rotation;
+    return true;
+}
+
+void Camera::Wheel(short zDelta, double d) {
+    m_distance = m_distance - (d * static_cast<double>(zDelta)) / 120;
+    if (m_distance < m_minDistance) {
+        m_distance = m_minDistance;
+    }
+}
+
+Matrix4 Camera::GetSceneMatrix() const {
+    return (m_projection * Translation(Vector3(0, 0, -m_distance))) * m_rotation;
+}
+
+CPoint Camera::ToPixel(const Vector3& p) const {
+    const double width = m_viewport.right - m_viewport.left;
+    const double height = m_viewport.bottom - m_viewport.top;
+    const Vector2 scale(width - 1, height - 1);
+    const Vector2 origin(m_viewport.left, m_viewport.top);
+    const Vector2 unit = (Vector2(p.x(), -p.y()) + Vector2(1, 1)) * 0.5;
+    return Vector2(Vector2(unit.mulComponents(scale)) + origin).toPoint();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
+#include "platform/core/CPoint.h"
+#include "platform/core/CRect.h"
+#include "platform/core/CSize.h"
+
+// The camera through which the scene is seen, without any window: its
+// placement from the scene's size, the turns of a drag and the moves of the
+// wheel, the clipping distances, the projection and the mapping of normalized
+// coordinates to the pixels of the viewport.
+//
+// Camera space: the camera sits at the origin looking along -z, x right, y up.
+// A wireframe point goes through the wireframe's transform, m_rotation (about
+// the world origin, in camera-fixed axes), then Translation(0, 0, -m_distance)
+// and m_projection. Normalized coordinates are the result divided by |w|:
+// x and y in [-1, 1] across the viewport, z from 0 (near plane) to -1 (far).
+class Camera {
+public:
+    // The horizontal field of view, pi / 6.
+    static constexpr double kFieldOfView = 0.5235987755982988;
+    // The margin between the picture's edge and the viewport, in pixels.
+    static constexpr int kMargin = 16;
+
+    // All zeros, as a view before its first initial update.
+    Camera() = default;
+
+    // The viewport of a picture of this size: 16 pixels in from every edge.
+    static CRect ComputeViewport(CSize picture);
+    void SetViewport(const CRect& viewport) { m_viewport = viewport; }
+
+    // m_projection from the viewport, m_zNear and m_zFar.
+    void SetupProjection();
+    // Places the camera in front of a scene of this extent, centred on the
+    // origin: clipping distances rounded to six decimals, the projection, the
+    // distance, its lower bound and no rotation.
+    void Initialize(const Vector3& sceneSize);
+    // The clipping distances, as the Parameters dialog sets them; the
+    // projection follows only with SetupProjection.
+    void SetClippingDistances(double zNear, double zFar);
+
+    // One step of a left-button drag from one mouse position to the next, r
+    // radians per pixel: a turn about the screen axis across the drag, on the
+    // left of the rotation so far. False, and nothing turned, when the mouse
+    // did not move.
+    bool Turn(CPoint from, CPoint to, double r);
+    // The wheel turned by zDelta (120 a notch, positive away from the user),
+    // d world units a notch: nearer to the scene, down to m_minDistance.
+    void Wheel(short zDelta, double d);
+
+    // m_projection x Translation(0, 0, -m_distance) x m_rotation: what a
+    // wireframe's transform is multiplied into to reach clip space.
+    Matrix4 GetSceneMatrix() const;
+
+    // The pixel of a point in normalized coordinates: x from -1 to 1 spans the
+    // viewport's columns left .. right - 1, y from 1 to -1 its rows top ..
+    // bottom - 1; each coordinate plus 0.5, truncated toward zero. z is not used.
+    CPoint ToPixel(const Vector3& p) const;
+
+    double GetZNear() const { return m_zNear; }
+    double GetZFar() const { return m_zFar; }
+    double GetDistance() const { return m_distance; }
+    double GetMinDistance() const { return m_minDistance; }
+    const Matrix4& GetRotation() const { return m_rotation; }
+    const Matrix4& GetProjection() const { return m_projection; }
+    const CRect& GetViewport() const { return m_viewport; }
+
+private:
+    double m_zNear = 0;
+    double m_zFar = 0;
+    double m_distance = 0;
+    double m_minDistance = 0;
+    Matrix4 m_rotation;
+    Matrix4 m_projection;
+    CRect m_viewport;
+};

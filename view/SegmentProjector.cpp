@@ -1,0 +1,150 @@
+#include "view/SegmentProjector.h"
+
+#include "scene/Wireframe.h"
+#include "view/Camera.h"
+#include "view/PixelPolylines.h"
+#include "view/ViewVolume.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Vector2::toPoint for one coordinate: plus 0.5, truncated toward zero, a NaN
+// to 0 and the rest clamped to the 32-bit range.
+LONG TruncateHalfUp(double v) {
+    const double t = v + 0.5;
+    if (std::isnan(t)) {
+        return 0;
+    }
+    constexpr double lo = std::numeric_limits<LONG>::min();
+    constexpr double hi = std::numeric_limits<LONG>::max();
+    if (t <= lo) {
+        return std::numeric_limits<LONG>::min();
+    }
+    if (t >= hi) {
+        return std::numeric_limits<LONG>::max();
+    }
+    return static_cast<LONG>(t);
+}
+
+} // namespace
+
+SegmentProjector::SegmentProjector(const Camera& camera, const Matrix4& m) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m_m[r][c] = m[r][c];
+        }
+    }
+    // Camera::ToPixel's values, as it forms them.
+    const CRect& v = camera.GetViewport();
+    const double width = v.right - v.left;
+    const double height = v.bottom - v.top;
+    m_scaleX = width - 1;
+    m_scaleY = height - 1;
+    m_originX = v.left;
+    m_originY = v.top;
+}
+
+CPoint SegmentProjector::ToPixel(double x, double y) const {
+    const double ux = (x + 1) * 0.5;
+    const double uy = (-y + 1) * 0.5;
+    return {TruncateHalfUp(ux * m_scaleX + m_originX), TruncateHalfUp(uy * m_scaleY + m_originY)};
+}
+
+void SegmentProjector::ProjectPoints(int from, int to) {
+    const double(&m)[4][4] = m_m;
+    for (int k = from; k < to; ++k) {
+        const double px = m_points[k].x();
+        const double py = m_points[k].y();
+        const double pz = m_points[k].z();
+        // Matrix * Vector4(p, 1): each row's sum starts at 0.0 and adds its
+        // terms in index order. The 0.0 is no idle term: it turns a sum of -0
+        // into +0.
+        double h[4];
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0.0;
+            sum += m[r][0] * px;
+            sum += m[r][1] * py;
+            sum += m[r][2] * pz;
+            sum += m[r][3] * 1.0;
+            h[r] = sum;
+        }
+        const double w = std::fabs(h[3]);
+        m_x[k] = h[0] / w;
+        m_y[k] = h[1] / w;
+        m_z[k] = h[2] / w;
+    }
+    for (int k = from; k < to; ++k) {
+        const double x = m_x[k];
+        const double y = m_y[k];
+        const double z = m_z[k];
+        if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z))) {
+            m_inside[k] = kNotFinite;
+            m_outside[k] = 0;
+            continue;
+        }
+        m_inside[k] = ViewVolume::InsideMask(x, y, z);
+        m_outside[k] = ViewVolume::OutsideMask(x, y, z);
+        if (m_inside[k] == ViewVolume::kAllPlanes) {
+            m_pixel[k] = ToPixel(x, y);
+        }
+    }
+}
+
+void SegmentProjector::CarryLastPoint() {
+    m_x[0] = m_x[kBlock];
+    m_y[0] = m_y[kBlock];
+    m_z[0] = m_z[kBlock];
+    m_inside[0] = m_inside[kBlock];
+    m_outside[0] = m_outside[kBlock];
+    m_pixel[0] = m_pixel[kBlock];
+}
+
+void SegmentProjector::Project(const Wireframe& w, int i, int first, int count,
+                               PixelPolylines& out) {
+    int done = 0;
+    bool haveStart = false;
+    while (done < count) {
+        const int segments = std::min(kBlock, count - done);
+        const int start = first + done;
+        if (haveStart) {
+            // Blocks before the last are whole: the first point of this one
+            // is the last of the one before.
+            CarryLastPoint();
+            w.GetPoints(i, start + 1, segments, m_points + 1);
+            ProjectPoints(1, segments + 1);
+        } else {
+            w.GetPoints(i, start, segments + 1, m_points);
+            ProjectPoints(0, segments + 1);
+            haveStart = true;
+        }
+        for (int k = 0; k < segments; ++k) {
+            const unsigned ia = m_inside[k];
+            const unsigned ib = m_inside[k + 1];
+            const unsigned both = ia & ib;
+            if (both == ViewVolume::kAllPlanes) {
+                out.AddLine(m_pixel[k], m_pixel[k + 1]);
+                continue;
+            }
+            // DrawSegment draws nothing for an end that is not finite.
+            if (((ia | ib) & kNotFinite) != 0) {
+                continue;
+            }
+            // Up to the first plane that does not hold both ends, the cuts
+            // change nothing; there, two ends outside or on it are dropped.
+            const unsigned open = ~both & ViewVolume::kAllPlanes;
+            const unsigned plane = open & (0u - open);
+            if ((m_outside[k] & m_outside[k + 1] & plane) != 0) {
+                continue;
+            }
+            Vector3 p(m_x[k], m_y[k], m_z[k]);
+            Vector3 q(m_x[k + 1], m_y[k + 1], m_z[k + 1]);
+            if (ViewVolume::Clip(p, q)) {
+                out.AddLine(ToPixel(p.x(), p.y()), ToPixel(q.x(), q.y()));
+            }
+        }
+        done += segments;
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CPoint.h"
+
+class Camera;
+class PixelPolylines;
+class Wireframe;
+
+// The fast road from a wireframe's polylines to pixel lines: each point is
+// fetched in batches, multiplied by the wireframe's whole matrix and divided
+// by |w| once, even though it ends two segments, and its place against the
+// six planes of the view volume is noted once. A segment with both ends inside
+// every plane is drawn without a cut; one whose first plane that does not hold
+// both ends holds neither is dropped, as the clipping would drop it there; the
+// rest go through the cuts in their order. The pixels are those of
+// COskeltView::DrawSegment for the same ends, bit for bit: the same operations
+// on the same values.
+class SegmentProjector {
+public:
+    // m: the camera's scene matrix times the wireframe's transform.
+    SegmentProjector(const Camera& camera, const Matrix4& m);
+
+    // Segments first .. first + count - 1 of polyline i of w, segment k joining
+    // points k and k + 1, as pixel lines appended to out.
+    void Project(const Wireframe& w, int i, int first, int count, PixelPolylines& out);
+
+private:
+    static constexpr int kBlock = 256;
+    // A mark in m_inside beyond the planes' bits.
+    static constexpr unsigned kNotFinite = 1u << 8;
+
+    // Points from .. to - 1 of m_points into m_x .. m_pixel.
+    void ProjectPoints(int from, int to);
+    // The block's last point as the next block's first.
+    void CarryLastPoint();
+    CPoint ToPixel(double x, double y) const;
+
+    double m_m[4][4];
+    double m_scaleX, m_scaleY, m_originX, m_originY;
+    Vector3 m_points[kBlock + 1];
+    // Normalized coordinates of the block's points.
+    double m_x[kBlock + 1];
+    double m_y[kBlock + 1];
+    double m_z[kBlock + 1];
+    // ViewVolume::InsideMask and OutsideMask, both 0 for a point that is not
+    // finite, and kNotFinite in m_inside too.
+    unsigned m_inside[kBlock + 1];
+    unsigned m_outside[kBlock + 1];
+    // Set only for points inside every plane.
+    CPoint m_pixel[kBlock + 1];
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "math/Matrix4.h"
+#include "view/PixelPolylines.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Camera;
+class Wireframe;
+class WorkerThreads;
+
+// Turns wireframes into pixel lines on several threads and hands them to one
+// drawer in the order of the straightforward loop: wireframe by wireframe,
+// polyline by polyline, segment by segment. The segments are cut into chunks
+// of about kChunkSegments; threads take chunks in order, project them
+// (SegmentProjector) and whichever thread finishes the oldest chunk not yet
+// drawn draws it and every finished one after it, one drawer at a time. At
+// most two chunks per thread exist at once, so the memory stays bounded
+// whatever the scene.
+class WireframeRenderer {
+public:
+    static constexpr int kChunkSegments = 4096;
+
+    // One wireframe to draw: the object and its whole matrix (the camera's
+    // scene matrix times its transform).
+    struct Item {
+        const Wireframe* wireframe;
+        Matrix4 matrix;
+    };
+
+    // Called for every chunk in order, item being the index into the items;
+    // every item gets at least one call, with nothing to draw when it has no
+    // segments, before any of the next item's. Never called on two threads at
+    // once.
+    using Drawer = std::function<void(int item, const PixelPolylines& lines)>;
+
+    explicit WireframeRenderer(WorkerThreads& threads);
+    WireframeRenderer(const WireframeRenderer&) = delete;
+    WireframeRenderer& operator=(const WireframeRenderer&) = delete;
+    ~WireframeRenderer();
+
+    // Threads to use; 0 (the default) follows the machine. A scene of fewer
+    // segments than two chunks uses one.
+    void SetThreadCount(int count) { m_threadCount = count; }
+    // Smaller chunks, for tests that want several of a small scene.
+    void SetChunkSegments(int segments) { m_chunkSegments = segments > 0 ? segments : 1; }
+
+    // Draws the items through drawer; one Render at a time. Returns false when cancelled (cancel
+    // set from any thread; the chunks being projected are finished, nothing more is drawn). An
+    // exception out of a wireframe or the drawer stops the work and is thrown again here, once
+    // every thread has stopped.
+    bool Render(const Camera& camera, const std::vector<Item>& items, const Drawer& drawer,
+                const std::atomic<bool>* cancel = nullptr);
+
+private:
+    struct Storage;
+
+    int ThreadsFor(const std::vector<Item>& items) const;
+
+    WorkerThreads& m_threads;
+    std::unique_ptr<Storage> m_storage;
+    int m_threadCount = 0;
+    int m_chunkSegments = kChunkSegments;
+};
