@@ -1,18 +1,23 @@
 #include "app/CMainFrame.h"
 
+#include "app/PictureExport.h"
 #include "app/Resource.h"
+#include "platform/core/AfxMessageBox.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CSize.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CSingleDocTemplate.h"
 #include "platform/window/CWinApp.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 
+#include <filesystem>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_COMMAND(ID_FILE_EXPORT_PICTURE, OnFileExportPicture)
 ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
 END_MESSAGE_MAP()
@@ -122,4 +127,29 @@ void CMainFrame::OnViewReloadOnChange() {
 
 void CMainFrame::OnUpdateViewReloadOnChange(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_reloadOnChange ? 1 : 0);
+}
+
+void CMainFrame::OnFileExportPicture() {
+    auto* view = dynamic_cast<COskeltView*>(GetActiveView());
+    if (view == nullptr || view->GetDocument() == nullptr) {
+        return;
+    }
+    // The scene's name with the extension of a picture, beside the scene.
+    const CString scene = view->GetDocument()->GetPathName();
+    std::filesystem::path name = scene.IsEmpty() ? std::filesystem::path("picture")
+                                                 : std::filesystem::path(scene.ToFileName());
+    name.replace_extension(".png");
+    CFileDialog dialog(FALSE, L"png", CString::FromUtf8(name.native()),
+                       L"PNG Pictures (*.png)|*.png|JPEG Pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                       L"BMP Pictures (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg||",
+                       this);
+    dialog.m_title = L"Export Picture";
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    CString reason;
+    if (!PictureExport::Write(*view, dialog.GetPathName(), reason)) {
+        AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + dialog.GetPathName() + L"\"",
+                                MB_ICONERROR, reason);
+    }
 }

@@ -16,6 +16,8 @@
 // A reload that cannot be carried out (the file is gone, or corrupt, as a save
 // in progress often leaves it) shows why in the status bar, and the scene
 // stays until a later change loads.
+//
+// File > Export Picture saves the picture the view shows, raster or SVG.
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
     DECLARE_MESSAGE_MAP()
@@ -38,6 +40,9 @@ public:
 
     void OnViewReloadOnChange();
     void OnUpdateViewReloadOnChange(CCmdUI* pCmdUI);
+    // File > Export Picture: a save dialog, then the picture as the file's
+    // extension asks (PictureExport); a failure is said in a message box.
+    void OnFileExportPicture();
 
 protected:
     int OnCreate(CCreateContext* pContext) override;

@@ -1,10 +1,12 @@
 #include "app/OutputRunner.h"
 
 #include "app/HeadlessHost.h"
+#include "app/PictureExport.h"
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 #include "platform/draw/CPaintDC.h"
+#include "platform/draw/CSvgDC.h"
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
@@ -140,6 +142,15 @@ int OutputRunner::Run(const std::string& outputPath, const std::string& scenePat
         for (const CameraStep& step : steps) {
             ApplyStep(*view, step);
         }
+        if (CSvgDC::IsSvgName(output)) {
+            CString reason;
+            if (!PictureExport::Write(*view, output, reason)) {
+                err << "oskelt: cannot write " << output.ToUtf8() << ": " << reason.ToUtf8()
+                    << "\n";
+                return 1;
+            }
+            return 0;
+        }
         // What is written is the off-screen picture, not the paint's copy of
         // it: a one-pixel target (the copy is clipped to it) keeps a picture
         // of 64 Mi pixels from being held twice.
@@ -157,7 +168,8 @@ int OutputRunner::Run(const std::string& outputPath, const std::string& scenePat
     }
 
     CString reason;
-    if (!PictureFile::SavePng(view->GetPicture().GetImage(), output, reason)) {
+    if (!PictureFile::Save(view->GetPicture().GetImage(), output, PictureFile::Format::png,
+                           reason)) {
         err << "oskelt: cannot write " << output.ToUtf8() << ": " << reason.ToUtf8() << "\n";
         return 1;
     }

@@ -6,13 +6,65 @@
 #include <QImage>
 #include <QImageWriter>
 
-bool PictureFile::SavePng(const QImage& picture, const CString& path, CString& reason) {
+#include <string>
+
+namespace {
+
+const char* WriterName(PictureFile::Format format) {
+    switch (format) {
+    case PictureFile::Format::bmp:
+        return "bmp";
+    case PictureFile::Format::ppm:
+        return "ppm";
+    case PictureFile::Format::jpeg:
+        return "jpeg";
+    case PictureFile::Format::png:
+        break;
+    }
+    return "png";
+}
+
+} // namespace
+
+std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path) {
+    const std::string name = path.ToFileName();
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return std::nullopt;
+    }
+    std::string extension = name.substr(dot + 1);
+    for (char& ch : extension) {
+        if (ch >= 'A' && ch <= 'Z') {
+            ch = static_cast<char>(ch - 'A' + 'a');
+        }
+    }
+    if (extension == "png") {
+        return Format::png;
+    }
+    if (extension == "bmp") {
+        return Format::bmp;
+    }
+    if (extension == "ppm") {
+        return Format::ppm;
+    }
+    if (extension == "jpg" || extension == "jpeg") {
+        return Format::jpeg;
+    }
+    return std::nullopt;
+}
+
+const char* PictureFile::KnownExtensions() {
+    return ".png, .bmp, .ppm, .jpg or .jpeg";
+}
+
+bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason) {
     CAtomicFile file;
     if (!file.Open(path, reason)) {
         return false;
     }
     AtomicFileDevice device(file);
-    QImageWriter writer(&device, "png");
+    QImageWriter writer(&device, WriterName(format));
     const bool encoded = writer.write(picture);
     if (!file.GetError().IsEmpty() || !encoded) {
         reason = !file.GetError().IsEmpty() ? file.GetError()

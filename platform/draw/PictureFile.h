@@ -2,14 +2,25 @@
 
 #include "platform/core/CString.h"
 
+#include <optional>
+
 class QImage;
 
-// Pictures written to files: as PNG, through a CAtomicFile, so a file named
-// is replaced only by a complete picture (see CAtomicFile for which names may
-// be written and what a failure leaves).
+// Pictures written to files through a CAtomicFile, so a file named is
+// replaced only by a complete picture (see CAtomicFile for which names may be
+// written and what a failure leaves), by Qt's image writers.
 class PictureFile {
 public:
+    enum class Format { png, bmp, ppm, jpeg };
+
+    // The format that the extension of path's file name names, in any case:
+    // .png, .bmp, .ppm (binary), .jpg or .jpeg; none for another extension or
+    // none at all. Only the name is read, as bytes, not the file.
+    static std::optional<Format> FormatOfName(const CString& path);
+    // The extensions FormatOfName knows, for messages: ".png, .bmp, .ppm, .jpg or .jpeg".
+    static const char* KnownExtensions();
+
     // False, with the reason, when the picture could not be written whole; the
-    // file at path is then as it was.
-    static bool SavePng(const QImage& picture, const CString& path, CString& reason);
+    // file at path is then as it was. JPEG is written at Qt's default quality.
+    static bool Save(const QImage& picture, const CString& path, Format format, CString& reason);
 };
