@@ -166,6 +166,7 @@ TEST_F(ShellTest, DroppedFilesOpenTheFirstAsFileOpenDoes) {
     fs::copy_file(kExample, second);
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Window().acceptDrops());
+    MessageBoxAnswerer answerer;
 
     EXPECT_FALSE(DropOnto(Window(), "")) << "a drag of no files";
     EXPECT_FALSE(DropOnto(Window(), "http://example.org/scene.txt\r\n"));
@@ -175,9 +176,9 @@ TEST_F(ShellTest, DroppedFilesOpenTheFirstAsFileOpenDoes) {
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("dropped sc\\xe8ne #1.txt - Oskelt"));
     ASSERT_GE(app.GetRecentFileList()->GetSize(), 1);
     EXPECT_EQ((*app.GetRecentFileList())[0].ToFileName(), first);
+    EXPECT_TRUE(answerer.seen.empty());
 
     // A file that cannot be read is reported as File > Open reports it.
-    MessageBoxAnswerer answerer;
     ASSERT_TRUE(DropOnto(Window(), UriOf(folder + "/missing.txt") + "\r\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.seen.empty(); }, 10000));
     EXPECT_EQ(answerer.seen[0].text.toStdString(),
