@@ -18,6 +18,8 @@ struct CameraStep {
     double d = 0;
     double zNear = 0;
     double zFar = 0;
+    // Applied this many times in a row (--repeat); at least 1.
+    int times = 1;
 
     bool operator==(const CameraStep&) const = default;
 };

@@ -5,10 +5,12 @@
 #include "platform/core/NumberReader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #ifndef OSKELT_VERSION
 #error "OSKELT_VERSION is defined by the build"
@@ -141,10 +143,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     bool info = false;
     bool output = false;
     bool optionsEnded = false;
+    // The argument before is a step that --repeat may follow.
+    bool afterStep = false;
     std::vector<std::string> files;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        const bool repeatMayFollow = std::exchange(afterStep, false);
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             files.push_back(arg);
             continue;
@@ -161,7 +166,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             m_mode = Mode::version;
             return true;
         }
-        const bool takesValue = arg == "--output" || (IsStep(arg) && arg != "--initialize");
+        const bool takesValue =
+            arg == "--output" || arg == "--repeat" || (IsStep(arg) && arg != "--initialize");
         if (!takesValue && arg != "--info" && arg != "--initialize") {
             error = "unknown option " + Shown(arg);
             return false;
@@ -189,17 +195,45 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--output needs a file name";
                 return false;
             }
+            if (!m_output.Parse(value, error)) {
+                return false;
+            }
             output = true;
             m_outputPath = value;
+        } else if (arg == "--repeat") {
+            if (!repeatMayFollow) {
+                error = "--repeat must follow a camera step (--turn, --wheel, --params or "
+                        "--initialize)";
+                return false;
+            }
+            const std::optional<int> times = ParseInt(value);
+            if (!times || *times < 1 || *times > kMaxSteps) {
+                error = "--repeat wants a whole number of times from 1 to " +
+                        std::to_string(kMaxSteps) + ", not \"" + Shown(value) + "\"";
+                return false;
+            }
+            m_steps.back().times = *times;
         } else if (arg == "--initialize") {
             m_steps.push_back(CameraStep{});
+            afterStep = true;
         } else {
             std::optional<CameraStep> step = ParseStep(arg, value, error);
             if (!step) {
                 return false;
             }
             m_steps.push_back(*step);
+            afterStep = true;
         }
+    }
+
+    std::int64_t applied = 0;
+    for (const CameraStep& step : m_steps) {
+        applied += step.times;
+    }
+    if (applied > kMaxSteps) {
+        error =
+            "more than " + std::to_string(kMaxSteps) + " camera steps in all, --repeat included";
+        return false;
     }
 
     if (info && output) {
@@ -231,7 +265,7 @@ std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
            "       oskelt --info SCENE\n"
            "       oskelt --output OUT.png [--turn DX,DY] [--wheel NOTCHES]\n"
-           "              [--params R,D,ZNEAR,ZFAR] [--initialize] ... SCENE\n"
+           "              [--params R,D,ZNEAR,ZFAR] [--initialize] [--repeat N] ... SCENE\n"
            "       oskelt --help | --version\n";
 }
 
@@ -244,16 +278,24 @@ std::string CommandLine::Help() {
            "Options:\n"
            "  --info SCENE              load SCENE and print what it holds as JSON\n"
            "  --output OUT.png          draw SCENE as the window would into the picture OUT.png\n"
+           "                            (.bmp, .ppm, .jpg: that format; .svg: the same\n"
+           "                            picture as vector lines; other names: PNG)\n"
+           "  --output OUT-%03d.png     write frames, one before the first step and one\n"
+           "                            after each; %d or %0Nd is the frame number, %% a %\n"
            "  --turn DX,DY              camera step: drag the left mouse button DX,DY pixels\n"
            "  --wheel NOTCHES           camera step: turn the mouse wheel NOTCHES notches\n"
            "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with these\n"
            "  --initialize              camera step: View > Initialize\n"
+           "  --repeat N                apply the camera step before it N times in all\n"
            "  --help                    print this help and exit\n"
            "  --version                 print the version and exit\n"
            "\n"
-           "Camera steps go with --output and are applied in the order given.\n"
-           "Exit status: 0 on success, 1 when the scene cannot be loaded or a file cannot be\n"
-           "written, 2 for bad arguments (an OUT.png that is no regular file or is the scene).\n";
+           "Camera steps go with --output and are applied in the order given, at most " +
+           std::to_string(kMaxSteps) +
+           "\n"
+           "in all. Exit status: 0 on success, 1 when the scene cannot be loaded or a file\n"
+           "cannot be written, 2 for bad arguments (among them an output that is no regular\n"
+           "file or is the scene, checked for every frame before anything is drawn).\n";
 }
 
 std::string CommandLine::Version() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CameraStep.h"
+#include "app/FramePattern.h"
 
 #include <string>
 #include <vector>
@@ -9,15 +10,21 @@
 //
 //     oskelt [FILE]                                    the desktop window
 //     oskelt --info SCENE                              the scene as JSON on stdout
-//     oskelt --output OUT.png [STEP...] SCENE          the scene drawn into a PNG
+//     oskelt --output OUT.png [STEP...] SCENE          the scene drawn into a picture
 //     oskelt --help | --version
 //
 // with the camera steps --turn DX,DY, --wheel NOTCHES, --params R,D,ZNEAR,ZFAR
-// and --initialize, kept in order. "--" ends the options, so a file name may
-// begin with "-".
+// and --initialize, kept in order, each of them optionally followed by
+// --repeat N. OUT.png may hold a frame number (FramePattern). "--" ends the
+// options, so a file name may begin with "-".
 class CommandLine {
 public:
     enum class Mode { window, info, output, help, version };
+
+    // The camera steps of one command line, --repeat included, at most. A
+    // turntable of 3600 frames is 3600 of them; the bound keeps a mistyped
+    // count from writing frames for days.
+    static constexpr int kMaxSteps = 100000;
 
     // Reads the arguments that follow the program name. On a bad argument
     // returns false with a one-line reason in error; the object is then of no use.
@@ -26,7 +33,10 @@ public:
     Mode GetMode() const { return m_mode; }
     // The scene to load; empty in window mode without a file.
     const std::string& GetScenePath() const { return m_scenePath; }
+    // --output's argument as given, and read as the name of a picture or of frames.
     const std::string& GetOutputPath() const { return m_outputPath; }
+    const FramePattern& GetOutput() const { return m_output; }
+    // In order; a step with --repeat is one entry whose times says how often.
     const std::vector<CameraStep>& GetSteps() const { return m_steps; }
 
     // The synopsis, printed with a bad argument.
@@ -40,5 +50,6 @@ private:
     Mode m_mode = Mode::window;
     std::string m_scenePath;
     std::string m_outputPath;
+    FramePattern m_output;
     std::vector<CameraStep> m_steps;
 };

@@ -12,3 +12,12 @@ int HeadlessHost::ShowMessage(const CString& text, UINT /*type*/, const CString&
     m_out << std::endl;
     return IDOK;
 }
+
+std::unique_ptr<COskeltDoc> HeadlessHost::OpenDocumentFile(const CString& path) {
+    std::unique_ptr<CObject> object(RUNTIME_CLASS(COskeltDoc)->CreateObject());
+    std::unique_ptr<COskeltDoc> doc(static_cast<COskeltDoc*>(object.release()));
+    if (!doc->OpenDocumentFile(path) || !doc->GetLoadError().IsEmpty()) {
+        return nullptr;
+    }
+    return doc;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/CAppHost.h"
+#include "scene/COskeltDoc.h"
 
 #include <iosfwd>
+#include <memory>
 
 // The application object of the command-line modes: every message goes to a
 // stream (standard error) as one line, "oskelt: <message>: <detail>", and
@@ -12,6 +14,12 @@ public:
     explicit HeadlessHost(std::ostream& out);
 
     int ShowMessage(const CString& text, UINT type, const CString& detail) override;
+
+    // Opens the scene at path as File > Open does, into a document made from
+    // its class record as the document template makes it; null when the file
+    // cannot be read or is corrupt, which the document has said through this
+    // host.
+    std::unique_ptr<COskeltDoc> OpenDocumentFile(const CString& path);
 
 private:
     std::ostream& m_out;

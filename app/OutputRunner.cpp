@@ -1,18 +1,17 @@
 #include "app/OutputRunner.h"
 
+#include "app/FramePattern.h"
 #include "app/HeadlessHost.h"
 #include "app/PictureExport.h"
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 #include "platform/draw/CPaintDC.h"
-#include "platform/draw/CSvgDC.h"
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/ParametersEditor.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -43,24 +42,35 @@ LONG Clamped(std::int64_t v) {
                                                       std::numeric_limits<LONG>::max()));
 }
 
-// Qt's own diagnostics (a missing runtime folder, fonts) are not this
-// program's messages: standard error carries only what a script needs.
+// Qt's own diagnostics (an image plugin's) are not this program's messages:
+// standard error carries only what a script needs.
 void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtFatalMsg) {
         std::fprintf(stderr, "oskelt: %s\n", text.toLocal8Bit().constData());
     }
 }
 
-// Qt wants a QApplication for widgets; the view's widget is never shown.
-std::unique_ptr<QApplication> MakeApplication() {
-    qInstallMessageHandler(DropQtMessages);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+// The reason a file may not be written at all, or empty.
+CString RefusalOf(const CString& output, const CString& scene) {
+    // Writing through a device node would replace it, and writing over the
+    // scene would lose it.
+    if (CString refusal = CAtomicFile::RefusalOf(output); !refusal.IsEmpty()) {
+        return refusal;
     }
-    static int argc = 1;
-    static char name[] = "oskelt";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    if (CFile::IsSameFile(output, scene)) {
+        return L"it is the scene file";
+    }
+    return {};
+}
+
+// Paints the view once, which rebuilds its picture when a step changed it.
+void Draw(COskeltView& view) {
+    // What is written is the off-screen picture, not the paint's copy of it:
+    // a one-pixel target (the copy is clipped to it) keeps a picture of 64 Mi
+    // pixels from being held twice.
+    QImage window(1, 1, QImage::Format_RGB32);
+    CPaintDC dc(window);
+    view.OnDraw(&dc);
 }
 
 } // namespace
@@ -102,35 +112,40 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
     }
 }
 
-int OutputRunner::Run(const std::string& outputPath, const std::string& scenePath,
+std::int64_t OutputRunner::FrameCount(const FramePattern& output,
+                                      const std::vector<CameraStep>& steps) {
+    std::int64_t frames = 1;
+    if (output.IsSequence()) {
+        for (const CameraStep& step : steps) {
+            frames += step.times;
+        }
+    }
+    return frames;
+}
+
+int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
                       const std::vector<CameraStep>& steps, std::ostream& err) {
-    const CString output = CString::FromUtf8(outputPath);
+    qInstallMessageHandler(DropQtMessages);
     const CString scene = CString::FromUtf8(scenePath);
-    // Refused before anything is loaded or made: writing through a device node
-    // would replace it, and writing over the scene would lose it.
-    if (const CString refusal = CAtomicFile::RefusalOf(output); !refusal.IsEmpty()) {
-        err << "oskelt: cannot write the picture to \"" << output.ToUtf8()
-            << "\": " << refusal.ToUtf8() << "\n";
-        return 2;
-    }
-    if (CFile::IsSameFile(output, scene)) {
-        err << "oskelt: cannot write the picture to \"" << output.ToUtf8()
-            << "\": it is the scene file\n";
-        return 2;
+    // Every name before the first picture is drawn: a refusal writes nothing.
+    const std::int64_t frames = FrameCount(output, steps);
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        const CString name = CString::FromUtf8(output.NameOf(frame));
+        if (const CString refusal = RefusalOf(name, scene); !refusal.IsEmpty()) {
+            err << "oskelt: cannot write the picture to \"" << name.ToUtf8()
+                << "\": " << refusal.ToUtf8() << "\n";
+            return 2;
+        }
     }
 
-    const std::unique_ptr<QApplication> app = MakeApplication();
     HeadlessHost host(err);
-
-    std::unique_ptr<CObject> docObject(RUNTIME_CLASS(COskeltDoc)->CreateObject());
-    auto* doc = static_cast<COskeltDoc*>(docObject.get());
-    if (!doc->OpenDocumentFile(scene) || !doc->GetLoadError().IsEmpty()) {
+    const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene);
+    if (doc == nullptr) {
         return 1;
     }
-
     std::unique_ptr<CObject> viewObject(RUNTIME_CLASS(COskeltView)->CreateObject());
     auto* view = static_cast<COskeltView*>(viewObject.get());
-    view->SetDocument(doc);
+    view->SetDocument(doc.get());
     view->OnInitialUpdate();
     const CSize size = doc->GetPictureSize();
     if (!view->HasPicture()) {
@@ -138,25 +153,39 @@ int OutputRunner::Run(const std::string& outputPath, const std::string& scenePat
             << " pixels cannot be made\n";
         return 1;
     }
+
+    std::int64_t frame = 0;
+    const auto write = [&] {
+        const CString name = CString::FromUtf8(output.NameOf(frame++));
+        CString reason;
+        bool written = false;
+        if (output.IsSvg()) {
+            // Drawn as vector lines straight from the camera: no raster picture.
+            written = PictureExport::Write(*view, name, reason);
+        } else {
+            Draw(*view);
+            written =
+                PictureFile::Save(view->GetPicture().GetImage(), name, output.GetFormat(), reason);
+        }
+        if (!written) {
+            err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";
+            return false;
+        }
+        return true;
+    };
     try {
+        if (output.IsSequence() && !write()) {
+            return 1;
+        }
         for (const CameraStep& step : steps) {
-            ApplyStep(*view, step);
-        }
-        if (CSvgDC::IsSvgName(output)) {
-            CString reason;
-            if (!PictureExport::Write(*view, output, reason)) {
-                err << "oskelt: cannot write " << output.ToUtf8() << ": " << reason.ToUtf8()
-                    << "\n";
-                return 1;
+            for (int i = 0; i < step.times; ++i) {
+                ApplyStep(*view, step);
+                if (output.IsSequence() && !write()) {
+                    return 1;
+                }
             }
-            return 0;
         }
-        // What is written is the off-screen picture, not the paint's copy of
-        // it: a one-pixel target (the copy is clipped to it) keeps a picture
-        // of 64 Mi pixels from being held twice.
-        QImage window(1, 1, QImage::Format_RGB32);
-        CPaintDC dc(window);
-        view->OnDraw(&dc);
+        return output.IsSequence() || write() ? 0 : 1;
     } catch (CException* e) {
         err << "oskelt: the picture cannot be drawn";
         if (!e->GetReason().IsEmpty()) {
@@ -166,12 +195,4 @@ int OutputRunner::Run(const std::string& outputPath, const std::string& scenePat
         e->Delete();
         return 1;
     }
-
-    CString reason;
-    if (!PictureFile::Save(view->GetPicture().GetImage(), output, PictureFile::Format::png,
-                           reason)) {
-        err << "oskelt: cannot write " << output.ToUtf8() << ": " << reason.ToUtf8() << "\n";
-        return 1;
-    }
-    return 0;
 }

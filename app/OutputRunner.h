@@ -2,29 +2,42 @@
 
 #include "app/CameraStep.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 class COskeltView;
+class FramePattern;
 
-// oskelt --output OUT.png [STEP...] SCENE: opens the scene as File > Open does,
+// oskelt --output OUT [STEP...] SCENE: opens the scene as File > Open does,
 // gives the view its initial update, applies the camera steps through the
-// view's own handlers, paints once and writes the off-screen picture, exactly
-// its width x height pixels, as a PNG. Makes no window and needs no display:
-// without QT_QPA_PLATFORM it runs on Qt's offscreen platform.
+// view's own handlers, paints and writes the off-screen picture, exactly its
+// width x height pixels, in the format of OUT (FramePattern). When OUT holds
+// a frame number, frame 0 is the picture before the first step and frame k
+// the one after the k-th (a step of times n counts n times); otherwise only
+// the last picture is written.
+//
+// No GUI application is made: the view has no widget (CView::Create), images
+// are drawn and encoded without one, and Qt loads no platform plugin, so that
+// neither a display nor QT_QPA_PLATFORM matters.
 class OutputRunner {
 public:
-    // 0 when the picture was written; 1 when the scene cannot be opened or is
-    // corrupt, the picture cannot be made or the file cannot be written, with
-    // the reason on err and OUT.png as it was; 2, before anything is loaded,
-    // when OUT.png may not be written at all: it is neither a regular file nor
-    // a new name (CAtomicFile::RefusalOf), or it is the scene file itself
+    // 0 when every picture was written; 1 when the scene cannot be opened or
+    // is corrupt, a picture cannot be made or a file cannot be written, with
+    // the reason on err: the frames before stay written, the file that failed
+    // and those after it are as they were. 2, before anything is loaded, when
+    // one of the files may not be written at all: it is neither a regular file
+    // nor a new name (CAtomicFile::RefusalOf), or it is the scene file itself
     // (links and other names of it included).
-    static int Run(const std::string& outputPath, const std::string& scenePath,
+    static int Run(const FramePattern& output, const std::string& scenePath,
                    const std::vector<CameraStep>& steps, std::ostream& err);
 
-    // Applies one step to view as the mouse or the menu would: a drag is a
-    // left-button press, one move and a release.
+    // Applies step once, whatever its times, to view as the mouse or the menu
+    // would: a drag is a left-button press, one move and a release.
     static void ApplyStep(COskeltView& view, const CameraStep& step);
+
+    // The pictures a run writes: 1, or with a frame number 1 + every step's times.
+    static std::int64_t FrameCount(const FramePattern& output,
+                                   const std::vector<CameraStep>& steps);
 };

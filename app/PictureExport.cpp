@@ -10,7 +10,8 @@
 #include <string>
 
 const char* PictureExport::KnownExtensions() {
-    return ".png, .jpg, .jpeg, .bmp, .ppm or .svg";
+    // PictureFile's and the SVG picture's.
+    return ".png, .bmp, .ppm, .jpg, .jpeg or .svg";
 }
 
 bool PictureExport::IsKnownName(const CString& path) {

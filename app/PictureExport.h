@@ -5,12 +5,12 @@
 class COskeltView;
 
 // The picture of a view written to a file, in the format its extension names:
-// .png, .jpg or .jpeg, .bmp, .ppm as the off-screen picture the view shows
+// .png, .bmp, .ppm, .jpg or .jpeg as the off-screen picture the view shows
 // (PictureFile), .svg as the same picture in vector lines (CSvgDC). Either way
 // through a CAtomicFile: the file is replaced only by a whole picture.
 class PictureExport {
 public:
-    // The extensions, for messages: ".png, .jpg, .jpeg, .bmp, .ppm or .svg".
+    // The extensions, for messages: ".png, .bmp, .ppm, .jpg, .jpeg or .svg".
     static const char* KnownExtensions();
     // The extension of path names a format Write knows.
     static bool IsKnownName(const CString& path);

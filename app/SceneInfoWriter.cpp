@@ -61,12 +61,8 @@ std::string Entry(const COskeltDoc::Wireframe& w) {
     } else {
         out += "\"wireframe\"";
     }
-    std::int64_t points = 0;
+    const std::int64_t points = w.CountPoints();
     const int polylines = w.GetPolylineCount();
-    for (int i = 0; i < polylines; ++i) {
-        const int n = w.GetPointCount(i);
-        points += n > 0 ? n : 0;
-    }
     out += ", \"color\": \"" + Color(w.GetColor()) +
            "\", \"penWidth\": " + std::to_string(w.GetPenWidth()) +
            ", \"polylines\": " + std::to_string(polylines) +

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::info:
         return InfoRunner::Run(commandLine.GetScenePath(), std::cerr);
     case CommandLine::Mode::output:
-        return OutputRunner::Run(commandLine.GetOutputPath(), commandLine.GetScenePath(),
+        return OutputRunner::Run(commandLine.GetOutput(), commandLine.GetScenePath(),
                                  commandLine.GetSteps(), std::cerr);
     case CommandLine::Mode::window:
         break;

@@ -17,14 +17,6 @@ namespace {
 constexpr int kCount = 200;
 constexpr int kSubdivision = 4;
 
-std::int64_t PointsOf(const Quadric& q) {
-    std::int64_t n = 0;
-    for (int i = 0; i < q.GetPolylineCount(); ++i) {
-        n += q.GetPointCount(i);
-    }
-    return n;
-}
-
 void BM_BoundsPass(benchmark::State& state) {
     Quadric quadrics[3] = {{1, 1, kCount, kCount, kSubdivision},
                            {0.5, 2, kCount, kCount, kSubdivision},
@@ -34,7 +26,7 @@ void BM_BoundsPass(benchmark::State& state) {
     for (int k = 0; k < 3; ++k) {
         quadrics[k].ApplyTransform(Scaling(Vector3(1, 2, 0.5)));
         quadrics[k].ApplyTransform(Translation(places[k]));
-        points += PointsOf(quadrics[k]);
+        points += quadrics[k].CountPoints();
     }
     for (auto _ : state) {
         SceneBounds bounds;
@@ -66,7 +58,7 @@ void BM_LoadDenseScene(benchmark::State& state) {
         }
     }
     for (int k = 0; k < 3 && doc.GetWireframeCount() == 7; ++k) {
-        points += PointsOf(*dynamic_cast<Quadric*>(doc.GetWireframe(k)));
+        points += doc.GetWireframe(k)->CountPoints();
     }
     state.SetItemsProcessed(state.iterations() * points);
 }
@@ -90,7 +82,7 @@ void BM_LoadWorstSceneAtTheBound(benchmark::State& state) {
     }
     std::int64_t points = 0;
     for (int k = 0; k < 3 && doc.GetWireframeCount() == 7; ++k) {
-        points += PointsOf(*dynamic_cast<Quadric*>(doc.GetWireframe(k)));
+        points += doc.GetWireframe(k)->CountPoints();
     }
     state.SetItemsProcessed(state.iterations() * points);
     state.counters["points"] = static_cast<double>(points);

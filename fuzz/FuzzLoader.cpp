@@ -26,9 +26,9 @@ void CheckComplete(const COskeltDoc& doc, const SilentHost& host) {
         } else {
             Require(dynamic_cast<const COskeltDoc::Box*>(w) != nullptr);
         }
-        Require(IsFinite(w->GetTransform()));
+        Require(w->GetTransform().isFinite());
     }
-    Require(IsFinite(doc.GetSceneSize()));
+    Require(doc.GetSceneSize().isFinite());
     const CSize picture = doc.GetPictureSize();
     Require(picture.cx >= 0 && picture.cy >= 0);
 }

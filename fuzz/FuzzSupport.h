@@ -33,18 +33,3 @@ inline void Require(bool condition) {
         __builtin_trap();
     }
 }
-
-inline bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
-
-inline bool IsFinite(const Matrix4& m) {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            if (!std::isfinite(m[r][c])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}

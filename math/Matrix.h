@@ -76,6 +76,16 @@ public:
         return t;
     }
 
+    // Every element is a finite number.
+    bool isFinite() const {
+        for (int r = 0; r < R; ++r) {
+            if (!(*this)[r].isFinite()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool operator==(const Matrix&) const = default;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "platform/core/CInvalidArgException.h"
 
+#include <cmath>
+
 // A column vector of N doubles. Every index is range-tested, the kit's own
 // loops included: an index outside 0 .. N-1 throws a new CInvalidArgException
 // before anything is read or written. Sums of products start at 0.0 and add
@@ -77,6 +79,16 @@ public:
             sum += (*this)[i] * b[i];
         }
         return sum;
+    }
+
+    // Every component is a finite number: no infinity, no NaN.
+    bool isFinite() const {
+        for (int i = 0; i < N; ++i) {
+            if (!std::isfinite((*this)[i])) {
+                return false;
+            }
+        }
+        return true;
     }
 
     bool operator==(const Vector&) const = default;

@@ -33,14 +33,10 @@ public:
     using Box = ::Box;
     using Quadric = ::Quadric;
 
-    // Bounds that keep a hostile file from taking unbounded memory or time.
-    // The significant part of a line, from its first character that is not
-    // white space to the end of its last number, is at most kMaxLineLength
-    // characters; comments and remarks after the numbers may be of any length
-    // and are never stored. kMaxScenePoints bounds the points, and the
-    // polylines, of the three superquadrics together: the bounds pass
-    // computes every point once.
-    static constexpr int kMaxLineLength = 65536;
+    // The bound on the points, and on the polylines, of a scene's three
+    // superquadrics together (the bounds pass computes every point once). The
+    // reader's SceneReader::kMaxLineLength bounds the significant part of a
+    // line.
     static constexpr std::int64_t kMaxScenePoints = 6000000;
 
     COskeltDoc() = default;
@@ -84,27 +80,11 @@ public:
     const CString& GetLoadError() const { return m_loadError; }
 
 protected:
-    // One raw line, terminator included, without its leading white space;
-    // false at the end of the file. A comment keeps only its two slashes, a
-    // line with a null character nothing after it. A
-    // line longer than kMaxLineLength keeps only what precedes its last white
-    // space among the first kMaxLineLength + 1 characters, without the
-    // terminator, and sets m_lineCut: what is kept then holds only numbers
-    // that end within the bound.
-    bool ReadRawLine(CArchive& ar, CString& line);
-    // The next significant line, leading white space removed. At the end of
-    // the file throws a new CArchiveException "end of file before <expected>".
-    CString ReadSceneLine(CArchive& ar, const CString& expected);
-
     // For documents made in code rather than read from a file, such as a
     // test's scene of a given extent; the program itself never calls it.
     void SetSceneSize(const Vector3& size) { m_sceneSize = size; }
 
 private:
-    void LoadScene(CArchive& ar);
-    void CheckCounts(int meridians, int parallels, int subdivision, std::int64_t& points,
-                     std::int64_t& polylines) const;
-
     CArray<Quadric, const Quadric&> m_quadrics;
     Box m_box;
     CArray<Line, const Line&> m_lines;
@@ -115,11 +95,4 @@ private:
     Vector3 m_sceneSize;
     CString m_loadError;
     std::int64_t m_maxScenePoints = kMaxScenePoints;
-
-    // Where the reader stands while a file loads: the number of the physical
-    // line last read, counted as an editor counts them (CR, LF and CR LF each
-    // end one line), and whether that line ended in a carriage return.
-    std::int64_t m_lineNumber = 0;
-    bool m_afterCarriageReturn = false;
-    bool m_lineCut = false;
 };

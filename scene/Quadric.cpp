@@ -99,6 +99,18 @@ int Quadric::GetPointCount(int i) const {
     return Wrapped(std::int64_t{m_subdivision} * m_meridianCount + 1);
 }
 
+std::int64_t Quadric::CountPoints(std::int64_t stopAbove) const {
+    // Negative counts, or more polylines than an int holds, number their
+    // polylines in ways only the walk follows.
+    if (m_meridianCount < 0 || m_parallelCount < 0 || GetPolylineCount() < 0) {
+        return Wireframe::CountPoints(stopAbove);
+    }
+    const auto none = [](int n) { return std::int64_t{n > 0 ? n : 0}; };
+    const int meridianPoints = Wrapped(std::int64_t{m_subdivision} * m_parallelCount - 1);
+    const int parallelPoints = Wrapped(std::int64_t{m_subdivision} * m_meridianCount + 1);
+    return m_meridianCount * none(meridianPoints) + m_parallelCount * none(parallelPoints);
+}
+
 int Quadric::GetFactorTableSize() const {
     if (m_tables == nullptr) {
         return 0;

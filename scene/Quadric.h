@@ -32,6 +32,10 @@ public:
     int GetPointCount(int i) const override;
     Vector3 GetPoint(int i, int j) const override;
     void GetPoints(int i, int first, int count, Vector3* points) const override;
+    // M meridians of s*P - 1 points and P parallels of s*M + 1, in closed form
+    // (with the counts GetPointCount reports), so that a loader may ask before
+    // it walks billions of polylines.
+    std::int64_t CountPoints(std::int64_t stopAbove = INT64_MAX) const override;
 
     int GetMeridianCount() const { return m_meridianCount; }
     int GetParallelCount() const { return m_parallelCount; }

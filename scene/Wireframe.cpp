@@ -13,6 +13,16 @@ void Wireframe::ApplyTransform(const Matrix<4, 4>& m) {
     m_transform = m * m_transform;
 }
 
+std::int64_t Wireframe::CountPoints(std::int64_t stopAbove) const {
+    std::int64_t points = 0;
+    const int polylines = GetPolylineCount();
+    for (int i = 0; i < polylines && points <= stopAbove; ++i) {
+        const int n = GetPointCount(i);
+        points += n > 0 ? n : 0;
+    }
+    return points;
+}
+
 void Wireframe::CheckPolylineIndex(int i) const {
     if (i < 0 || i >= GetPolylineCount()) {
         throw new CInvalidArgException();

@@ -4,6 +4,8 @@
 #include "math/Vector3.h"
 #include "platform/core/Colorref.h"
 
+#include <cstdint>
+
 // A drawable object of the scene: polylines of points in the object's own
 // coordinates, an object-to-world transform and a pen. Points are computed on
 // every call; callers may ask for any point in any order.
@@ -25,6 +27,13 @@ public:
     // tests it, then the whole range against GetPointCount(i), before anything
     // is written. Several threads may call it at once on one object.
     virtual void GetPoints(int i, int first, int count, Vector3* points) const;
+
+    // The points of all polylines, a polyline that reports fewer than none
+    // counting none (a meridian of a quadric without parallels reports -1).
+    // Counting may stop once the total exceeds stopAbove, for callers that
+    // only ask whether a scene is large. A kind that knows its count in closed
+    // form gives it at once.
+    virtual std::int64_t CountPoints(std::int64_t stopAbove = INT64_MAX) const;
 
     const Matrix4& GetTransform() const { return m_transform; }
     // m_transform becomes m * m_transform: successive calls apply in the

@@ -27,21 +27,14 @@ namespace {
 // A background rebuild has finished or failed.
 constexpr UINT kRebuiltMessage = WM_APP + 1;
 
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
-
 // A picture of more points than this takes long enough to rebuild to show the
 // busy cursor. Below it the cursor would only flicker during a drag.
 constexpr std::int64_t kBusyPointCount = 250000;
 
 std::int64_t PointCount(const COskeltDoc& doc) {
     std::int64_t points = 0;
-    for (int i = 0; i < doc.GetWireframeCount(); ++i) {
-        const Wireframe* w = doc.GetWireframe(i);
-        for (int j = 0; j < w->GetPolylineCount() && points <= kBusyPointCount; ++j) {
-            points += w->GetPointCount(j);
-        }
+    for (int i = 0; i < doc.GetWireframeCount() && points <= kBusyPointCount; ++i) {
+        points += doc.GetWireframe(i)->CountPoints(kBusyPointCount - points);
     }
     return points;
 }
@@ -596,7 +589,7 @@ LRESULT COskeltView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void COskeltView::DrawSegment(CDC& dc, Vector3 a, Vector3 b) {
-    if (!IsFinite(a) || !IsFinite(b)) {
+    if (!a.isFinite() || !b.isFinite()) {
         return;
     }
     if (!ViewVolume::Clip(a, b)) {

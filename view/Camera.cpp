@@ -5,6 +5,7 @@
 #include "math/Rotation.h"
 #include "math/Translation.h"
 #include "math/Vector2.h"
+#include "platform/core/AfxTypes.h"
 
 #include <cmath>
 
@@ -65,7 +66,7 @@ bool Camera::Turn(CPoint from, CPoint to, double r) {
 }
 
 void Camera::Wheel(short zDelta, double d) {
-    m_distance = m_distance - (d * static_cast<double>(zDelta)) / 120;
+    m_distance = m_distance - (d * static_cast<double>(zDelta)) / WHEEL_DELTA;
     if (m_distance < m_minDistance) {
         m_distance = m_minDistance;
     }

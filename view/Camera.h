@@ -47,7 +47,7 @@ public:
     // left of the rotation so far. False, and nothing turned, when the mouse
     // did not move.
     bool Turn(CPoint from, CPoint to, double r);
-    // The wheel turned by zDelta (120 a notch, positive away from the user),
+    // The wheel turned by zDelta (WHEEL_DELTA a notch, positive away from the user),
     // d world units a notch: nearer to the scene, down to m_minDistance.
     void Wheel(short zDelta, double d);
 

@@ -13,6 +13,10 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     if (handle->image.isNull()) {
         return FALSE;
     }
+    // Qt's default comes from the primary screen, and is 100 without one.
+    constexpr int kDotsPerMetre = 3780;
+    handle->image.setDotsPerMeterX(kDotsPerMetre);
+    handle->image.setDotsPerMeterY(kDotsPerMetre);
     Attach(std::move(handle));
     return TRUE;
 }

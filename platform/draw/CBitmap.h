@@ -17,7 +17,9 @@ public:
     CBitmap() = default;
 
     // A picture of width × height pixels, its content undefined; every display
-    // has the same pixel format here, so dc may be any context or null. FALSE,
+    // has the same pixel format here, so dc may be any context or null. Its
+    // resolution is 96 dots per inch whatever the screen, with or without a
+    // GUI application, so that a file written from it says the same. FALSE,
     // and the bitmap left empty, for a side of 0 or less, a picture beyond the
     // bounds above, or one the memory for which cannot be had.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);

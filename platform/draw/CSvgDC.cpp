@@ -3,6 +3,7 @@
 #include "platform/draw/AtomicFileDevice.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -73,6 +74,12 @@ bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CStri
         return false;
     }
     m_painter->setBrush(Qt::NoBrush);
+    // The generator writes the font into every group although nothing is
+    // text: one of its own keeps the file the same with a GUI application's
+    // default font and without one.
+    QFont font(QStringLiteral("sans-serif"));
+    font.setPointSize(9);
+    m_painter->setFont(font);
     Begin(Kind::Vector, nullptr);
     return true;
 }

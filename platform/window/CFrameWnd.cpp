@@ -182,7 +182,7 @@ int CFrameWnd::OnCreate(CCreateContext* pContext) {
     }
     std::unique_ptr<CObject> object(pContext->m_pNewViewClass->CreateObject());
     auto* view = dynamic_cast<CView*>(object.get());
-    if (view == nullptr || view->GetWidget() == nullptr) {
+    if (view == nullptr || !view->Create(this)) {
         return -1;
     }
     object.release();

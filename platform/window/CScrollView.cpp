@@ -5,6 +5,8 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/window/ScrollViewWidget.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 
@@ -37,16 +39,28 @@ void Scroll(QScrollBar* bar, UINT code) {
 
 const CSize CScrollView::sizeDefault{0, 0};
 
-CScrollView::CScrollView() {
-    auto* area = new ScrollViewWidget(this);
-    AttachWidget(area, area->viewport());
-}
+CScrollView::CScrollView() = default;
 
 CScrollView::~CScrollView() {
     if (ScrollViewWidget* area = Area()) {
         area->Detach();
     }
     DestroyWidget();
+}
+
+BOOL CScrollView::Create(CWnd* pParentWnd) {
+    // Qt ends the program when a widget is made without a QApplication.
+    if (GetWidget() != nullptr ||
+        qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return FALSE;
+    }
+    auto* area = new ScrollViewWidget(this);
+    if (pParentWnd != nullptr && pParentWnd->GetWidget() != nullptr) {
+        area->setParent(pParentWnd->GetWidget());
+    }
+    AttachWidget(area, area->viewport());
+    UpdateBars();
+    return TRUE;
 }
 
 ScrollViewWidget* CScrollView::Area() const {

@@ -25,9 +25,10 @@ inline constexpr UINT SB_PAGERIGHT = 3;
 // top-left corner at the top-left of the scrolled area; the rest of the client
 // area shows the window background.
 //
-// The widget is made with the view and owned by it (a QApplication must
-// exist); the view works without ever being shown: PaintInto runs one paint
-// into a picture.
+// The widget, a Qt scroll area, is made by Create and owned by the view. The
+// view works without one, as it does without ever being shown: the scroll
+// position stays at (0, 0), scrolling does nothing, and PaintInto runs one
+// paint into a picture on a white background.
 class CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 
@@ -37,6 +38,9 @@ public:
     static const CSize sizeDefault;
 
     ~CScrollView() override;
+
+    // Makes the scroll area, with the scroll sizes set so far (see CView).
+    BOOL Create(CWnd* pParentWnd) override;
 
     // mapMode must be MM_TEXT (anything else raises CInvalidArgException);
     // negative sizes count as 0. The scroll position is kept as far as the new

@@ -6,6 +6,11 @@ CView::CView() = default;
 
 CView::~CView() = default;
 
+BOOL CView::Create(CWnd* pParentWnd) {
+    (void)pParentWnd;
+    return FALSE;
+}
+
 void CView::OnInitialUpdate() {
     Invalidate(TRUE);
 }

@@ -29,6 +29,14 @@ public:
     // Attaches document (or none); the view does not own it.
     void SetDocument(CDocument* document) { m_pDocument = document; }
 
+    // Makes the view's window, a child of pParentWnd's when it has one, as the
+    // frame does before it shows the view. Until then a view has no widget and
+    // still works: it draws into its pictures and takes its handlers' calls,
+    // which is all the command line needs, without a GUI application. FALSE
+    // when the view has a widget already, or there is no QApplication to make
+    // one in. The base makes none and gives FALSE.
+    virtual BOOL Create(CWnd* pParentWnd);
+
     // Paints the view into dc, a context whose origin the framework has placed.
     virtual void OnDraw(CDC* dc) = 0;
     // After a document was attached, created or opened: asks for a repaint.

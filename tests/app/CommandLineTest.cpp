@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
+#include "app/FramePattern.h"
 #include "platform/core/CString.h"
+#include "platform/draw/PictureFile.h"
 #include "platform/window/DDX_Text.h"
 #include "scene/SceneLineScanner.h"
 
@@ -41,6 +43,11 @@ CameraStep Initialize() {
     return CameraStep{};
 }
 
+CameraStep Times(CameraStep step, int times) {
+    step.times = times;
+    return step;
+}
+
 struct Valid {
     std::vector<std::string> args;
     Mode mode;
@@ -69,6 +76,22 @@ TEST(CommandLine, ReadsEveryMode) {
          "a.txt",
          "o.png",
          {Wheel(-240)}},
+        {{"--output", "spin-%03d.png", "--turn", "10,0", "--repeat", "36", "a.txt"},
+         Mode::output,
+         "a.txt",
+         "spin-%03d.png",
+         {Times(Turn(10, 0), 36)}},
+        {{"--output", "o.png", "--wheel", "1", "--repeat", "1", "--initialize", "--repeat", "3",
+          "--turn", "1,1", "a.txt"},
+         Mode::output,
+         "a.txt",
+         "o.png",
+         {Wheel(120), Times(Initialize(), 3), Turn(1, 1)}},
+        {{"--output", "o.png", "--turn", "1,0", "--repeat", "100000", "a.txt"},
+         Mode::output,
+         "a.txt",
+         "o.png",
+         {Times(Turn(1, 0), 100000)}},
         {{"--help"}, Mode::help, "", "", {}},
         {{"--info", "a.txt", "--version"}, Mode::version, "", "", {}},
         {{"--version", "--bogus"}, Mode::version, "", "", {}},
@@ -134,6 +157,38 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         {{"--output", "o.png", "a.txt", "--params", "0.01,1,4,4"},
          "--params: zFar must be greater than zNear"},
         {{""}, "the scene file name is empty"},
+        {{"--output", "o.png", "--repeat", "2", "a.txt"},
+         "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
+        {{"--output", "o.png", "--turn", "1,0", "a.txt", "--repeat", "2"},
+         "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
+        {{"--output", "o.png", "--turn", "1,0", "--repeat", "2", "--repeat", "3", "a.txt"},
+         "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
+        {{"--output", "o.png", "--initialize", "--", "--repeat", "a.txt"},
+         "more than one scene file: --repeat, a.txt"},
+        {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat"}, "--repeat needs a value"},
+        {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat", "0"},
+         "--repeat wants a whole number of times from 1 to 100000, not \"0\""},
+        {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat", "-3"},
+         "--repeat wants a whole number of times from 1 to 100000, not \"-3\""},
+        {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat", "100001"},
+         "--repeat wants a whole number of times from 1 to 100000, not \"100001\""},
+        {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat", "99999999999"},
+         "--repeat wants a whole number of times from 1 to 100000, not \"99999999999\""},
+        {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat", "2.5"},
+         "--repeat wants a whole number of times from 1 to 100000, not \"2.5\""},
+        {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat", "60000", "--wheel", "1",
+          "--repeat", "40000", "--initialize"},
+         "more than 100000 camera steps in all, --repeat included"},
+        {{"--info", "a.txt", "--turn", "1,0", "--repeat", "2"},
+         "camera steps (--turn, --wheel, --params, --initialize) need --output"},
+        {{"--output", "a%d-%d.png", "a.txt"},
+         "--output \"a%d-%d.png\": more than one frame number (%d or %0Nd)"},
+        {{"--output", "spin-%03d.gif", "a.txt"},
+         "--output \"spin-%03d.gif\": the frames' names must end in .png, .bmp, .ppm, .jpg, "
+         ".jpeg or .svg"},
+        {{"--output", "100%-%d.png", "a.txt"},
+         "--output \"100%-%d.png\": a % begins %d or %0Nd (the frame number, N from 1 to 9) or %% "
+         "(one %)"},
     };
     for (const auto& c : cases) {
         CommandLine line;
@@ -199,11 +254,80 @@ TEST(CommandLine, ReadsNumbersAsTheSceneFileAndTheDialogDo) {
     }
 }
 
+// What a % of --output's name stands for, and which names are refused.
+TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
+    using Format = PictureFile::Format;
+    const struct {
+        const char* text;
+        bool valid;
+        bool sequence = false;
+        const char* frame0 = "";
+        const char* frame12 = "";
+        Format format = Format::png;
+        bool svg = false;
+    } cases[] = {
+        {"spin-%d.png", true, true, "spin-0.png", "spin-12.png", Format::png},
+        {"spin-%03d.png", true, true, "spin-000.png", "spin-012.png", Format::png},
+        {"%01d.bmp", true, true, "0.bmp", "12.bmp", Format::bmp},
+        {"f%09d.ppm", true, true, "f000000000.ppm", "f000000012.ppm", Format::ppm},
+        {"dir-%d/f.JPG", true, true, "dir-0/f.JPG", "dir-12/f.JPG", Format::jpeg},
+        {"100%%-%02d.jpeg", true, true, "100%-00.jpeg", "100%-12.jpeg", Format::jpeg},
+        {"p\xe9-%d.png", true, true, "p\xe9-0.png", "p\xe9-12.png", Format::png},
+        {"spin-%02d.svg", true, true, "spin-00.svg", "spin-12.svg", Format::png, true},
+        // No frame number: one picture, the name as it stands.
+        {"out.png", true, false, "out.png", "out.png", Format::png},
+        {"100%%.bmp", true, false, "100%%.bmp", "100%%.bmp", Format::bmp},
+        {"%%d.png", true, false, "%%d.png", "%%d.png", Format::png},
+        {"100%.png", true, false, "100%.png", "100%.png", Format::png},
+        {"a%", true, false, "a%", "a%", Format::png},
+        {"a%%%.png", true, false, "a%%%.png", "a%%%.png", Format::png},
+        {"out", true, false, "out", "out", Format::png},
+        {"tmp.Xy12Ab", true, false, "tmp.Xy12Ab", "tmp.Xy12Ab", Format::png},
+        {"out.gif", true, false, "out.gif", "out.gif", Format::png},
+        {"out.SVG", true, false, "out.SVG", "out.SVG", Format::png, true},
+        {"out.svgz", true, false, "out.svgz", "out.svgz", Format::png},
+        // Refused.
+        {"a%d%d.png", false},
+        {"a%d-%03d.png", false},
+        {"a%d.gif", false},
+        {"a%d", false},
+        {"a-%d.png.tmp", false},
+        {"a%3d.png", false},
+        {"a%00d.png", false},
+        {"a%010d.png", false},
+        {"a%0d.png", false},
+        {"a%-3d.png", false},
+        {"a%ld.png", false},
+        {"a%s.png", false},
+        {"a%s-%d.png", false},
+        {"a%-%d.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FramePattern pattern;
+        std::string error;
+        ASSERT_EQ(pattern.Parse(c.text, error), c.valid) << error;
+        if (!c.valid) {
+            EXPECT_EQ(error.rfind(std::string("--output \"") + c.text + "\": ", 0), 0u) << error;
+            continue;
+        }
+        EXPECT_EQ(pattern.IsSequence(), c.sequence);
+        EXPECT_EQ(pattern.NameOf(0), c.frame0);
+        EXPECT_EQ(pattern.NameOf(12), c.frame12);
+        EXPECT_EQ(pattern.GetFormat(), c.format);
+        EXPECT_EQ(pattern.IsSvg(), c.svg);
+    }
+    FramePattern wide;
+    std::string error;
+    ASSERT_TRUE(wide.Parse("f-%02d.png", error));
+    EXPECT_EQ(wide.NameOf(100000), "f-100000.png");
+}
+
 TEST(CommandLine, HelpHasALineForEveryOption) {
     const std::string help = CommandLine::Help();
-    for (const char* option :
-         {"--info SCENE", "--output OUT.png", "--turn DX,DY", "--wheel NOTCHES",
-          "--params R,D,ZNEAR,ZFAR", "--initialize", "--help", "--version"}) {
+    for (const char* option : {"--info SCENE", "--output OUT.png", "--output OUT-%03d.png",
+                               "--turn DX,DY", "--wheel NOTCHES", "--params R,D,ZNEAR,ZFAR",
+                               "--initialize", "--repeat N", "--help", "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     EXPECT_EQ(help.rfind(CommandLine::Usage(), 0), 0u);

@@ -96,7 +96,7 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
         {"the disk fills", WriteTestFile("old picture", ".png"), "File too large", 2000},
         {"the scene itself", Abs(scene), "it is the scene file", RLIM_INFINITY},
         {"an unknown extension", WriteTestFile("old text", ".gif"),
-         "the name's extension is none of .png, .jpg, .jpeg, .bmp, .ppm or .svg", RLIM_INFINITY},
+         "the name's extension is none of .png, .bmp, .ppm, .jpg, .jpeg or .svg", RLIM_INFINITY},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);

@@ -220,23 +220,26 @@ INSTANTIATE_TEST_SUITE_P(
                 Refused("line 1: expected 2 numbers, found 0"),
                 Refused("line 1: expected 2 numbers, found 0")},
         // Comments and remarks of any length are skipped, never stored.
+        // Strings are built with append: GCC 12 at -O3 warns, wrongly (-Wrestrict),
+        // of a literal added to a temporary string.
         Hostile{"AnEndlessComment",
                 [](const std::string& p) {
-                    WriteRepeated(p, "//" + std::string(1000, 'x'), 100'000'000);
+                    WriteRepeated(p, std::string("//").append(1000, 'x'), 100'000'000);
                     return p;
                 },
                 Refused("end of file before the picture size"),
                 Refused("end of file before the picture size")},
         Hostile{"AHundredMegabyteCommentBeforeTheScene",
                 [](const std::string& p) {
-                    WriteRepeated(p, "//" + std::string(1000, 'x'), 100'000'000, "\n" + Example());
+                    WriteRepeated(p, std::string("//").append(1000, 'x'), 100'000'000,
+                                  std::string("\n").append(Example()));
                     return p;
                 },
                 {0, "", false, "{\"pictureSize\": [640, 480]", 0, 0},
                 {0, "", false, "", 640, 480}},
         Hostile{"AHundredMegabyteRemarkAfterTheNumbers",
                 [](const std::string& p) {
-                    WriteRepeated(p, "64 48 " + std::string(1000, 'x'), 100'000'000,
+                    WriteRepeated(p, std::string("64 48 ").append(1000, 'x'), 100'000'000,
                                   "\n0.01 0.5\n" + kSphere + kSphere + kSphere);
                     return p;
                 },
@@ -253,14 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The loader holds one line at a time, whatever the file's size.
         Hostile{"SixteenMegabytesOfComments",
                 [](const std::string& p) {
-                    WriteRepeated(p, "// " + std::string(60, 'x') + "\n", 16u << 20);
+                    WriteRepeated(p, std::string("// ").append(60, 'x').append("\n"), 16u << 20);
                     return p;
                 },
                 Refused("end of file before the picture size"),
                 Refused("end of file before the picture size")},
         Hostile{"SixteenMegabytesOfCommentsBeforeTheScene",
                 [](const std::string& p) {
-                    WriteRepeated(p, "// " + std::string(60, 'x') + "\n", 16u << 20, Example());
+                    WriteRepeated(p, std::string("// ").append(60, 'x').append("\n"), 16u << 20,
+                                  Example());
                     return p;
                 },
                 {0, "", false, "{\"pictureSize\": [640, 480]", 0, 0},

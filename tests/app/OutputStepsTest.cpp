@@ -138,6 +138,7 @@ class KeySteps : public testing::TestWithParam<KeysCase> {};
 TEST_P(KeySteps, GiveThePictureOfTheStepsTheyStandFor) {
     const KeysCase& c = GetParam();
     ViewFixture f;
+    ASSERT_TRUE(f.view.Create(nullptr));
     f.Load(ReadAll(kExample));
     f.Start();
     for (const KeyPress& press : c.keys) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 template <typename F>
@@ -124,3 +126,13 @@ TEST(Matrix, OuterProductOfTransposedRow) {
 }
 
 } // namespace
+
+TEST(Matrix, IsFiniteOnlyWithoutInfinitiesAndNaNs) {
+    Matrix4 m = IdentityMatrix<4>();
+    EXPECT_TRUE(m.isFinite());
+    m[3][2] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(m.isFinite());
+    m[3][2] = 0;
+    m[0][0] = -std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(m.isFinite());
+}

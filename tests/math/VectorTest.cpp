@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -119,3 +120,16 @@ TEST(Lerp, EndsAndMidpoint) {
 }
 
 } // namespace
+
+TEST(Vector, IsFiniteOnlyWithoutInfinitiesAndNaNs) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(Vector3(1, -2, 1e308).isFinite());
+    for (int k = 0; k < 3; ++k) {
+        for (const double bad : {inf, -inf, nan}) {
+            Vector3 v(1, 2, 3);
+            v[k] = bad;
+            EXPECT_FALSE(v.isFinite()) << k << " " << bad;
+        }
+    }
+}

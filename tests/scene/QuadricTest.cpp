@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -234,6 +235,46 @@ TEST(Quadric, TabulatesOnlyTheFactorsItsPolylinesShare) {
     for (int k = 0; k < 3; ++k) {
         EXPECT_TRUE(SameBits(a[k], b[k]));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The count of a walk over the polylines, as any wireframe counts.
+std::int64_t WalkedPoints(const Quadric& q) {
+    std::int64_t points = 0;
+    for (int i = 0; i < q.GetPolylineCount(); ++i) {
+        points += std::max(q.GetPointCount(i), 0);
+    }
+    return points;
+}
+
+TEST(Quadric, CountsItsPointsInClosedFormAsTheWalkDoes) {
+    const struct {
+        int meridians, parallels, subdivision;
+    } cases[] = {
+        {8, 5, 2},
+        {0, 3, 2},
+        {3, 0, 2},
+        {0, 0, 5},
+        {4, 3, 0},
+        {1, 1, 1},
+        {5, 1, 2},
+        {2, 2, 1},
+        {7, 9, 3},
+        {200, 200, 4},
+        // Meridians of 2^32 - 1 points, which GetPointCount reports as -1.
+        {1, 65536, 65536},
+    };
+    for (const auto& c : cases) {
+        const Quadric q(1, 1, c.meridians, c.parallels, c.subdivision);
+        EXPECT_EQ(q.CountPoints(), WalkedPoints(q))
+            << c.meridians << " " << c.parallels << " " << c.subdivision;
+    }
+    // Beyond what a walk can afford: 2^31 - 2 meridians of no point and one
+    // parallel of 2^31 - 1 points.
+    EXPECT_EQ(Quadric(1, 1, INT_MAX - 1, 1, 1).CountPoints(), std::int64_t{INT_MAX});
 }
 
 } // namespace

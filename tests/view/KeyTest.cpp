@@ -28,6 +28,7 @@ std::string ReadExample() {
 class KeyTest : public testing::Test {
 protected:
     KeyTest() {
+        EXPECT_TRUE(f.view.Create(nullptr));
         f.Load(ReadExample());
         f.Start();
     }

@@ -37,6 +37,7 @@ public:
 class MouseTest : public testing::Test {
 protected:
     MouseTest() : doc({2, 2, 2}) {
+        EXPECT_TRUE(view.Create(nullptr));
         view.SetDocument(&doc);
         view.OnInitialUpdate();
         view.GetWidget()->resize(300, 200);

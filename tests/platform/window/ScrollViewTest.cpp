@@ -38,6 +38,13 @@ QRgb Source(int x, int y) {
 
 class TestView : public CScrollView {
 public:
+    // With its window, as a frame makes it, unless window is false.
+    explicit TestView(bool window = true) {
+        if (window) {
+            EXPECT_TRUE(Create(nullptr));
+        }
+    }
+
     struct Call {
         std::string what;
         UINT flags;
@@ -270,6 +277,37 @@ TEST(CScrollView, PaintsIntoAPictureWithoutEverBeingShown) {
     EXPECT_EQ(view.initialUpdates, 1);
     EXPECT_FALSE(view.GetWidget()->isVisible());
     EXPECT_EQ(view.GetWidget()->windowHandle(), nullptr);
+}
+
+// Until Create the view has no widget, as on the command line, and works: it
+// paints, and scrolling is no error but moves nothing. Create then makes the
+// scroll area with the sizes set so far, once.
+TEST(CScrollView, WorksWithoutAWindowUntilCreateMakesOne) {
+    TestView view(false);
+    EXPECT_EQ(view.GetWidget(), nullptr);
+    view.MakePicture(40, 30);
+    // Larger than any window Qt makes before it is shown.
+    view.SetScrollSizes(MM_TEXT, CSize(40000, 30000), CSize(50, 40), CSize(5, 4));
+    view.OnInitialUpdate();
+    view.ScrollToPosition(CPoint(7, 5));
+    view.OnHScroll(SB_PAGERIGHT);
+    view.OnVScroll(SB_LINEDOWN);
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
+    QImage painted(50, 35, QImage::Format_RGB32);
+    view.PaintInto(painted);
+    ExpectScrolledPicture(painted, CPoint(0, 0), CSize(40, 30), qRgb(255, 255, 255));
+
+    ASSERT_TRUE(view.Create(nullptr));
+    ASSERT_NE(view.GetWidget(), nullptr);
+    QWidget* widget = view.GetWidget();
+    EXPECT_FALSE(view.Create(nullptr));
+    EXPECT_EQ(view.GetWidget(), widget);
+    const QScrollBar* v = view.area()->verticalScrollBar();
+    EXPECT_GT(v->maximum(), 0);
+    EXPECT_EQ(v->pageStep(), 40);
+    EXPECT_EQ(v->singleStep(), 4);
+    view.ScrollToPosition(CPoint(7, 5));
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(7, 5));
 }
 
 TEST(CScrollView, AFailedPaintIsContainedInTheWindowAndReportedToADirectCaller) {

@@ -1,0 +1,109 @@
+#include "app/FramePattern.h"
+
+#include "app/PictureExport.h"
+#include "platform/draw/CSvgDC.h"
+
+#include "platform/core/CString.h"
+
+#include <cctype>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// A file name as a message shows it: bytes that are not UTF-8 escaped.
+std::string Shown(const std::string& name) {
+    return CString::FromUtf8(name).ToUtf8();
+}
+
+// Whether text holds a conversion as printf writes them (a % and a letter,
+// perhaps with flags, a width or a length between), reading %% as one %: a
+// name that does is read as a pattern, whose only conversion is the frame
+// number, so that a mistyped one ("%3d") is an error and not a file name.
+bool HoldsConversion(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%') {
+            continue;
+        }
+        if (text[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < text.size() && std::strchr("-+#0123456789lhjzt", text[j]) != nullptr) {
+            ++j;
+        }
+        if (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j])) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool FramePattern::Parse(const std::string& text, std::string& error) {
+    *this = FramePattern();
+    // A name without a frame number is used as it stands, every % of it
+    // included, as names always were.
+    if (!HoldsConversion(text)) {
+        m_prefix = text;
+        m_format =
+            PictureFile::FormatOfName(CString::FromUtf8(text)).value_or(PictureFile::Format::png);
+        m_svg = CSvgDC::IsSvgName(CString::FromUtf8(text));
+        return true;
+    }
+    const std::string where = "--output \"" + Shown(text) + "\": ";
+    std::string* part = &m_prefix;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            part->push_back(text[i]);
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            part->push_back('%');
+            ++i;
+            continue;
+        }
+        // end: the d of %d or %0Nd.
+        int width = 0;
+        std::size_t end = i + 1;
+        if (end + 2 < text.size() && text[end] == '0' && text[end + 1] >= '1' &&
+            text[end + 1] <= '9' && text[end + 2] == 'd') {
+            width = text[end + 1] - '0';
+            end += 2;
+        } else if (end >= text.size() || text[end] != 'd') {
+            error = where + "a % begins %d or %0Nd (the frame number, N from 1 to 9) or %% "
+                            "(one %)";
+            return false;
+        }
+        if (m_sequence) {
+            error = where + "more than one frame number (%d or %0Nd)";
+            return false;
+        }
+        m_sequence = true;
+        m_width = width;
+        part = &m_suffix;
+        i = end;
+    }
+    const std::optional<PictureFile::Format> format =
+        PictureFile::FormatOfName(CString::FromUtf8(NameOf(0)));
+    m_svg = CSvgDC::IsSvgName(CString::FromUtf8(NameOf(0)));
+    if (m_sequence && !format && !m_svg) {
+        error = where + "the frames' names must end in " + PictureExport::KnownExtensions();
+        return false;
+    }
+    m_format = format.value_or(PictureFile::Format::png);
+    return true;
+}
+
+std::string FramePattern::NameOf(std::int64_t frame) const {
+    if (!m_sequence) {
+        return m_prefix;
+    }
+    std::string number = std::to_string(frame);
+    if (number.size() < static_cast<std::size_t>(m_width)) {
+        number.insert(0, static_cast<std::size_t>(m_width) - number.size(), '0');
+    }
+    return m_prefix + number + m_suffix;
+}

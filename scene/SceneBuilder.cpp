@@ -1,0 +1,86 @@
+#include "scene/SceneBuilder.h"
+
+#include "math/Scaling.h"
+#include "math/Translation.h"
+#include "scene/SceneBounds.h"
+#include "scene/SceneReader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Why polyline i of q has a point without a finite position.
+std::string WhyNotFinite(const Quadric& q, int i, int j) {
+    if (i >= q.GetMeridianCount() && q.GetParallelCount() == 1) {
+        return "a single parallel has no latitude (it needs at least 2 parallels)";
+    }
+    if (i < q.GetMeridianCount() && std::int64_t{q.GetSubdivision()} * q.GetParallelCount() == 2) {
+        return "a meridian of a single point (subdivision times parallels is 2) has no latitude";
+    }
+    return "point " + std::to_string(j) + " of polyline " + std::to_string(i) +
+           " is not finite (a negative exponent makes one)";
+}
+
+} // namespace
+
+Vector3 SceneBuilder::Build(const SceneDescription& scene) {
+    const Vector3 places[3] = {{1, 0, 3}, {-1, 1, 1}, {2, 0, -1}};
+    for (int k = 0; k < 3; ++k) {
+        m_quadrics.Add(scene.quadrics[k].quadric);
+        m_quadrics[k].ApplyTransform(Scaling(scene.quadrics[k].scale));
+    }
+    for (int k = 0; k < 3; ++k) {
+        m_quadrics[k].ApplyTransform(Translation(places[k]));
+    }
+    for (int k = 0; k < 3; ++k) {
+        m_list.Add(&m_quadrics[k]);
+    }
+
+    // No point at all (every superquadric without meridians and parallels):
+    // an empty scene of size 0 at the origin.
+    SceneBounds bounds;
+    Vector3 centre(0, 0, 0);
+    Vector3 size(0, 0, 0);
+    for (int k = 0; k < 3; ++k) {
+        int i = 0;
+        int j = 0;
+        if (!bounds.Add(m_quadrics[k], i, j)) {
+            SceneReader::RefuseAt(scene.quadrics[k].line, WhyNotFinite(m_quadrics[k], i, j));
+        }
+        if (bounds.IsEmpty()) {
+            continue;
+        }
+        // Finite points can still span more than a double holds; the record
+        // that makes them do so is the one to name.
+        centre = (bounds.GetMin() + bounds.GetMax()) * 0.5;
+        size = bounds.GetMax() - bounds.GetMin();
+        if (!centre.isFinite() || !size.isFinite()) {
+            SceneReader::RefuseAt(
+                scene.quadrics[k].line,
+                "the scene is too large: its bounding box goes beyond the range of a double");
+        }
+    }
+    for (int k = 0; k < m_list.GetSize(); ++k) {
+        m_list[k]->ApplyTransform(Translation(-1 * centre));
+    }
+
+    m_lines.Add(Line(Vector3(0, 0, 0), Vector3(size.x() * 0.5 * 1.125, 0, 0)));
+    m_lines.Add(Line(Vector3(0, 0, 0), Vector3(0, size.y() * 0.5 * 1.125, 0)));
+    m_lines.Add(Line(Vector3(0, 0, 0), Vector3(0, 0, size.z() * 0.5 * 1.125)));
+    const COLORREF axisColors[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (int k = 0; k < 3; ++k) {
+        m_lines[k].SetColor(axisColors[k]);
+        m_lines[k].SetPenWidth(3);
+    }
+
+    m_box.ApplyTransform(Scaling(size * 0.5));
+    m_box.SetColor(RGB(0, 0, 128));
+    m_box.SetPenWidth(2);
+
+    for (int k = 0; k < 3; ++k) {
+        m_list.Add(&m_lines[k]);
+    }
+    m_list.Add(&m_box);
+    return size;
+}

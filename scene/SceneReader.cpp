@@ -1,0 +1,239 @@
+#include "scene/SceneReader.h"
+
+#include "platform/core/CArchive.h"
+#include "platform/core/CArchiveException.h"
+#include "scene/SceneLineScanner.h"
+
+#include <climits>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& reason) {
+    throw new CArchiveException(CArchiveException::none, CString::FromUtf8(reason));
+}
+
+std::string At(std::int64_t line) {
+    return "line " + std::to_string(line) + ": ";
+}
+
+bool IsBlank(wchar_t ch) {
+    return ch == L' ' || ch == L'\t' || ch == L'\v' || ch == L'\f';
+}
+
+// A field quoted in a reason, cut short: a line may hold 65536 digits.
+std::string Shortened(const std::string& field) {
+    return field.size() <= 24 ? field : field.substr(0, 20) + "...";
+}
+
+// One field of a record: an int or a real destination.
+struct Field {
+    int* integer = nullptr;
+    double* real = nullptr;
+};
+
+// Reads the fields of a record from line in order; fewer than all of them,
+// or a number out of range, refuse the file. A line that was cut (see
+// ReadRawLine) may hold only fields that end before the cut.
+void ScanRecord(const CString& line, std::int64_t lineNumber, bool cut,
+                std::initializer_list<Field> fields) {
+    SceneLineScanner scanner(line.GetString());
+    std::size_t found = 0;
+    for (const Field& f : fields) {
+        const auto result =
+            f.integer != nullptr ? scanner.ScanInt(*f.integer) : scanner.ScanReal(*f.real);
+        if (cut && scanner.GetPosition() >= static_cast<std::size_t>(line.GetLength())) {
+            Refuse(At(lineNumber) + "the numbers do not end within the first " +
+                   std::to_string(SceneReader::kMaxLineLength) + " characters of the line");
+        }
+        if (result == SceneLineScanner::outOfRange) {
+            Refuse(At(lineNumber) + Shortened(scanner.GetField()) +
+                   (f.integer != nullptr ? " does not fit in an integer"
+                                         : " is beyond the range of a double"));
+        }
+        if (result == SceneLineScanner::mismatch) {
+            break;
+        }
+        ++found;
+    }
+    if (found < fields.size()) {
+        Refuse(At(lineNumber) + "expected " + std::to_string(fields.size()) + " numbers, found " +
+               std::to_string(found));
+    }
+}
+
+} // namespace
+
+void SceneReader::RefuseAt(std::int64_t line, const std::string& reason) {
+    Refuse(At(line) + reason);
+}
+
+bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
+    line.Empty();
+    m_lineCut = false;
+    bool started = false;
+    bool ended = false;
+    bool comment = false;
+    bool afterNul = false;
+    BYTE b = 0;
+    while (ar.Read(&b, 1) == 1) {
+        // The line feed of a CR LF pair comes as a raw line of its own, but
+        // belongs to the line its carriage return ended.
+        if (!started && !(m_afterCarriageReturn && b == '\n')) {
+            ++m_lineNumber;
+        }
+        started = true;
+        const wchar_t ch = b >= 0x80 ? L'?' : static_cast<wchar_t>(b);
+        if (ch == L'\n' || ch == L'\r') {
+            m_afterCarriageReturn = ch == L'\r';
+            if (!m_lineCut) {
+                line.AppendChar(ch);
+            }
+            ended = true;
+            break;
+        }
+        if ((line.IsEmpty() && IsBlank(ch)) || comment || m_lineCut || afterNul) {
+            continue;
+        }
+        // One character beyond the bound tells whether a number ends at it.
+        if (line.GetLength() == kMaxLineLength + 1) {
+            m_lineCut = true;
+            continue;
+        }
+        line.AppendChar(ch);
+        comment = line.GetLength() == 2 && line[0] == L'/' && line[1] == L'/';
+        // A null character ends the text of a line: nothing after it counts.
+        afterNul = ch == L'\0';
+    }
+    if (!ended) {
+        m_afterCarriageReturn = false;
+    }
+    if (!started) {
+        return false;
+    }
+    const int kept = line.GetLength() - (ended && !m_lineCut ? 1 : 0);
+    if (m_lineCut || kept > kMaxLineLength) {
+        // A number that reaches beyond the bound may go on past it: only what
+        // precedes the last white space within the bound's reach is sure to be
+        // whole, and the scan of a record refuses to go past it.
+        m_lineCut = true;
+        int keep = kept;
+        while (keep > 0 && !IsBlank(line[keep - 1])) {
+            --keep;
+        }
+        line = CString(line.Str().substr(0, static_cast<std::size_t>(keep)));
+    }
+    return true;
+}
+
+CString SceneReader::ReadSceneLine(CArchive& ar, const CString& expected) {
+    CString line;
+    for (;;) {
+        if (!ReadRawLine(ar, line)) {
+            throw new CArchiveException(CArchiveException::none, L"end of file before " + expected);
+        }
+        line.TrimLeft();
+        if (line.GetLength() >= 2 && line[0] == L'/' && line[1] == L'/') {
+            continue;
+        }
+        // A cut line is significant even when nothing of it could be kept.
+        if (line.IsEmpty() && !m_lineCut) {
+            continue;
+        }
+        return line;
+    }
+}
+
+void SceneReader::CheckCounts(int meridians, int parallels, int subdivision) {
+    const std::string at = At(m_lineNumber);
+    if (meridians < 0) {
+        Refuse(at + "the number of meridians is negative");
+    }
+    if (parallels < 0) {
+        Refuse(at + "the number of parallels is negative");
+    }
+    if (subdivision < 0) {
+        Refuse(at + "the subdivision is negative");
+    }
+    const std::int64_t lines = std::int64_t{meridians} + parallels;
+    const std::int64_t meridianPoints = std::int64_t{subdivision} * parallels - 1;
+    const std::int64_t parallelPoints = std::int64_t{subdivision} * meridians + 1;
+    if (lines > INT_MAX) {
+        Refuse(at + std::to_string(lines) +
+               " meridians and parallels are more than fit in an integer");
+    }
+    if (meridianPoints > INT_MAX) {
+        Refuse(at + "a meridian would have " + std::to_string(meridianPoints) +
+               " points, more than fit in an integer");
+    }
+    if (parallelPoints > INT_MAX) {
+        Refuse(at + "a parallel would have " + std::to_string(parallelPoints) +
+               " points, more than fit in an integer");
+    }
+}
+
+void SceneReader::CheckPoints(const Quadric& q) {
+    // Each count is below 2^62 and the running totals are at most the bound,
+    // so nothing here overflows.
+    m_points += q.CountPoints();
+    m_polylines += q.GetPolylineCount();
+    const std::string at = At(m_lineNumber);
+    const std::string bound = std::to_string(m_maxScenePoints);
+    if (m_points > m_maxScenePoints) {
+        Refuse(at + "the superquadrics up to this line have " + std::to_string(m_points) +
+               " points, more than the " + bound + " a scene may have");
+    }
+    if (m_polylines > m_maxScenePoints) {
+        Refuse(at + "the superquadrics up to this line have " + std::to_string(m_polylines) +
+               " polylines, more than the " + bound + " a scene may have");
+    }
+}
+
+SceneDescription SceneReader::Read(CArchive& ar) {
+    m_lineNumber = 0;
+    m_afterCarriageReturn = false;
+    m_lineCut = false;
+    m_points = 0;
+    m_polylines = 0;
+    SceneDescription scene;
+
+    CString line = ReadSceneLine(ar, L"the picture size");
+    int width = 0;
+    int height = 0;
+    ScanRecord(line, m_lineNumber, m_lineCut, {{&width, nullptr}, {&height, nullptr}});
+    if (width < 0) {
+        Refuse(At(m_lineNumber) + "picture width is negative");
+    }
+    if (height < 0) {
+        Refuse(At(m_lineNumber) + "picture height is negative");
+    }
+    scene.pictureSize = CSize(width, height);
+
+    line = ReadSceneLine(ar, L"the mouse parameters r and d");
+    ScanRecord(line, m_lineNumber, m_lineCut, {{nullptr, &scene.r}, {nullptr, &scene.d}});
+
+    static const wchar_t* const kOrdinals[3] = {
+        L"the first superquadric", L"the second superquadric", L"the third superquadric"};
+    for (int k = 0; k < 3; ++k) {
+        line = ReadSceneLine(ar, kOrdinals[k]);
+        double e1 = 0, e2 = 0, sx = 0, sy = 0, sz = 0;
+        int meridians = 0, parallels = 0, subdivision = 0;
+        ScanRecord(line, m_lineNumber, m_lineCut,
+                   {{nullptr, &e1},
+                    {nullptr, &e2},
+                    {nullptr, &sx},
+                    {nullptr, &sy},
+                    {nullptr, &sz},
+                    {&meridians, nullptr},
+                    {&parallels, nullptr},
+                    {&subdivision, nullptr}});
+        CheckCounts(meridians, parallels, subdivision);
+        SceneDescription::QuadricRecord& record = scene.quadrics[k];
+        record.quadric = Quadric(e1, e2, meridians, parallels, subdivision);
+        record.scale = Vector3(sx, sy, sz);
+        record.line = m_lineNumber;
+        CheckPoints(record.quadric);
+    }
+    return scene;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/CString.h"
+#include "scene/SceneDescription.h"
+
+#include <cstdint>
+#include <string>
+
+class CArchive;
+
+// Reads a scene file from a loading archive into its description: the five
+// significant lines, each split into its numbers and checked. A fault throws
+// a new CArchiveException whose reason names the physical line, counted as an
+// editor counts them (CR, LF and CR LF each end one line).
+//
+// Bounds that keep a hostile file from taking unbounded memory or time: the
+// significant part of a line, from its first character that is not white
+// space to the end of its last number, is at most kMaxLineLength characters;
+// comments and remarks after the numbers may be of any length and are never
+// stored. The points, and the polylines, of the three superquadrics together
+// are at most the bound the reader is made with, checked after each record.
+class SceneReader {
+public:
+    static constexpr int kMaxLineLength = 65536;
+
+    explicit SceneReader(std::int64_t maxScenePoints) : m_maxScenePoints(maxScenePoints) {}
+
+    // The whole file, from its first byte.
+    SceneDescription Read(CArchive& ar);
+
+    // One raw line, terminator included, without its leading white space;
+    // false at the end of the file. A comment keeps only its two slashes, a
+    // line with a null character nothing after it. A line longer than
+    // kMaxLineLength keeps only what precedes its last white space among the
+    // first kMaxLineLength + 1 characters, without the terminator, and counts
+    // as cut: what is kept then holds only numbers that end within the bound.
+    bool ReadRawLine(CArchive& ar, CString& line);
+    // The next significant line, leading white space removed. At the end of
+    // the file throws a new CArchiveException "end of file before <expected>".
+    CString ReadSceneLine(CArchive& ar, const CString& expected);
+
+    // The number of the physical line last read.
+    std::int64_t GetLineNumber() const { return m_lineNumber; }
+
+    // Throws the CArchiveException of a fault found on a line:
+    // "line <line>: <reason>".
+    [[noreturn]] static void RefuseAt(std::int64_t line, const std::string& reason);
+
+private:
+    void CheckCounts(int meridians, int parallels, int subdivision);
+    void CheckPoints(const Quadric& q);
+
+    std::int64_t m_maxScenePoints;
+    std::int64_t m_lineNumber = 0;
+    bool m_afterCarriageReturn = false;
+    bool m_lineCut = false;
+    std::int64_t m_points = 0;
+    std::int64_t m_polylines = 0;
+};
