@@ -342,11 +342,68 @@ void COskeltView::OnInitialUpdate() {
     SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
     m_camera.SetViewport(ComputeViewport());
     InitializeCamera();
+    m_cameraPictureSize = size;
+    m_cameraSceneSize = doc->GetSceneSize();
     if (m_dragging) {
         m_dragging = false;
         ReleaseCapture();
     }
+    MakePicture();
+    InvalidatePicture();
+}
 
+void COskeltView::OnDocumentReloaded() {
+    COskeltDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return;
+    }
+    StopBackgroundRebuild();
+    const CSize size = doc->GetPictureSize();
+    if (!(size == m_cameraPictureSize) || !(doc->GetSceneSize() == m_cameraSceneSize)) {
+        const Matrix4 rotation = m_camera.GetRotation();
+        SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
+        m_camera.SetViewport(ComputeViewport());
+        InitializeCamera();
+        m_camera.SetRotation(rotation);
+        if (!(size == m_cameraPictureSize)) {
+            MakePicture();
+        }
+        m_cameraPictureSize = size;
+        m_cameraSceneSize = doc->GetSceneSize();
+    }
+    InvalidatePicture();
+}
+
+void COskeltView::UpdatePicture() {
+    COskeltDoc* doc = GetDocument();
+    if (doc == nullptr || m_pictureValid) {
+        return;
+    }
+    StopBackgroundRebuild();
+    RebuildPicture(*doc);
+    m_pictureValid = true;
+    m_pictureDrawn = true;
+}
+
+void COskeltView::DrawPictureInto(CDC& dc) {
+    COskeltDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return;
+    }
+    // The renderer is the background thread's while it draws.
+    StopBackgroundRebuild();
+    if (!m_pictureValid) {
+        // The stopped rebuild starts again at the next paint.
+        Invalidate(FALSE);
+    }
+    Snapshot s = TakeSnapshot(*doc, m_camera);
+    s.threadCount = m_threadCount;
+    DrawPicture(dc, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
+}
+
+void COskeltView::MakePicture() {
+    const COskeltDoc* doc = GetDocument();
+    const CSize size = doc != nullptr ? doc->GetPictureSize() : CSize();
     CDC* windowDC = GetDC();
     m_pictureDC.DeleteDC();
     m_pictureDC.CreateCompatibleDC(windowDC);
@@ -357,8 +414,6 @@ void COskeltView::OnInitialUpdate() {
     m_pictureDC.SelectObject(&m_picture);
     ReleaseDC(windowDC);
     m_pictureDrawn = false;
-
-    InvalidatePicture();
 }
 
 void COskeltView::OnDocumentChanging() {
