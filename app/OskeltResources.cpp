@@ -89,6 +89,7 @@ MenuResource MainMenu() {
                 {
                     MenuItem::Command(ID_FILE_NEW, L"&New\tCtrl+N"),
                     MenuItem::Command(ID_FILE_OPEN, L"&Open...\tCtrl+O"),
+                    MenuItem::Separator(),
                     MenuItem::Command(ID_FILE_EXPORT_PICTURE, L"&Export Picture...\tCtrl+E"),
                     MenuItem::Separator(),
                     recentFile,

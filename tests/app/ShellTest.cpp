@@ -104,6 +104,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
         {"&File",
          {{ID_FILE_NEW, "&New\tCtrl+N", true, "Create a new document"},
           {ID_FILE_OPEN, "&Open...\tCtrl+O", true, "Open an existing document"},
+          {0, "", true, ""},
           {ID_FILE_EXPORT_PICTURE, "&Export Picture...\tCtrl+E", true,
            "Save the picture as a PNG, JPEG, BMP or SVG file"},
           {0, "", true, ""},
