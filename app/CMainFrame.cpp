@@ -1,15 +1,25 @@
 #include "app/CMainFrame.h"
 
+#include "app/PictureExport.h"
 #include "app/Resource.h"
+#include "platform/core/AfxMessageBox.h"
+#include "platform/core/CDocument.h"
 #include "platform/core/CSize.h"
+#include "platform/window/CFileDialog.h"
+#include "platform/window/CSingleDocTemplate.h"
+#include "platform/window/CWinApp.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 
+#include <filesystem>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_COMMAND(ID_FILE_EXPORT_PICTURE, OnFileExportPicture)
+ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
+ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -55,11 +65,26 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
         // The window stays free while a large scene is drawn.
         view->SetBackgroundRebuild(true);
     }
+    if (const CWinApp* app = AfxGetApp()) {
+        m_reloadOnChange = app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0;
+    }
+    m_fileWatcher.SetActive(m_reloadOnChange);
+    m_fileWatcher.SetHandler([this] { OnFileChanged(); });
     return 0;
 }
 
 void CMainFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     CFrameWnd::InitialUpdateFrame(pDoc, bMakeVisible);
+    ShowPictureStatus();
+    WatchDocument(pDoc);
+}
+
+void CMainFrame::OnDocumentReloaded(CDocument* pDoc) {
+    CFrameWnd::OnDocumentReloaded(pDoc);
+    ShowPictureStatus();
+}
+
+void CMainFrame::ShowPictureStatus() {
     const auto* view = dynamic_cast<const COskeltView*>(GetActiveView());
     const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
     if (doc != nullptr && !view->HasPicture()) {
@@ -68,5 +93,63 @@ void CMainFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
                                          std::to_string(size.cy) + " pixels cannot be made"));
     } else {
         SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+}
+
+void CMainFrame::WatchDocument(CDocument* pDoc) {
+    m_fileWatcher.Watch(pDoc != nullptr ? pDoc->GetPathName() : CString());
+}
+
+void CMainFrame::OnFileChanged() {
+    CWinApp* app = AfxGetApp();
+    CSingleDocTemplate* docTemplate = app != nullptr ? app->GetDocTemplate() : nullptr;
+    if (docTemplate == nullptr || docTemplate->GetFrame() != this) {
+        return;
+    }
+    // An Open in progress may show a message box: the reload waits for it.
+    if (docTemplate->IsChangingDocument()) {
+        m_fileWatcher.Postpone();
+        return;
+    }
+    CString message;
+    if (!docTemplate->ReloadDocumentFile(message) && !message.IsEmpty()) {
+        SetMessageText(message);
+    }
+}
+
+void CMainFrame::OnViewReloadOnChange() {
+    m_reloadOnChange = !m_reloadOnChange;
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSettingsSection, kReloadOnChangeEntry, m_reloadOnChange ? 1 : 0);
+    }
+    m_fileWatcher.SetActive(m_reloadOnChange);
+}
+
+void CMainFrame::OnUpdateViewReloadOnChange(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_reloadOnChange ? 1 : 0);
+}
+
+void CMainFrame::OnFileExportPicture() {
+    auto* view = dynamic_cast<COskeltView*>(GetActiveView());
+    if (view == nullptr || view->GetDocument() == nullptr) {
+        return;
+    }
+    // The scene's name with the extension of a picture, beside the scene.
+    const CString scene = view->GetDocument()->GetPathName();
+    std::filesystem::path name = scene.IsEmpty() ? std::filesystem::path("picture")
+                                                 : std::filesystem::path(scene.ToFileName());
+    name.replace_extension(".png");
+    CFileDialog dialog(FALSE, L"png", CString::FromUtf8(name.native()),
+                       L"PNG Pictures (*.png)|*.png|JPEG Pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                       L"BMP Pictures (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg||",
+                       this);
+    dialog.m_title = L"Export Picture";
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    CString reason;
+    if (!PictureExport::Write(*view, dialog.GetPathName(), reason)) {
+        AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + dialog.GetPathName() + L"\"",
+                                MB_ICONERROR, reason);
     }
 }

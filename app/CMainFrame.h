@@ -4,29 +4,59 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CStatusBar.h"
 #include "platform/window/CToolBar.h"
+#include "platform/window/FileWatcher.h"
 
 // The main window: the toolbar, the status bar and the scene's view. It hands
 // the view the editor that runs the Parameters dialog, has it rebuild its
 // picture in the background, and after every initial update says in the
 // status bar when the view could not make its picture.
+//
+// View > Reload on Change (on unless the settings say otherwise) follows the
+// document's file: when it changes on disk the document template reloads it.
+// A reload that cannot be carried out (the file is gone, or corrupt, as a save
+// in progress often leaves it) shows why in the status bar, and the scene
+// stays until a later change loads.
+//
+// File > Export Picture saves the picture the view shows, raster or SVG.
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
     DECLARE_MESSAGE_MAP()
 
 public:
+    // Where the settings keep Reload on Change: 1 on, 0 off.
+    static constexpr const wchar_t* kSettingsSection = L"Settings";
+    static constexpr const wchar_t* kReloadOnChangeEntry = L"ReloadOnChange";
+
     CMainFrame();
     ~CMainFrame() override;
 
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) override;
+    void OnDocumentReloaded(CDocument* pDoc) override;
 
     CToolBar& GetToolBar() { return m_toolBar; }
     CStatusBar& GetStatusBar() { return m_statusBar; }
+    bool IsReloadOnChange() const { return m_reloadOnChange; }
+    const FileWatcher& GetFileWatcher() const { return m_fileWatcher; }
+
+    void OnViewReloadOnChange();
+    void OnUpdateViewReloadOnChange(CCmdUI* pCmdUI);
+    // File > Export Picture: a save dialog, then the picture as the file's
+    // extension asks (PictureExport); a failure is said in a message box.
+    void OnFileExportPicture();
 
 protected:
     int OnCreate(CCreateContext* pContext) override;
 
 private:
+    // "Ready", or why the view has no picture.
+    void ShowPictureStatus();
+    // Follows the document's file from now on.
+    void WatchDocument(CDocument* pDoc);
+    void OnFileChanged();
+
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
     ParametersDialogEditor m_parametersEditor;
+    bool m_reloadOnChange = true;
+    FileWatcher m_fileWatcher;
 };

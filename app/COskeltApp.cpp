@@ -51,6 +51,8 @@ BOOL COskeltApp::InitInstance() {
         return FALSE;
     }
 
+    // A file dropped onto the window opens as File > Open opens it.
+    m_pMainWnd->DragAcceptFiles();
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     return TRUE;

@@ -1,5 +1,8 @@
 #include "app/FramePattern.h"
 
+#include "app/PictureExport.h"
+#include "platform/draw/CSvgDC.h"
+
 #include "platform/core/CString.h"
 
 #include <cctype>
@@ -47,6 +50,7 @@ bool FramePattern::Parse(const std::string& text, std::string& error) {
         m_prefix = text;
         m_format =
             PictureFile::FormatOfName(CString::FromUtf8(text)).value_or(PictureFile::Format::png);
+        m_svg = CSvgDC::IsSvgName(CString::FromUtf8(text));
         return true;
     }
     const std::string where = "--output \"" + Shown(text) + "\": ";
@@ -84,8 +88,9 @@ bool FramePattern::Parse(const std::string& text, std::string& error) {
     }
     const std::optional<PictureFile::Format> format =
         PictureFile::FormatOfName(CString::FromUtf8(NameOf(0)));
-    if (m_sequence && !format) {
-        error = where + "the frames' names must end in " + PictureFile::KnownExtensions();
+    m_svg = CSvgDC::IsSvgName(CString::FromUtf8(NameOf(0)));
+    if (m_sequence && !format && !m_svg) {
+        error = where + "the frames' names must end in " + PictureExport::KnownExtensions();
         return false;
     }
     m_format = format.value_or(PictureFile::Format::png);

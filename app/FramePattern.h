@@ -19,9 +19,10 @@
 // never read two ways and a mistyped "%3d" is no file name. The name is bytes, as the file system
 // takes it, whatever their encoding.
 //
-// The format follows the extension (PictureFile::FormatOfName). The frames
-// of a sequence must name one; a single picture with another extension, or
-// none, is a PNG, as any name has always been.
+// The format follows the extension (PictureFile::FormatOfName), and .svg
+// is the picture as vector lines (CSvgDC). The frames of a sequence must name
+// one; a single picture with another extension, or none, is a PNG, as any
+// name has always been.
 class FramePattern {
 public:
     // Reads text; on an error returns false with a one-line reason in error.
@@ -32,11 +33,15 @@ public:
     // The file name of frame (0 or more); a single picture's whatever the frame.
     std::string NameOf(std::int64_t frame) const;
     PictureFile::Format GetFormat() const { return m_format; }
+    // The name ends in .svg: the picture is written as vector lines, and
+    // GetFormat does not apply.
+    bool IsSvg() const { return m_svg; }
 
 private:
     std::string m_prefix; // before the frame number, %% read
     std::string m_suffix; // after it
     int m_width = 0;      // of %0Nd; 0 for %d
     bool m_sequence = false;
+    bool m_svg = false;
     PictureFile::Format m_format = PictureFile::Format::png;
 };

@@ -35,6 +35,10 @@ std::vector<StringResource> StringTable() {
 
         {ID_FILE_NEW, L"Create a new document\nNew"},
         {ID_FILE_OPEN, L"Open an existing document\nOpen"},
+        {ID_FILE_EXPORT_PICTURE,
+         L"Save the picture as a PNG, JPEG, BMP or SVG file\nExport Picture"},
+        {ID_VIEW_RELOAD_ON_CHANGE,
+         L"Load the scene again whenever its file changes on disk\nReload on Change"},
         {ID_FILE_CLOSE, L"Close the active document\nClose"},
         {ID_FILE_SAVE, L"Save the active document\nSave"},
         {ID_FILE_SAVE_AS, L"Save the active document under a new name\nSave As"},
@@ -80,15 +84,18 @@ MenuResource MainMenu() {
     return {
         IDR_MAINFRAME,
         {
-            MenuItem::Popup(L"&File",
-                            {
-                                MenuItem::Command(ID_FILE_NEW, L"&New\tCtrl+N"),
-                                MenuItem::Command(ID_FILE_OPEN, L"&Open...\tCtrl+O"),
-                                MenuItem::Separator(),
-                                recentFile,
-                                MenuItem::Separator(),
-                                MenuItem::Command(ID_APP_EXIT, L"E&xit"),
-                            }),
+            MenuItem::Popup(
+                L"&File",
+                {
+                    MenuItem::Command(ID_FILE_NEW, L"&New\tCtrl+N"),
+                    MenuItem::Command(ID_FILE_OPEN, L"&Open...\tCtrl+O"),
+                    MenuItem::Separator(),
+                    MenuItem::Command(ID_FILE_EXPORT_PICTURE, L"&Export Picture...\tCtrl+E"),
+                    MenuItem::Separator(),
+                    recentFile,
+                    MenuItem::Separator(),
+                    MenuItem::Command(ID_APP_EXIT, L"E&xit"),
+                }),
             MenuItem::Popup(L"&View",
                             {
                                 MenuItem::Command(ID_VIEW_TOOLBAR, L"&Toolbar"),
@@ -96,6 +103,8 @@ MenuResource MainMenu() {
                                 MenuItem::Separator(),
                                 MenuItem::Command(ID_VIEW_INITIALIZE, L"&Initialize"),
                                 MenuItem::Command(ID_VIEW_PARAMETERS, L"&Parameters"),
+                                MenuItem::Separator(),
+                                MenuItem::Command(ID_VIEW_RELOAD_ON_CHANGE, L"&Reload on Change"),
                             }),
             MenuItem::Popup(L"&Help",
                             {
@@ -112,6 +121,7 @@ AcceleratorResource MainAccelerators() {
         {
             {'N', AcceleratorResource::Control, ID_FILE_NEW},
             {'O', AcceleratorResource::Control, ID_FILE_OPEN},
+            {'E', AcceleratorResource::Control, ID_FILE_EXPORT_PICTURE},
             {VK_F6, 0, ID_NEXT_PANE},
             {VK_F6, AcceleratorResource::Shift, ID_PREV_PANE},
             // The desktops' standard Quit.
@@ -187,7 +197,7 @@ DialogTemplate KeysDialog() {
         IDD_KEYS,
         L"Keyboard and Mouse",
         278,
-        233,
+        243,
         L"MS Shell Dlg",
         8,
         kDialogStyle,
@@ -215,16 +225,18 @@ DialogTemplate KeysDialog() {
             Label(L"Ctrl+arrow keys", 15, 128, 85),
             Label(L"Scroll a large picture by a line", 104, 128, 160),
             Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 148, 264,
-                    58),
+                    68),
             Label(L"Ctrl+N", 15, 160, 85),
             Label(L"File > New", 104, 160, 160),
             Label(L"Ctrl+O", 15, 170, 85),
             Label(L"File > Open", 104, 170, 160),
-            Label(L"Ctrl+Q", 15, 180, 85),
-            Label(L"File > Exit", 104, 180, 160),
-            Label(L"F1", 15, 190, 85),
-            Label(L"Help > Keyboard and Mouse", 104, 190, 160),
-            Control(Kind::DefPushButton, IDOK, L"OK", 221, 212, 50, 14, Item::TabStop),
+            Label(L"Ctrl+E", 15, 180, 85),
+            Label(L"File > Export Picture", 104, 180, 160),
+            Label(L"Ctrl+Q", 15, 190, 85),
+            Label(L"File > Exit", 104, 190, 160),
+            Label(L"F1", 15, 200, 85),
+            Label(L"Help > Keyboard and Mouse", 104, 200, 160),
+            Control(Kind::DefPushButton, IDOK, L"OK", 221, 222, 50, 14, Item::TabStop),
         },
     };
 }

@@ -2,6 +2,7 @@
 
 #include "app/FramePattern.h"
 #include "app/HeadlessHost.h"
+#include "app/PictureExport.h"
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
@@ -158,10 +159,18 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
 
     std::int64_t frame = 0;
     const auto write = [&] {
-        Draw(*view);
         const CString name = CString::FromUtf8(output.NameOf(frame++));
         CString reason;
-        if (!PictureFile::Save(view->GetPicture().GetImage(), name, output.GetFormat(), reason)) {
+        bool written = false;
+        if (output.IsSvg()) {
+            // Drawn as vector lines straight from the camera: no raster picture.
+            written = PictureExport::Write(*view, name, reason);
+        } else {
+            Draw(*view);
+            written =
+                PictureFile::Save(view->GetPicture().GetImage(), name, output.GetFormat(), reason);
+        }
+        if (!written) {
             err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";
             return false;
         }

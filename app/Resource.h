@@ -30,5 +30,7 @@ inline constexpr int IDC_EDIT_ZFAR = COskelt_ParamsDialog::IDC_EDIT_ZFAR;
 inline constexpr UINT ID_VIEW_INITIALIZE = COskeltView::ID_VIEW_INITIALIZE;
 inline constexpr UINT ID_VIEW_PARAMETERS = COskeltView::ID_VIEW_PARAMETERS;
 
-// Commands of the application.
+// Commands of the application and its main frame.
 inline constexpr UINT ID_HELP_KEYS = 32775;
+inline constexpr UINT ID_FILE_EXPORT_PICTURE = 32776;
+inline constexpr UINT ID_VIEW_RELOAD_ON_CHANGE = 32777;

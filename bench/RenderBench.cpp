@@ -4,7 +4,8 @@
 // as many as the process may use (the argument 0); in wall time, since the
 // work is spread over threads. The straightforward rebuild (each point from
 // GetPoint, each segment through DrawSegment, one thread) is measured beside
-// it; and one paint of a valid picture, which is only a copy.
+// it; one paint of a valid picture, which is only a copy; and the writing of
+// the dense scene's picture as SVG.
 //
 // Run under taskset to give the process 1 or 2 cores:
 //     taskset -c 0,1 build/bench/oskelt_bench --benchmark_filter=Rebuild
@@ -15,6 +16,7 @@
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPaintDC.h"
 #include "platform/draw/CPen.h"
+#include "platform/draw/CSvgDC.h"
 #include "platform/draw/GdiConstants.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
@@ -25,6 +27,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -152,6 +155,30 @@ void BM_RebuildDenseSceneStraightforward(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * SegmentsOf(scene.doc));
 }
 BENCHMARK(BM_RebuildDenseSceneStraightforward)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The dense scene's picture as SVG vector lines (CSvgDC), written to a file
+// in the system's temporary folder, on as many threads as the process may use.
+void BM_WriteSvgOfTheDenseScene(benchmark::State& state) {
+    Scene scene(kDense);
+    const CString path = CString::FromUtf8(
+        (std::filesystem::temp_directory_path() / "oskelt-bench-dense.svg").native());
+    for (auto _ : state) {
+        CSvgDC svg;
+        CString reason;
+        if (!svg.Create(path, scene.doc.GetPictureSize(), L"dense", reason)) {
+            state.SkipWithError(reason.ToUtf8().c_str());
+            break;
+        }
+        scene.view.DrawPictureInto(svg);
+        if (!svg.Close(reason)) {
+            state.SkipWithError(reason.ToUtf8().c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path.ToFileName()));
+    std::filesystem::remove(path.ToFileName());
+}
+BENCHMARK(BM_WriteSvgOfTheDenseScene)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_PaintValidPicture(benchmark::State& state) {
     Scene scene(kDense);

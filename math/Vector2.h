@@ -4,6 +4,9 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CSize.h"
 
+#include <cmath>
+#include <limits>
+
 // A screen-space pair (x, y).
 class Vector2 : public Vector<2> {
 public:
@@ -24,3 +27,21 @@ public:
     // ever undefined.
     CPoint toPoint() const;
 };
+
+// toPoint for one coordinate: v plus 0.5, truncated toward zero, clamped to
+// the 32-bit range, a NaN to 0. Inline: the renderer maps every point by it.
+inline LONG toPointCoordinate(double v) {
+    const double t = v + 0.5;
+    if (std::isnan(t)) {
+        return 0;
+    }
+    constexpr double lo = std::numeric_limits<LONG>::min();
+    constexpr double hi = std::numeric_limits<LONG>::max();
+    if (t <= lo) {
+        return std::numeric_limits<LONG>::min();
+    }
+    if (t >= hi) {
+        return std::numeric_limits<LONG>::max();
+    }
+    return static_cast<LONG>(t);
+}

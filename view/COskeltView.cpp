@@ -228,6 +228,7 @@ struct COskeltView::Background {
                     picture.DeleteObject();
                     dc.CreateCompatibleDC(nullptr);
                     picture.CreateCompatibleBitmap(&dc, job.size.cx, job.size.cy);
+                    picture.SetPixelRatio(job.scale.GetRatio());
                     dc.SelectObject(&picture);
                 }
                 CBrush background(job.background);
@@ -369,6 +370,7 @@ PixelScale COskeltView::MakePicture(CBitmap& picture, CDC& dc) const {
         scale = PixelScale();
         picture.CreateCompatibleBitmap(&dc, size.cx, size.cy);
     }
+    picture.SetPixelRatio(scale.GetRatio());
     dc.SelectObject(&picture);
     return scale;
 }
@@ -456,6 +458,8 @@ void COskeltView::OnInitialUpdate() {
     SetScrollSizes(MM_TEXT, doc->GetPictureSize(), sizeDefault, sizeDefault);
     RenewPicture();
     InitializeCamera();
+    m_cameraPictureSize = doc->GetPictureSize();
+    m_cameraSceneSize = doc->GetSceneSize();
     if (m_dragging) {
         m_dragging = false;
         ReleaseCapture();
@@ -463,6 +467,59 @@ void COskeltView::OnInitialUpdate() {
     m_initialized = true;
 
     InvalidatePicture();
+}
+
+void COskeltView::OnDocumentReloaded() {
+    COskeltDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return;
+    }
+    StopBackgroundRebuild();
+    const CSize size = doc->GetPictureSize();
+    if (!(size == m_cameraPictureSize) || !(doc->GetSceneSize() == m_cameraSceneSize)) {
+        const Matrix4 rotation = m_camera.GetRotation();
+        SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
+        if (!(size == m_cameraPictureSize)) {
+            RenewPicture();
+        }
+        InitializeCamera();
+        m_camera.SetRotation(rotation);
+        m_cameraPictureSize = size;
+        m_cameraSceneSize = doc->GetSceneSize();
+    }
+    InvalidatePicture();
+}
+
+void COskeltView::UpdatePicture() {
+    COskeltDoc* doc = GetDocument();
+    if (doc == nullptr || m_pictureValid) {
+        return;
+    }
+    StopBackgroundRebuild();
+    // A picture of a new scale that the background had not finished.
+    if (!(m_pictureScale == m_pixelScale)) {
+        RenewPicture();
+    }
+    RebuildPicture(*doc);
+    m_pictureValid = true;
+    m_pictureDrawn = true;
+}
+
+void COskeltView::DrawPictureInto(CDC& dc) {
+    COskeltDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return;
+    }
+    // The renderer is the background thread's while it draws.
+    StopBackgroundRebuild();
+    if (!m_pictureValid) {
+        // The stopped rebuild starts again at the next paint.
+        Invalidate(FALSE);
+    }
+    Snapshot s = TakeSnapshot(*doc, m_camera, m_pixelScale);
+    s.smooth = m_smoothLines;
+    s.threadCount = m_threadCount;
+    DrawPicture(dc, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
 }
 
 void COskeltView::OnDocumentChanging() {

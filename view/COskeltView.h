@@ -111,6 +111,23 @@ public:
     void OnDevicePixelRatioChanged() override;
     void OnDocumentChanging() override;
     void OnDocumentChanged() override;
+    // After the document was read again from its file: when the picture size
+    // and the scene size are those the camera was placed for, the camera
+    // stays as the user left it (turn, distance, zNear, zFar) and so do the
+    // scroll position and the picture, until the new one is drawn; otherwise
+    // the camera is placed as on an initial update, keeping only its turn. A
+    // drag in progress goes on.
+    void OnDocumentReloaded() override;
+
+    // Brings the off-screen picture up to date now, on this thread, as a
+    // paint within OnDraw would (a rebuild in the background is stopped
+    // first): what the window shows once painted. Failures of the rebuild
+    // (CException) reach the caller.
+    void UpdatePicture();
+    // Draws the picture of the camera's state into dc, as a rebuild draws it
+    // into the off-screen picture: for a context of another kind, such as an
+    // SVG picture (CSvgDC). Failures reach the caller.
+    void DrawPictureInto(CDC& dc);
 
     // Clips a-b (normalized coordinates) to the view volume and draws what is
     // left into dc with its selected pen. Ends that are not finite (a point at
@@ -189,6 +206,9 @@ private:
     PixelScale m_pictureScale;
     bool m_smoothLines = false;
     bool m_initialized = false;
+    // The picture and scene sizes the camera was last placed for.
+    CSize m_cameraPictureSize;
+    Vector3 m_cameraSceneSize;
     CPoint m_lastPoint;
     bool m_dragging = false;
     bool m_pictureValid = false;

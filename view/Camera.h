@@ -43,6 +43,8 @@ public:
     // The clipping distances, as the Parameters dialog sets them; the
     // projection follows only with SetupProjection.
     void SetClippingDistances(double zNear, double zFar);
+    // The turn of the scene so far, as a reload keeps it.
+    void SetRotation(const Matrix4& rotation) { m_rotation = rotation; }
 
     // One step of a left-button drag from one mouse position to the next, r
     // radians per pixel: a turn about the screen axis across the drag, on the

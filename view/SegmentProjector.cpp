@@ -1,5 +1,6 @@
 #include "view/SegmentProjector.h"
 
+#include "math/Vector2.h"
 #include "scene/Wireframe.h"
 #include "view/Camera.h"
 #include "view/PixelPolylines.h"
@@ -8,28 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// Vector2::toPoint for one coordinate: plus 0.5, truncated toward zero, a NaN
-// to 0 and the rest clamped to the 32-bit range.
-LONG TruncateHalfUp(double v) {
-    const double t = v + 0.5;
-    if (std::isnan(t)) {
-        return 0;
-    }
-    constexpr double lo = std::numeric_limits<LONG>::min();
-    constexpr double hi = std::numeric_limits<LONG>::max();
-    if (t <= lo) {
-        return std::numeric_limits<LONG>::min();
-    }
-    if (t >= hi) {
-        return std::numeric_limits<LONG>::max();
-    }
-    return static_cast<LONG>(t);
-}
-
-} // namespace
 
 SegmentProjector::SegmentProjector(const Camera& camera, const Matrix4& m) {
     for (int r = 0; r < 4; ++r) {
@@ -50,7 +29,8 @@ SegmentProjector::SegmentProjector(const Camera& camera, const Matrix4& m) {
 CPoint SegmentProjector::ToPixel(double x, double y) const {
     const double ux = (x + 1) * 0.5;
     const double uy = (-y + 1) * 0.5;
-    return {TruncateHalfUp(ux * m_scaleX + m_originX), TruncateHalfUp(uy * m_scaleY + m_originY)};
+    return {toPointCoordinate(ux * m_scaleX + m_originX),
+            toPointCoordinate(uy * m_scaleY + m_originY)};
 }
 
 void SegmentProjector::ProjectPoints(int from, int to) {

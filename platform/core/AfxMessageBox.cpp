@@ -10,7 +10,7 @@ int AfxMessageBox(const CString& text, UINT type, UINT /*helpId*/) {
 
 int AfxMessageBoxWithDetail(const CString& text, UINT type, const CString& detail) {
     if (CAppHost* host = AfxGetHost()) {
-        return host->ShowMessage(text, type, detail);
+        return host->Report(text, type, detail);
     }
     std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
     if (!detail.IsEmpty()) {

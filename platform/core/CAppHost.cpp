@@ -1,5 +1,7 @@
 #include "platform/core/CAppHost.h"
 
+#include "platform/core/MessageCapture.h"
+
 namespace {
 CAppHost* theHost = nullptr;
 }
@@ -18,4 +20,12 @@ CAppHost::~CAppHost() {
 
 CAppHost* AfxGetHost() {
     return theHost;
+}
+
+int CAppHost::Report(const CString& text, UINT type, const CString& detail) {
+    if (m_capture != nullptr) {
+        m_capture->Add(text, detail);
+        return IDOK;
+    }
+    return ShowMessage(text, type, detail);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
 
+class MessageCapture;
 struct ResourceSet;
 
 // What the framework asks of the one application object: it shows messages and
@@ -29,6 +30,15 @@ public:
 
     // The application's resources (menus, strings, dialog templates), or null.
     virtual const ResourceSet* GetResources() const { return nullptr; }
+
+    // What AfxMessageBox calls: ShowMessage, or while a MessageCapture lives,
+    // the innermost capture takes the message (IDOK).
+    int Report(const CString& text, UINT type, const CString& detail);
+
+private:
+    friend class MessageCapture;
+
+    MessageCapture* m_capture = nullptr;
 };
 
 // The registered application object, or null before it exists and after it ends.

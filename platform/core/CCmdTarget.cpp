@@ -3,7 +3,7 @@
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const CCmdTarget::MessageMap* CCmdTarget::GetThisMessageMap() {
-    static const MessageMapEntry entries[] = {{0, nullptr}};
+    static const MessageMapEntry entries[] = {{0, nullptr, nullptr}};
     static const MessageMap map = {nullptr, entries};
     return &map;
 }
@@ -17,13 +17,28 @@ BOOL CCmdTarget::OnCmdMsg(UINT id) {
     return TRUE;
 }
 
-CCmdTarget::Handler CCmdTarget::FindHandler(UINT id) const {
+BOOL CCmdTarget::OnUpdateCmdUI(CCmdUI* pCmdUI) {
+    const MessageMapEntry* entry = pCmdUI != nullptr ? FindEntry(pCmdUI->m_nID, true) : nullptr;
+    if (entry == nullptr) {
+        return FALSE;
+    }
+    (this->*entry->updateHandler)(pCmdUI);
+    return TRUE;
+}
+
+const CCmdTarget::MessageMapEntry* CCmdTarget::FindEntry(UINT id, bool update) const {
     for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
-        for (const MessageMapEntry* e = map->entries; e->handler != nullptr; ++e) {
-            if (e->id == id) {
-                return e->handler;
+        for (const MessageMapEntry* e = map->entries;
+             e->handler != nullptr || e->updateHandler != nullptr; ++e) {
+            if (e->id == id && (update ? e->updateHandler != nullptr : e->handler != nullptr)) {
+                return e;
             }
         }
     }
     return nullptr;
+}
+
+CCmdTarget::Handler CCmdTarget::FindHandler(UINT id) const {
+    const MessageMapEntry* entry = FindEntry(id, false);
+    return entry != nullptr ? entry->handler : nullptr;
 }

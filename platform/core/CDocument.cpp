@@ -7,6 +7,7 @@
 #include "platform/core/CFile.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -33,12 +34,26 @@ BOOL CDocument::OnOpenDocument(const CString& path) {
         AfxMessageBoxWithDetail(L"Cannot open the file " + Quoted(path), MB_ICONERROR, reason);
         return FALSE;
     }
+    return ReadDocument(path, &file, {});
+}
+
+BOOL CDocument::OnReloadDocument(const CString& path, std::string_view bytes) {
+    return ReadDocument(path, nullptr, bytes);
+}
+
+BOOL CDocument::ReadDocument(const CString& path, CFile* file, std::string_view bytes) {
+    CString reason;
     try {
         DeleteContents();
         SetModifiedFlag(TRUE);
-        if (file.GetLength() != 0) {
-            CArchive ar(&file, CArchive::load);
-            Serialize(ar);
+        if (file != nullptr ? file->GetLength() != 0 : !bytes.empty()) {
+            std::optional<CArchive> ar;
+            if (file != nullptr) {
+                ar.emplace(file, CArchive::load);
+            } else {
+                ar.emplace(bytes, CArchive::load);
+            }
+            Serialize(*ar);
         }
     } catch (CException* e) {
         reason = e->GetReason();

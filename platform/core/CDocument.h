@@ -4,7 +4,10 @@
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CString.h"
 
+#include <string_view>
+
 class CArchive;
+class CFile;
 
 // A document: the data of one open file, read through Serialize. The program
 // only ever reads documents; nothing here writes a file.
@@ -30,6 +33,13 @@ public:
     // of the headless modes: OnOpenDocument, then on success SetPathName.
     BOOL OpenDocumentFile(const CString& path);
 
+    // The same reading for bytes read from the file path before (a reload on
+    // change reads a file once and loads it twice): DeleteContents, and for
+    // bytes that are not empty Serialize with a loading archive on them; a
+    // framework exception out of Serialize is reported as by OnOpenDocument.
+    // Neither path nor title change.
+    virtual BOOL OnReloadDocument(const CString& path, std::string_view bytes);
+
     virtual void DeleteContents() {}
     virtual void Serialize(CArchive& ar) { (void)ar; }
 
@@ -45,6 +55,10 @@ public:
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified != FALSE; }
 
 private:
+    // The common part of OnOpenDocument and OnReloadDocument: the archive on
+    // file, or with none on bytes.
+    BOOL ReadDocument(const CString& path, CFile* file, std::string_view bytes);
+
     CString m_pathName;
     CString m_title;
     bool m_modified = false;

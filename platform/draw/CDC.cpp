@@ -121,14 +121,26 @@ CGdiObject* CDC::SelectStockObject(int index) {
     return stock != nullptr ? SelectObject(stock) : nullptr;
 }
 
+void CDC::VectorFill(i64, i64, i64, i64, QRgb) {}
+
+void CDC::VectorOutline(i64, i64, i64, i64, QRgb, int) {}
+
+void CDC::VectorLines(const CPoint*, const DWORD*, int, CPoint, QRgb, int) {}
+
 void CDC::FillRect(const CRect& rect, CBrush* brush) {
     QImage* image = Surface();
-    if (image == nullptr || brush == nullptr || brush->m_handle == nullptr ||
-        brush->m_handle->kind != CGdiObject::Kind::Brush || brush->m_handle->hollow) {
+    if ((image == nullptr && m_kind != Kind::Vector) || brush == nullptr ||
+        brush->m_handle == nullptr || brush->m_handle->kind != CGdiObject::Kind::Brush ||
+        brush->m_handle->hollow) {
         return;
     }
     const i64 ox = m_viewportOrg.x;
     const i64 oy = m_viewportOrg.y;
+    if (m_kind == Kind::Vector) {
+        VectorFill(ox + rect.left, oy + rect.top, ox + rect.right, oy + rect.bottom,
+                   BrushColor(*brush->m_handle));
+        return;
+    }
     RasterSurface(*image).FillRect(ox + rect.left, oy + rect.top, ox + rect.right, oy + rect.bottom,
                                    BrushColor(*brush->m_handle));
 }
@@ -142,7 +154,7 @@ BOOL CDC::Rectangle(const CRect& rect) {
         return FALSE;
     }
     QImage* image = Surface();
-    if (image == nullptr) {
+    if (image == nullptr && m_kind != Kind::Vector) {
         return TRUE;
     }
     const i64 ox = m_viewportOrg.x;
@@ -152,6 +164,13 @@ BOOL CDC::Rectangle(const CRect& rect) {
     const i64 top = oy + std::min(rect.top, rect.bottom);
     const i64 bottom = oy + std::max(rect.top, rect.bottom);
     if (left == right || top == bottom) {
+        return TRUE;
+    }
+    if (m_kind == Kind::Vector) {
+        if (!m_brush->hollow) {
+            VectorFill(left, top, right, bottom, BrushColor(*m_brush));
+        }
+        VectorOutline(left, top, right, bottom, m_pen->color, m_pen->width);
         return TRUE;
     }
     if (!m_brush->hollow) {
@@ -195,6 +214,12 @@ BOOL CDC::LineTo(int x, int y) {
         return FALSE;
     }
     const CPoint from = std::exchange(m_position, CPoint(x, y));
+    if (m_kind == Kind::Vector) {
+        const CPoint line[2] = {from, CPoint(x, y)};
+        const DWORD two = 2;
+        VectorLines(line, &two, 1, m_viewportOrg, m_pen->color, m_pen->width);
+        return TRUE;
+    }
     QImage* image = Surface();
     if (image == nullptr) {
         return TRUE;
@@ -218,6 +243,10 @@ BOOL CDC::LineTo(int x, int y) {
 BOOL CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int count) {
     if (m_kind == Kind::None || count < 0) {
         return FALSE;
+    }
+    if (m_kind == Kind::Vector) {
+        VectorLines(points, counts, count, m_viewportOrg, m_pen->color, m_pen->width);
+        return TRUE;
     }
     QImage* image = Surface();
     if (image == nullptr) {

@@ -5,6 +5,9 @@
 #include "platform/core/CRect.h"
 #include "platform/draw/CGdiObject.h"
 
+#include <QRgb>
+
+#include <cstdint>
 #include <memory>
 
 class CBitmap;
@@ -12,7 +15,8 @@ class CBrush;
 class CPen;
 class QImage;
 
-// A drawing context. Three kinds exist:
+// A drawing context. Three kinds exist here, and a derived class may add a
+// fourth that draws vectors rather than pixels (CSvgDC):
 // - a memory context (CreateCompatibleDC) draws into the bitmap selected into it;
 //   it starts with an empty bitmap, so it draws nowhere until one is selected;
 // - a window context (CWnd::GetDC) has no pixels of its own here: it serves as
@@ -80,7 +84,8 @@ public:
 
     // Smooth lines: LineTo and PolyPolyline draw the same lines antialiased
     // (SmoothLines); fills and Rectangle's outline stay crisp. Off for a new
-    // context.
+    // context. A vector context draws its lines as vectors either way: what
+    // shows the picture smooths them or not.
     void SetSmoothLines(bool smooth) { m_smoothLines = smooth; }
     bool IsSmoothLines() const { return m_smoothLines; }
 
@@ -98,7 +103,20 @@ public:
     bool IsValid() const { return m_kind != Kind::None; }
 
 protected:
-    enum class Kind { None, Memory, Window, Paint };
+    enum class Kind { None, Memory, Window, Paint, Vector };
+
+    // What a vector context receives, in device coordinates (the viewport
+    // origin applied) and in the place of the pixels the raster contexts
+    // paint: a filled rectangle (columns left .. right - 1, rows top ..
+    // bottom - 1), a rectangle's outline with the pen, and polylines with the
+    // pen (as PolyPolyline takes them, every point already moved by origin).
+    // A pen's width is 0 or 1 for one pixel, else its width in pixels.
+    virtual void VectorFill(std::int64_t left, std::int64_t top, std::int64_t right,
+                            std::int64_t bottom, QRgb color);
+    virtual void VectorOutline(std::int64_t left, std::int64_t top, std::int64_t right,
+                               std::int64_t bottom, QRgb color, int width);
+    virtual void VectorLines(const CPoint* points, const DWORD* counts, int count, CPoint origin,
+                             QRgb color, int width);
 
     // Starts a context of kind with the default objects; target is the surface
     // of a paint context (null for the others).

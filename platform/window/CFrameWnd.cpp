@@ -16,12 +16,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QMimeData>
 #include <QScreen>
 #include <QToolBar>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -43,6 +48,75 @@ QString TitleText(const CString& title) {
 bool IsRecentFileCommand(UINT id) {
     return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST;
 }
+
+// The local files of a drag, as the bytes of their paths: Qt's text of a path
+// loses the bytes of a name that is not UTF-8, the URL's encoding keeps them.
+std::vector<CString> LocalFiles(const QMimeData* data) {
+    std::vector<CString> files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        const QString host = url.host();
+        if (!url.isLocalFile() || !(host.isEmpty() || host == QStringLiteral("localhost"))) {
+            continue;
+        }
+        const QByteArray path =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!path.isEmpty()) {
+            files.push_back(CString::FromUtf8(path.toStdString()));
+        }
+    }
+    return files;
+}
+
+// Takes the drags of local files over a frame's window and hands their drops
+// to the frame.
+class DropTarget : public QObject {
+public:
+    explicit DropTarget(CFrameWnd& frame) : m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (LocalFiles(drag->mimeData()).empty()) {
+                drag->ignore();
+            } else {
+                drag->acceptProposedAction();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::vector<CString> files = LocalFiles(drop->mimeData());
+            if (files.empty()) {
+                drop->ignore();
+                return true;
+            }
+            drop->acceptProposedAction();
+            // Opened once the drop has returned: a message box about the file
+            // would otherwise hold up the program the file came from.
+            CFrameWnd& frame = m_frame;
+            QMetaObject::invokeMethod(
+                this,
+                [&frame, files] {
+                    frame.OnDropFiles(files);
+                    frame.UpdateCommandUI();
+                },
+                Qt::QueuedConnection);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    CFrameWnd& m_frame;
+};
 
 } // namespace
 
@@ -164,7 +238,24 @@ void CFrameWnd::UpdateCommandUI() {
             action->setChecked(bar->IsVisible() != FALSE);
             continue;
         }
-        action->setEnabled(IsCommandHandled(id) != FALSE);
+        // An update handler along the route has the last word on the item.
+        CCmdUI ui(id, IsCommandHandled(id) != FALSE);
+        RouteUpdateCommandUI(ui);
+        action->setEnabled(ui.IsEnabled());
+        if (ui.IsCheckSet()) {
+            action->setCheckable(true);
+            action->setChecked(ui.GetCheck() != 0);
+        }
+    }
+}
+
+void CFrameWnd::RouteUpdateCommandUI(CCmdUI& ui) {
+    CDocument* doc = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
+    CCmdTarget* const route[] = {m_pViewActive, doc, this, AfxGetApp()};
+    for (CCmdTarget* target : route) {
+        if (target != nullptr && target->OnUpdateCmdUI(&ui)) {
+            return;
+        }
     }
 }
 
@@ -234,6 +325,28 @@ void CFrameWnd::OnBarCheck(UINT nID) {
     }
 }
 
+void CFrameWnd::DragAcceptFiles(BOOL bAccept) {
+    QMainWindow* window = GetMainWindow();
+    if (window == nullptr) {
+        return;
+    }
+    if (m_dropTarget != nullptr) {
+        window->removeEventFilter(m_dropTarget.get());
+        m_dropTarget.reset();
+    }
+    window->setAcceptDrops(bAccept != FALSE);
+    if (bAccept) {
+        m_dropTarget = std::make_unique<DropTarget>(*this);
+        window->installEventFilter(m_dropTarget.get());
+    }
+}
+
+void CFrameWnd::OnDropFiles(const std::vector<CString>& files) {
+    if (CWinApp* app = AfxGetApp(); app != nullptr && !files.empty()) {
+        app->OpenDocumentFile(files.front());
+    }
+}
+
 void CFrameWnd::InitialUpdateFrame(CDocument* /*pDoc*/, BOOL bMakeVisible) {
     if (m_pViewActive != nullptr) {
         m_pViewActive->OnInitialUpdate();
@@ -242,6 +355,13 @@ void CFrameWnd::InitialUpdateFrame(CDocument* /*pDoc*/, BOOL bMakeVisible) {
     if (bMakeVisible) {
         ActivateFrame();
     }
+}
+
+void CFrameWnd::OnDocumentReloaded(CDocument* /*pDoc*/) {
+    if (m_pViewActive != nullptr) {
+        m_pViewActive->OnDocumentReloaded();
+    }
+    OnUpdateFrameTitle(TRUE);
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {

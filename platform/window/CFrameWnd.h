@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
 class CControlBar;
 class CDocument;
 class CRecentFileList;
@@ -16,6 +17,7 @@ class CStatusBar;
 class CView;
 class QAction;
 class QMainWindow;
+class QObject;
 struct CCreateContext;
 
 // The main window: a QMainWindow with the menu, the accelerators, the control
@@ -64,6 +66,9 @@ public:
     // After the document template created or opened the document: the view's
     // initial update, the title, and with bMakeVisible the window shown.
     virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // After the document template read the document again from its file (a
+    // reload on change): the view's OnDocumentReloaded and the title.
+    virtual void OnDocumentReloaded(CDocument* pDoc);
     // "<document title> - <frame title>", or the frame title without a document.
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     // Shows the window and brings it to the front. The first time it is shown,
@@ -101,13 +106,24 @@ public:
     }
 
     // Grays, enables and checks the menu items and buttons as the handlers and
-    // bars are now. Runs before a menu opens and after each command.
+    // bars are now: an item is enabled when its command is handled, and then
+    // the first update handler along the command route (ON_UPDATE_COMMAND_UI)
+    // may gray it or set its check mark. Runs before a menu opens and after
+    // each command.
     void UpdateCommandUI();
     // Rebuilds the recent-file entries of the File menu from list.
     void UpdateRecentFileMenu(const CRecentFileList& list);
 
     void OnViewToolBar();
     void OnViewStatusBar();
+
+    // With bAccept, files dropped onto the window go to OnDropFiles; without,
+    // the window takes no drops. Taken by no frame until it asks.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    // Files dropped onto the window, in the order of the drop, each the bytes
+    // of its local path (names that are not UTF-8 included). The base opens the
+    // first as File > Open does and leaves the rest: the frame has one document.
+    virtual void OnDropFiles(const std::vector<CString>& files);
 
 protected:
     // The creation of the window, before it shows: the base makes the view of
@@ -125,6 +141,8 @@ private:
     // nID, and nothing runs. The recent-file entries, which the application's
     // OnCmdMsg takes without a map entry, are run but not found.
     BOOL RouteCommand(UINT nID, bool run);
+    // The same route for the update handler of ui's command.
+    void RouteUpdateCommandUI(CCmdUI& ui);
     void AddControlBar(CControlBar* bar);
     void RemoveControlBar(CControlBar* bar);
     void OnBarCheck(UINT nID);
@@ -139,4 +157,5 @@ private:
     CommandActions m_commands{*this};
     RecentFileMenu m_recentFileMenu;
     bool m_shownBefore = false;
+    std::unique_ptr<QObject> m_dropTarget;
 };

@@ -2,12 +2,17 @@
 
 #include "platform/core/AfxMessageBox.h"
 #include "platform/core/CDocument.h"
+#include "platform/core/CException.h"
+#include "platform/core/CFile.h"
+#include "platform/core/MessageCapture.h"
 #include "platform/window/CCreateContext.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CView.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/ResourceSet.h"
+
+#include <string>
 
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CCmdTarget)
 
@@ -21,6 +26,78 @@ std::unique_ptr<T> Create(const CRuntimeClass* rtc) {
     }
     return std::unique_ptr<T>(static_cast<T*>(object.release()));
 }
+
+CString Quoted(const CString& path) {
+    return CString(L"\"") + path + L"\"";
+}
+
+// The whole file at path, read once; false, with message, when it cannot be.
+bool ReadWholeFile(const CString& path, std::string& bytes, CString& message) {
+    CFile file;
+    CString reason;
+    if (!file.Open(path, reason)) {
+        message = L"Cannot open the file " + Quoted(path) + L": " + reason;
+        return false;
+    }
+    const auto tooLarge = [&] {
+        message = L"Cannot reload the file " + Quoted(path) + L": it has more than " +
+                  CString::FromUtf8(std::to_string(CSingleDocTemplate::kMaxReloadBytes >> 20)) +
+                  L" MiB";
+        return false;
+    };
+    try {
+        if (file.GetLength() > CSingleDocTemplate::kMaxReloadBytes) {
+            return tooLarge();
+        }
+        char buffer[65536];
+        bytes.clear();
+        while (const UINT n = file.Read(buffer, sizeof buffer)) {
+            // The file may have grown since its length was asked.
+            if (bytes.size() + n > CSingleDocTemplate::kMaxReloadBytes) {
+                return tooLarge();
+            }
+            bytes.append(buffer, n);
+        }
+    } catch (CException* e) {
+        message = L"Cannot read the file " + Quoted(path) + L": " + e->GetReason();
+        e->Delete();
+        return false;
+    }
+    return true;
+}
+
+// Set while it lives.
+class Flag {
+public:
+    explicit Flag(bool& flag) : m_flag(flag) { m_flag = true; }
+    Flag(const Flag&) = delete;
+    Flag& operator=(const Flag&) = delete;
+    ~Flag() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
+// While it lives, the view has let go of the document: it is told before the
+// document changes and after, whether or not the change succeeded.
+class DocumentChange {
+public:
+    explicit DocumentChange(CView* view) : m_view(view) {
+        if (m_view != nullptr) {
+            m_view->OnDocumentChanging();
+        }
+    }
+    DocumentChange(const DocumentChange&) = delete;
+    DocumentChange& operator=(const DocumentChange&) = delete;
+    ~DocumentChange() {
+        if (m_view != nullptr) {
+            m_view->OnDocumentChanged();
+        }
+    }
+
+private:
+    CView* m_view;
+};
 
 } // namespace
 
@@ -92,23 +169,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* lpszPathName, BOO
     }
 
     BOOL opened = FALSE;
+    const Flag changing(m_changing);
     {
-        // The view lets go of the document while it changes.
-        struct Change {
-            CView* view;
-            explicit Change(CView* v) : view(v) {
-                if (view != nullptr) {
-                    view->OnDocumentChanging();
-                }
-            }
-            Change(const Change&) = delete;
-            Change& operator=(const Change&) = delete;
-            ~Change() {
-                if (view != nullptr) {
-                    view->OnDocumentChanged();
-                }
-            }
-        } change(m_frame->GetActiveView());
+        const DocumentChange change(m_frame->GetActiveView());
         if (lpszPathName == nullptr) {
             SetDefaultTitle(m_document.get());
             opened = m_document->OnNewDocument();
@@ -134,4 +197,44 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* lpszPathName, BOO
 
     m_frame->InitialUpdateFrame(m_document.get(), bMakeVisible);
     return m_document.get();
+}
+
+BOOL CSingleDocTemplate::ReloadDocumentFile(CString& message) {
+    message.Empty();
+    if (m_changing || m_document == nullptr || m_frame == nullptr ||
+        m_document->GetPathName().IsEmpty()) {
+        return FALSE;
+    }
+    const Flag changing(m_changing);
+    const CString path = m_document->GetPathName();
+    CWaitCursor wait;
+    // Both loads read these bytes: the file may change again between them.
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, message)) {
+        return FALSE;
+    }
+    {
+        const std::unique_ptr<CDocument> trial = Create<CDocument>(m_pDocClass);
+        if (trial == nullptr) {
+            message = L"Failed to create empty document.";
+            return FALSE;
+        }
+        const MessageCapture capture;
+        const BOOL loaded = trial->OnReloadDocument(path, bytes);
+        if (!capture.IsEmpty() || !loaded) {
+            message =
+                capture.IsEmpty() ? L"Cannot read the file " + Quoted(path) : capture.GetLine();
+            return FALSE;
+        }
+    }
+    BOOL reloaded = FALSE;
+    {
+        const DocumentChange change(m_frame->GetActiveView());
+        reloaded = m_document->OnReloadDocument(path, bytes);
+    }
+    if (!reloaded) {
+        return FALSE;
+    }
+    m_frame->OnDocumentReloaded(m_document.get());
+    return TRUE;
 }

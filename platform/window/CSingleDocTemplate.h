@@ -4,6 +4,7 @@
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CString.h"
 
+#include <cstdint>
 #include <memory>
 
 class CDocument;
@@ -45,10 +46,32 @@ public:
     // for this call that failed goes again, and with it a new document.
     virtual CDocument* OpenDocumentFile(const wchar_t* lpszPathName, BOOL bMakeVisible = TRUE);
 
+    // Reload on change: the document read again from its file, which has
+    // changed on disk. The file's bytes are read once, at most kMaxReloadBytes
+    // of them. A new document of the template's class loads them first, with
+    // every message it would show captured (MessageCapture); only when it
+    // loads without one does the document go through the Open sequence of
+    // OnReloadDocument on the same bytes, the view told before and after as
+    // for Open, and the frame's OnDocumentReloaded follows. Otherwise nothing
+    // changes and message says why, on one line ("File is corrupt or has
+    // invalid format: line 4: ...", "Cannot open the file ...: No such file or
+    // directory"). TRUE for a reload that was carried out; FALSE, with message
+    // empty, without a document, a frame or a path, and while the document is
+    // changing already (IsChangingDocument).
+    BOOL ReloadDocumentFile(CString& message);
+
+    // The most a reload reads into memory: 64 MiB, far beyond any scene
+    // worth reloading, but no file takes unbounded memory.
+    static constexpr std::uint64_t kMaxReloadBytes = std::uint64_t{64} << 20;
+
     // Part index of the template's string; FALSE, with rString empty, without one.
     BOOL GetDocString(CString& rString, DocStringIndex index) const;
     // The docName part, or "Untitled" when it is empty.
     void SetDefaultTitle(CDocument* pDocument) const;
+
+    // A New, Open or reload is under way: the document is being read (a
+    // message box about it may be open), and no other change may start.
+    bool IsChangingDocument() const { return m_changing; }
 
     CDocument* GetDocument() const { return m_document.get(); }
     CFrameWnd* GetFrame() const { return m_frame.get(); }
@@ -64,4 +87,5 @@ private:
     const CRuntimeClass* m_pViewClass;
     std::unique_ptr<CDocument> m_document;
     std::unique_ptr<CFrameWnd> m_frame;
+    bool m_changing = false;
 };

@@ -48,6 +48,11 @@ public:
     // of one that did. The base does nothing.
     virtual void OnDocumentChanging() {}
     virtual void OnDocumentChanged() {}
+    // In place of the initial update after the framework read the document
+    // again from its file (a reload on change); a view that can keep what the
+    // user made of it (a camera, a scroll position) across a reload does so
+    // here. The base runs OnInitialUpdate.
+    virtual void OnDocumentReloaded() { OnInitialUpdate(); }
 
     virtual void OnLButtonDown(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);

@@ -80,6 +80,35 @@ std::unique_ptr<QSettings> CWinApp::OpenProfile() const {
     return std::make_unique<QSettings>(ToQString(m_registryKey), ToQString(GetProfileName()));
 }
 
+namespace {
+
+QString SettingKey(const wchar_t* section, const wchar_t* entry) {
+    return QString::fromWCharArray(section) + QLatin1Char('/') + QString::fromWCharArray(entry);
+}
+
+} // namespace
+
+UINT CWinApp::GetProfileInt(const wchar_t* lpszSection, const wchar_t* lpszEntry,
+                            int nDefault) const {
+    const std::unique_ptr<QSettings> settings = OpenProfile();
+    if (settings == nullptr) {
+        return static_cast<UINT>(nDefault);
+    }
+    bool isNumber = false;
+    const int value = settings->value(SettingKey(lpszSection, lpszEntry)).toInt(&isNumber);
+    return static_cast<UINT>(isNumber ? value : nDefault);
+}
+
+BOOL CWinApp::WriteProfileInt(const wchar_t* lpszSection, const wchar_t* lpszEntry, int nValue) {
+    const std::unique_ptr<QSettings> settings = OpenProfile();
+    if (settings == nullptr) {
+        return FALSE;
+    }
+    settings->setValue(SettingKey(lpszSection, lpszEntry), nValue);
+    settings->sync();
+    return settings->status() == QSettings::NoError ? TRUE : FALSE;
+}
+
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
     m_recentFileList = std::make_unique<CRecentFileList>(static_cast<int>(nMaxMRU));
     if (const std::unique_ptr<QSettings> settings = OpenProfile()) {

@@ -50,6 +50,13 @@ public:
     // The application's settings, or null before SetRegistryKey.
     std::unique_ptr<QSettings> OpenProfile() const;
 
+    // An integer setting: entry of section in the settings, nDefault when it
+    // is not there, not a number, or there are no settings.
+    UINT GetProfileInt(const wchar_t* lpszSection, const wchar_t* lpszEntry, int nDefault) const;
+    // FALSE when there are no settings or Qt reports that they could not be
+    // written.
+    BOOL WriteProfileInt(const wchar_t* lpszSection, const wchar_t* lpszEntry, int nValue);
+
     // A recent-file list of nMaxMRU entries, read from the settings.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     // Null before LoadStdProfileSettings.

@@ -231,8 +231,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         {{"--output", "a%d-%d.png", "a.txt"},
          "--output \"a%d-%d.png\": more than one frame number (%d or %0Nd)"},
         {{"--output", "spin-%03d.gif", "a.txt"},
-         "--output \"spin-%03d.gif\": the frames' names must end in .png, .bmp, .ppm, .jpg or "
-         ".jpeg"},
+         "--output \"spin-%03d.gif\": the frames' names must end in .png, .bmp, .ppm, .jpg, "
+         ".jpeg or .svg"},
         {{"--output", "100%-%d.png", "a.txt"},
          "--output \"100%-%d.png\": a % begins %d or %0Nd (the frame number, N from 1 to 9) or %% "
          "(one %)"},
@@ -311,6 +311,7 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         const char* frame0 = "";
         const char* frame12 = "";
         Format format = Format::png;
+        bool svg = false;
     } cases[] = {
         {"spin-%d.png", true, true, "spin-0.png", "spin-12.png", Format::png},
         {"spin-%03d.png", true, true, "spin-000.png", "spin-012.png", Format::png},
@@ -319,6 +320,7 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         {"dir-%d/f.JPG", true, true, "dir-0/f.JPG", "dir-12/f.JPG", Format::jpeg},
         {"100%%-%02d.jpeg", true, true, "100%-00.jpeg", "100%-12.jpeg", Format::jpeg},
         {"p\xe9-%d.png", true, true, "p\xe9-0.png", "p\xe9-12.png", Format::png},
+        {"spin-%02d.svg", true, true, "spin-00.svg", "spin-12.svg", Format::png, true},
         // No frame number: one picture, the name as it stands.
         {"out.png", true, false, "out.png", "out.png", Format::png},
         {"100%%.bmp", true, false, "100%%.bmp", "100%%.bmp", Format::bmp},
@@ -329,6 +331,8 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         {"out", true, false, "out", "out", Format::png},
         {"tmp.Xy12Ab", true, false, "tmp.Xy12Ab", "tmp.Xy12Ab", Format::png},
         {"out.gif", true, false, "out.gif", "out.gif", Format::png},
+        {"out.SVG", true, false, "out.SVG", "out.SVG", Format::png, true},
+        {"out.svgz", true, false, "out.svgz", "out.svgz", Format::png},
         // Refused.
         {"a%d%d.png", false},
         {"a%d-%03d.png", false},
@@ -358,6 +362,7 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         EXPECT_EQ(pattern.NameOf(0), c.frame0);
         EXPECT_EQ(pattern.NameOf(12), c.frame12);
         EXPECT_EQ(pattern.GetFormat(), c.format);
+        EXPECT_EQ(pattern.IsSvg(), c.svg);
     }
     FramePattern wide;
     std::string error;

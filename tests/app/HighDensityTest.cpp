@@ -5,6 +5,7 @@
 // first and can move to the second. What the view shows there, device pixel
 // for device pixel, is the picture of oskelt --output --scale.
 
+#include "app/PictureExport.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ShellTestFixture.h"
 #include "tests/platform/PixelPicture.h"
@@ -14,8 +15,10 @@
 #include <QFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -164,6 +167,25 @@ TEST_F(HighDensity, AMoveToAScreenOfAnotherRatioDrawsThePictureAgain) {
     Window().move(QPoint(20, 20));
     WaitForPicture(gRatio);
     EXPECT_TRUE(SamePicture(Shown(), Written(kExample, gRatio), "first again"));
+}
+
+// File > Export Picture writes the picture the screen shows, in its pixels,
+// with the resolution that gives it the size of a plain screen's on paper.
+TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
+    StartShowing(kExample);
+    const std::string png = OutputPath("-" + RatioText(gRatio) + "-export.png");
+    const std::string svg = OutputPath("-" + RatioText(gRatio) + "-export.svg");
+    for (const std::string& path : {png, svg}) {
+        CString reason;
+        ASSERT_TRUE(PictureExport::Write(View(), CString::FromUtf8(path), reason))
+            << reason.ToUtf8();
+    }
+    const QImage exported(QString::fromStdString(png));
+    EXPECT_TRUE(SamePicture(exported.convertToFormat(QImage::Format_RGB32),
+                            Written(kExample, gRatio), "exported"));
+    EXPECT_EQ(exported.dotsPerMeterX(), std::lround(3780 * gRatio));
+    const QSize device = Shown().size();
+    EXPECT_EQ(QSvgRenderer(QString::fromStdString(svg)).viewBox(), QRect(QPoint(0, 0), device));
 }
 
 // A picture as wide as a bitmap may be cannot be made at a ratio above 1: the

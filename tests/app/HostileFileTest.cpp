@@ -149,7 +149,11 @@ protected:
         limits.wallClock = kWallClock;
         limits.addressSpace = kAddressSpace;
         limits.withoutRootFileRights = m_withoutRootFileRights;
-        const ProgramRun run = RunProgram(args, "", limits);
+        // glibc reserves 64 MiB of address space for each thread's arena, up to
+        // eight arenas a core: on a machine of many cores the renderer's threads
+        // alone would reach the limit, which is meant for what the scene makes
+        // the program allocate.
+        const ProgramRun run = RunProgram(args, "MALLOC_ARENA_MAX=2", limits);
         SCOPED_TRACE(mode);
         ASSERT_FALSE(run.timedOut) << "still running after " << kWallClock.count() << " s";
         EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal << "\n" << run.err;

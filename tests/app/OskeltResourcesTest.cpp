@@ -49,12 +49,13 @@ TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 6u);
+    ASSERT_EQ(keys->entries.size(), 7u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
-    const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600}, {'O', ctrl, 57601},
-                                                   {VK_F6, 0, 57680},  {VK_F6, shift, 57681},
-                                                   {'Q', ctrl, 57665}, {VK_F1, 0, ID_HELP_KEYS}};
+    const AcceleratorResource::Entry expected[] = {
+        {'N', ctrl, 57600},      {'O', ctrl, 57601},    {'E', ctrl, ID_FILE_EXPORT_PICTURE},
+        {VK_F6, 0, 57680},       {VK_F6, shift, 57681}, {'Q', ctrl, 57665},
+        {VK_F1, 0, ID_HELP_KEYS}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(keys->entries[i].key, expected[i].key) << i;
         EXPECT_EQ(keys->entries[i].modifiers, expected[i].modifiers) << i;
@@ -78,6 +79,10 @@ TEST(OskeltResources, StringsOfTheShell) {
         {57600, L"Create a new document\nNew"},
         {57601, L"Open an existing document\nOpen"},
         {ID_HELP_KEYS, L"Show the mouse and keyboard controls\nKeyboard and Mouse"},
+        {ID_FILE_EXPORT_PICTURE,
+         L"Save the picture as a PNG, JPEG, BMP or SVG file\nExport Picture"},
+        {ID_VIEW_RELOAD_ON_CHANGE,
+         L"Load the scene again whenever its file changes on disk\nReload on Change"},
         {57664, L"Display program information, version number and copyright\nAbout"},
         {57665, L"Quit the application; prompts to save documents\nExit"},
         {57680, L"Switch to the next window pane\nNext Pane"},

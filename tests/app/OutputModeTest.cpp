@@ -64,7 +64,12 @@ TEST(OutputMode, CameraStepsGoThroughTheViewsHandlers) {
 TEST(OutputMode, ScaleAndSmoothLinesDrawTheWindowsPictureOfThatScreen) {
     const QImage plain = Render({}, "plain");
     EXPECT_TRUE(Render({"--scale", "1"}, "one") == plain);
-    EXPECT_EQ(Render({"--scale", "2"}, "two").size(), QSize(1280, 960));
+    const QImage two = Render({"--scale", "2"}, "two");
+    EXPECT_EQ(two.size(), QSize(1280, 960));
+    // 192 dots per inch: on paper as large as the plain picture at 96.
+    EXPECT_EQ(plain.dotsPerMeterX(), 3780);
+    EXPECT_EQ(two.dotsPerMeterX(), 7560);
+    EXPECT_EQ(two.dotsPerMeterY(), 7560);
     EXPECT_EQ(Render({"--scale", "1.5", "--turn", "30,0"}, "turned").size(), QSize(960, 720));
     const QImage smooth = Render({"--smooth"}, "smooth");
     EXPECT_EQ(smooth.size(), QSize(640, 480));

@@ -5,6 +5,7 @@
 // one needs none. The keyboard's camera keys give the pictures of the steps
 // they stand for.
 
+#include "platform/draw/CSvgDC.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/view/ViewTestSupport.h"
 
@@ -250,5 +251,37 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--turn", "10,0", "--wheel", "1", "--turn", "0,10", "--turn", "-1,0"},
                  {"--turn", "0,10", "--wheel", "1", "--turn", "10,0", "--turn", "-1,0"}}),
     [](const testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// --output OUT.svg: the view's picture after the steps, drawn into an SVG
+// context in-process, byte for byte.
+TEST(OutputSvg, IsThePictureOfTheViewAfterTheStepsInVectorLines) {
+    const std::string out = OutputPath(".svg");
+    const ProgramRun run =
+        RunProgram({"--output", out, "--turn", "30,-12", "--wheel", "3", kExample});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    ViewFixture f;
+    ASSERT_TRUE(f.doc.OpenDocumentFile(CString::FromUtf8(kExample)));
+    f.Start();
+    f.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+    f.view.OnMouseMove(MK_LBUTTON, CPoint(130, 88));
+    f.view.OnLButtonUp(0, CPoint(130, 88));
+    f.view.OnMouseWheel(0, 3 * WHEEL_DELTA, CPoint());
+    const std::string expected = OutputPath(".expected.svg");
+    CSvgDC svg;
+    CString reason;
+    ASSERT_TRUE(
+        svg.Create(CString::FromUtf8(expected), f.doc.GetPictureSize(), f.doc.GetTitle(), reason));
+    f.view.DrawPictureInto(svg);
+    ASSERT_TRUE(svg.Close(reason)) << reason.ToUtf8();
+    const std::string written = ReadAll(out);
+    EXPECT_NE(written.find("<title>three-spheres.txt</title>"), std::string::npos);
+    EXPECT_TRUE(written == ReadAll(expected)) << out << " differs from " << expected;
+}
 
 } // namespace

@@ -105,6 +105,9 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
          {{ID_FILE_NEW, "&New\tCtrl+N", true, "Create a new document"},
           {ID_FILE_OPEN, "&Open...\tCtrl+O", true, "Open an existing document"},
           {0, "", true, ""},
+          {ID_FILE_EXPORT_PICTURE, "&Export Picture...\tCtrl+E", true,
+           "Save the picture as a PNG, JPEG, BMP or SVG file"},
+          {0, "", true, ""},
           {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
           {0, "", true, ""},
           {ID_APP_EXIT, "E&xit", true, "Quit the application; prompts to save documents"}}},
@@ -113,7 +116,10 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
           {0, "", true, ""},
           {ID_VIEW_INITIALIZE, "&Initialize", true, "Initialize scene"},
-          {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"}}},
+          {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"},
+          {0, "", true, ""},
+          {ID_VIEW_RELOAD_ON_CHANGE, "&Reload on Change", true,
+           "Load the scene again whenever its file changes on disk"}}},
         {"&Help",
          {{ID_HELP_KEYS, "&Keyboard and Mouse\tF1", true, "Show the mouse and keyboard controls"},
           {ID_APP_ABOUT, "&About Oskelt...", true,
@@ -145,6 +151,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
     }
     EXPECT_TRUE(Item(ID_VIEW_TOOLBAR)->isChecked());
     EXPECT_TRUE(Item(ID_VIEW_STATUS_BAR)->isChecked());
+    EXPECT_TRUE(Item(ID_VIEW_RELOAD_ON_CHANGE)->isChecked()) << "on by default";
 }
 
 TEST_F(ShellTest, TheToolbarHasItsButtonsInOrderWithImagesAndTips) {

@@ -26,6 +26,11 @@ class Derived : public Base {
 protected:
     void OnTwoHere() { calls.push_back(20); }
     void OnThree() { calls.push_back(3); }
+    void OnUpdateThree(CCmdUI* ui) {
+        ui->SetCheck(1);
+        ui->Enable(FALSE);
+    }
+    void OnUpdateFour(CCmdUI* ui) { ui->SetCheck(0); }
 };
 
 // A class without commands of its own passes them all to its base.
@@ -43,7 +48,10 @@ ON_COMMAND(57600, OnOne)
 ON_COMMAND(32771, OnTwo)
 END_MESSAGE_MAP()
 
+// The update entries come first: the commands after them are still found.
 BEGIN_MESSAGE_MAP(Derived, Base)
+ON_UPDATE_COMMAND_UI(32774, OnUpdateThree)
+ON_UPDATE_COMMAND_UI(32775, OnUpdateFour)
 ON_COMMAND(32771, OnTwoHere)
 ON_COMMAND(32774, OnThree)
 END_MESSAGE_MAP()
@@ -75,6 +83,37 @@ TEST(CCmdTarget, CommandsGoToTheMostDerivedHandler) {
                   c.derivedCall ? std::vector<int>{c.derivedCall} : std::vector<int>{});
         EXPECT_EQ(quiet.calls, derived.calls);
     }
+}
+
+// An update handler is found apart from the command's: it neither makes a
+// command handled nor runs when the command does.
+TEST(CCmdTarget, UpdateHandlersSetTheStateOfTheirCommandsItems) {
+    Quiet quiet;
+    const struct {
+        UINT id;
+        bool found, enabled, checkSet;
+        int check;
+        bool handled;
+    } cases[] = {
+        {32774, true, false, true, 1, true},
+        {32775, true, true, true, 0, false},
+        {32771, false, true, false, 0, true},
+        {0, false, true, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CCmdUI ui(c.id);
+        EXPECT_EQ(quiet.OnUpdateCmdUI(&ui), c.found ? TRUE : FALSE);
+        EXPECT_EQ(ui.IsEnabled(), c.enabled);
+        EXPECT_EQ(ui.IsCheckSet(), c.checkSet);
+        EXPECT_EQ(ui.GetCheck(), c.check);
+        EXPECT_EQ(quiet.HasCommandHandler(c.id), c.handled ? TRUE : FALSE);
+        EXPECT_TRUE(quiet.calls.empty());
+    }
+    Base base;
+    CCmdUI ui(32774);
+    EXPECT_FALSE(base.OnUpdateCmdUI(&ui));
+    EXPECT_FALSE(quiet.OnUpdateCmdUI(nullptr));
 }
 
 TEST(CRuntimeClass, CreatesByClassRecordAndKnowsTheBases) {

@@ -1,7 +1,9 @@
 #include "platform/core/CDocument.h"
+#include "platform/core/AfxMessageBox.h"
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CArchiveException.h"
+#include "platform/core/MessageCapture.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,52 @@ TEST_F(CDocumentTest, AnExceptionOutOfSerializeFailsTheOpen) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, CString::FromUtf8("Cannot read the file \"" + path + "\""));
     EXPECT_EQ(host.messages[0].detail, CString(L"line 1: nonsense"));
+}
+
+// A reload reads bytes read before, as an open reads the file, and leaves the
+// path, the title and the recent files alone.
+TEST_F(CDocumentTest, AReloadReadsTheBytesGivenAsAnOpenReadsTheFile) {
+    const std::string path = WriteTestFile("on disk");
+    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(path)));
+    host.recentFiles.clear();
+    ASSERT_TRUE(doc.OnReloadDocument(CString::FromUtf8(path), "given bytes"));
+    EXPECT_EQ(doc.content, "given bytes");
+    EXPECT_EQ(doc.deleteCount, 2);
+    EXPECT_TRUE(doc.modifiedWhileLoading);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), CString::FromUtf8(path));
+    EXPECT_TRUE(host.recentFiles.empty());
+
+    EXPECT_TRUE(doc.OnReloadDocument(CString::FromUtf8(path), ""));
+    EXPECT_EQ(doc.serializeCount, 2) << "no bytes: not handed to Serialize";
+
+    doc.failWith = L"line 2: bad";
+    EXPECT_FALSE(doc.OnReloadDocument(CString::FromUtf8(path), "bad"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CString::FromUtf8("Cannot read the file \"" + path + "\""));
+    EXPECT_EQ(host.messages[0].detail, CString(L"line 2: bad"));
+}
+
+// While a capture lives, the messages go to it, the innermost first; the
+// first one is kept with its detail.
+TEST_F(CDocumentTest, ACaptureTakesTheMessagesInsteadOfTheApplication) {
+    {
+        MessageCapture outer;
+        {
+            MessageCapture inner;
+            EXPECT_EQ(AfxMessageBoxWithDetail(L"first", MB_ICONWARNING, L"why"), IDOK);
+            AfxMessageBox(L"second");
+            EXPECT_EQ(inner.GetCount(), 2);
+            EXPECT_EQ(inner.GetLine(), CString(L"first: why"));
+        }
+        AfxMessageBox(L"third");
+        EXPECT_EQ(outer.GetCount(), 1);
+        EXPECT_EQ(outer.GetLine(), CString(L"third"));
+        EXPECT_TRUE(host.messages.empty());
+    }
+    AfxMessageBox(L"shown");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CString(L"shown"));
 }
 
 TEST_F(CDocumentTest, NewDocumentForgetsThePath) {

@@ -34,7 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,6 +188,8 @@ public:
     std::vector<std::string> events;
     std::vector<Qt::CursorShape> cursorsWhileLoading;
     std::string loaded;
+    // Runs once, after the next load.
+    std::function<void()> afterLoad;
 
 private:
     ResourceSet m_resources = TestResources();
@@ -217,6 +221,13 @@ void TestDoc::Serialize(CArchive& ar) {
     App().loaded.clear();
     while (ar.Read(&b, 1) == 1) {
         App().loaded.push_back(static_cast<char>(b));
+    }
+    // As a document that reports a bad file itself and returns normally.
+    if (App().loaded.rfind("bad", 0) == 0) {
+        AfxMessageBoxWithDetail(L"File is corrupt", MB_ICONWARNING, L"it says bad");
+    }
+    if (App().afterLoad) {
+        std::exchange(App().afterLoad, nullptr)();
     }
 }
 
@@ -596,6 +607,44 @@ TEST_F(ShellFramework, TheViewIsToldBeforeAndAfterTheDocumentChanges) {
     MessageBoxAnswerer answerer;
     EXPECT_EQ(app.OpenDocumentFile(CString::FromUtf8(TestFilePath(".missing"))), nullptr);
     EXPECT_EQ(app.events, (Events{"changing", "changed"}));
+}
+
+// A reload loads the bytes into a document of its own first; only when that
+// said nothing does the document read the same bytes, even if the file has
+// changed again meanwhile.
+TEST_F(ShellFramework, AReloadReadsTheFileOnceAndChangesTheDocumentOnlyWhenItLoads) {
+    const std::string path = WriteTestFile("first");
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(path)), nullptr);
+    CSingleDocTemplate& docTemplate = *app.GetDocTemplate();
+    using Events = std::vector<std::string>;
+    MessageBoxAnswerer answerer;
+
+    WriteTestFile("second");
+    app.events.clear();
+    app.afterLoad = [&] { WriteTestFile("third, saved between the two loads"); };
+    CString message;
+    ASSERT_TRUE(docTemplate.ReloadDocumentFile(message));
+    EXPECT_EQ(message, CString());
+    EXPECT_EQ(app.loaded, "second");
+    EXPECT_EQ(app.events,
+              (Events{"empty", "load", "changing", "empty", "load", "changed", "initial update"}));
+    EXPECT_EQ(app.Doc().GetPathName(), CString::FromUtf8(path));
+
+    WriteTestFile("bad news");
+    app.events.clear();
+    EXPECT_FALSE(docTemplate.ReloadDocumentFile(message));
+    EXPECT_EQ(message, CString(L"File is corrupt: it says bad"));
+    EXPECT_EQ(app.events, (Events{"empty", "load"})) << "only the trial document";
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(docTemplate.ReloadDocumentFile(message));
+    EXPECT_EQ(message, CString::FromUtf8("Cannot open the file \"" + path +
+                                         "\": No such file or directory"));
+    EXPECT_TRUE(answerer.seen.empty());
+
+    app.OnFileNew();
+    EXPECT_FALSE(docTemplate.ReloadDocumentFile(message)) << "no file to read";
+    EXPECT_EQ(message, CString());
 }
 
 TEST_F(ShellFramework, AnOpenReadsUnderTheBusyCursorAndGivesItBack) {

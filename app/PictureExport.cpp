@@ -1,0 +1,64 @@
+#include "app/PictureExport.h"
+
+#include "platform/core/CException.h"
+#include "platform/core/CFile.h"
+#include "platform/draw/CSvgDC.h"
+#include "platform/draw/PictureFile.h"
+#include "scene/COskeltDoc.h"
+#include "view/COskeltView.h"
+
+#include <string>
+
+const char* PictureExport::KnownExtensions() {
+    // PictureFile's and the SVG picture's.
+    return ".png, .bmp, .ppm, .jpg, .jpeg or .svg";
+}
+
+bool PictureExport::IsKnownName(const CString& path) {
+    return CSvgDC::IsSvgName(path) || PictureFile::FormatOfName(path).has_value();
+}
+
+bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason) {
+    const COskeltDoc* doc = view.GetDocument();
+    if (doc == nullptr) {
+        reason = L"there is no picture";
+        return false;
+    }
+    if (!IsKnownName(path)) {
+        reason =
+            CString::FromUtf8(std::string("the name's extension is none of ") + KnownExtensions());
+        return false;
+    }
+    // Writing over the scene would lose it.
+    if (!doc->GetPathName().IsEmpty() && CFile::IsSameFile(path, doc->GetPathName())) {
+        reason = L"it is the scene file";
+        return false;
+    }
+    // The picture the view draws, at its device pixel ratio.
+    const CSize size = view.GetPictureSize();
+    if (!view.HasPicture()) {
+        reason = CString::FromUtf8("the picture of " + std::to_string(size.cx) + " \u00d7 " +
+                                   std::to_string(size.cy) + " pixels cannot be made");
+        return false;
+    }
+    try {
+        if (CSvgDC::IsSvgName(path)) {
+            CSvgDC svg;
+            if (!svg.Create(path, size, doc->GetTitle(), reason)) {
+                return false;
+            }
+            view.DrawPictureInto(svg);
+            return svg.Close(reason);
+        }
+        view.UpdatePicture();
+    } catch (CException* e) {
+        reason = L"the picture cannot be drawn";
+        if (!e->GetReason().IsEmpty()) {
+            reason += L": " + e->GetReason();
+        }
+        e->Delete();
+        return false;
+    }
+    return PictureFile::Save(view.GetPicture().GetImage(), path, *PictureFile::FormatOfName(path),
+                             reason);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/CString.h"
+
+class COskeltView;
+
+// The picture of a view written to a file, in the format its extension names:
+// .png, .bmp, .ppm, .jpg or .jpeg as the off-screen picture the view shows
+// (PictureFile), .svg as the same picture in vector lines (CSvgDC). Either way
+// through a CAtomicFile: the file is replaced only by a whole picture.
+class PictureExport {
+public:
+    // The extensions, for messages: ".png, .bmp, .ppm, .jpg, .jpeg or .svg".
+    static const char* KnownExtensions();
+    // The extension of path names a format Write knows.
+    static bool IsKnownName(const CString& path);
+
+    // False, with the reason, when the picture could not be written whole (the
+    // view has none, the name has no known extension or is the scene file, the
+    // file cannot be written); the file at path is then as it was.
+    static bool Write(COskeltView& view, const CString& path, CString& reason);
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/core/CAtomicFile.h"
+#include "platform/core/CSize.h"
+#include "platform/core/CString.h"
+#include "platform/draw/CDC.h"
+
+#include <memory>
+
+class AtomicFileDevice;
+class QPainter;
+class QSvgGenerator;
+
+// A drawing context that writes what is drawn into it as an SVG picture, in
+// the place of a memory context's pixels: a picture that scales without blur.
+// The file is written through a CAtomicFile (see there for which names may be
+// written and what a failure leaves) by Qt's SVG generator, which holds the
+// picture's text until Close.
+//
+// The picture has the size given and one unit per pixel, pixel (x, y) the
+// square from (x, y) to (x + 1, y + 1). Lines keep the pixel rules of the
+// raster contexts: a one-pixel pen draws a line one unit wide between the
+// centres of its end pixels, with flat ends (a raster line leaves out its end
+// pixel; the centre of that pixel lies on the vector line's end); a wider pen
+// of width w strokes w units wide with round ends and joins, centred on the
+// pixels' centres for odd widths and on their top-left corners for even ones,
+// so that it covers the pixels whose centres lie within w / 2 of the segment,
+// as the raster does. A rectangle's outline with a one-pixel pen covers the
+// columns left and right - 1 and the rows top and bottom - 1; a fill covers
+// its columns and rows. Coordinates are written with six significant digits,
+// exact for every point of a picture a bitmap may have.
+class CSvgDC : public CDC {
+public:
+    CSvgDC();
+    ~CSvgDC() override;
+
+    // Begins a picture of size at path, with the default pen and brush; false,
+    // with the reason, when the file cannot be begun. title names the picture.
+    bool Create(const CString& path, CSize size, const CString& title, CString& reason);
+    // Ends the picture and replaces the file with it; false, with the reason,
+    // when it could not be written whole, and the file is then as it was.
+    bool Close(CString& reason);
+    // Gives the picture up; the file stays as it was.
+    void Abort();
+
+    // The name of an SVG file: the extension .svg in any case.
+    static bool IsSvgName(const CString& path);
+
+protected:
+    void VectorFill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                    QRgb color) override;
+    void VectorOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                       QRgb color, int width) override;
+    void VectorLines(const CPoint* points, const DWORD* counts, int count, CPoint origin,
+                     QRgb color, int width) override;
+
+private:
+    void End();
+
+    CAtomicFile m_file;
+    std::unique_ptr<AtomicFileDevice> m_device;
+    std::unique_ptr<QSvgGenerator> m_generator;
+    std::unique_ptr<QPainter> m_painter;
+};

@@ -1,0 +1,91 @@
+#include "platform/window/CFileDialog.h"
+
+#include "platform/window/CWnd.h"
+#include "platform/window/QtString.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <filesystem>
+
+namespace {
+
+struct Filter {
+    QString text;   // "PNG Pictures (*.png)"
+    QString suffix; // "png", the first pattern's extension
+};
+
+// "Name|*.a;*.b|Other|*.c||" as Qt's name filters, "Name (*.a *.b)".
+std::vector<Filter> ParseFilter(const QString& filter) {
+    std::vector<Filter> filters;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) {
+            break;
+        }
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QString name = parts[i];
+        // Qt reads the patterns from the parentheses of the name.
+        name.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)$")));
+        Filter f;
+        f.text = name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        if (!patterns.isEmpty() && patterns.front().startsWith(QStringLiteral("*."))) {
+            f.suffix = patterns.front().mid(2);
+        }
+        filters.push_back(f);
+    }
+    return filters;
+}
+
+} // namespace
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, const wchar_t* lpszDefExt,
+                         const wchar_t* lpszFileName, const wchar_t* lpszFilter, CWnd* pParentWnd)
+    : m_open(bOpenFileDialog != FALSE), m_defExt(lpszDefExt), m_fileName(lpszFileName),
+      m_filter(lpszFilter), m_parent(pParentWnd) {}
+
+int CFileDialog::DoModal() {
+    QWidget* parent = m_parent != nullptr ? m_parent->GetWidget() : nullptr;
+    const QString caption = !m_title.IsEmpty() ? ToQString(m_title)
+                            : m_open           ? QStringLiteral("Open")
+                                               : QStringLiteral("Save");
+    QFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const std::vector<Filter> filters = ParseFilter(QString::fromStdWString(m_filter.Str()));
+    QStringList names;
+    for (const Filter& f : filters) {
+        names << f.text;
+    }
+    if (!names.isEmpty()) {
+        dialog.setNameFilters(names);
+    }
+    dialog.setDefaultSuffix(!filters.empty() ? filters.front().suffix
+                                             : QString::fromStdWString(m_defExt.Str()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString& name) {
+                         for (const Filter& f : filters) {
+                             if (f.text == name) {
+                                 dialog.setDefaultSuffix(f.suffix);
+                             }
+                         }
+                     });
+    if (!m_fileName.IsEmpty()) {
+        // A folder's and a file's name as Qt takes them; the one chosen comes
+        // back as bytes below.
+        const std::filesystem::path given(m_fileName.ToFileName());
+        if (given.has_parent_path()) {
+            dialog.setDirectory(
+                QFile::decodeName(QByteArray::fromStdString(given.parent_path().native())));
+        }
+        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(given.filename().native())));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return IDCANCEL;
+    }
+    m_pathName =
+        CString::FromUtf8(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
+    return IDOK;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CString.h"
+
+class CWnd;
+
+// The desktop's dialog for choosing one file, to open or to save.
+//
+// The filter is the framework's string of pairs, each a name and its
+// patterns, all between "|" and ended by "||":
+//     "PNG Pictures (*.png)|*.png|JPEG Pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg||"
+// A save dialog asks before it replaces an existing file, and gives a name
+// typed without an extension the first extension of the chosen filter (or
+// lpszDefExt without a filter).
+class CFileDialog {
+public:
+    CFileDialog(BOOL bOpenFileDialog, const wchar_t* lpszDefExt = nullptr,
+                const wchar_t* lpszFileName = nullptr, const wchar_t* lpszFilter = nullptr,
+                CWnd* pParentWnd = nullptr);
+
+    // The caption; empty gives "Open" or "Save".
+    CString m_title;
+
+    // Modal; IDOK once a file was chosen, IDCANCEL otherwise.
+    int DoModal();
+    // The file chosen: the bytes of its path, whatever their encoding.
+    const CString& GetPathName() const { return m_pathName; }
+
+private:
+    bool m_open;
+    CString m_defExt;
+    CString m_fileName;
+    CString m_filter;
+    CWnd* m_parent;
+    CString m_pathName;
+};

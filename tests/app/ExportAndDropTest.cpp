@@ -1,0 +1,190 @@
+// File > Export Picture writes what the view shows, in the format of the
+// name's extension, or says why it cannot; files dropped onto the window open
+// as File > Open opens them.
+
+#include "app/PictureExport.h"
+#include "platform/window/CRecentFileList.h"
+#include "tests/app/ShellTestFixture.h"
+#include "tests/platform/FileSizeLimit.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QImage>
+#include <QMimeData>
+#include <QSvgRenderer>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Abs(const std::string& path) {
+    return fs::absolute(path).lexically_normal().string();
+}
+
+class ExportTest : public ShellTest {
+protected:
+    // File > Export Picture, choosing path in the dialog.
+    void Export(const std::string& path, bool byKey = false) {
+        WhenModal<QFileDialog> dialog([&](QFileDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Export Picture"));
+            EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(d.nameFilters(), (QStringList{QStringLiteral("PNG Pictures (*.png)"),
+                                                    QStringLiteral("JPEG Pictures (*.jpg *.jpeg)"),
+                                                    QStringLiteral("BMP Pictures (*.bmp)"),
+                                                    QStringLiteral("SVG Pictures (*.svg)")}));
+            // Qt's question before it replaces a file is not this test's.
+            d.setOption(QFileDialog::DontConfirmOverwrite);
+            d.selectFile(QString::fromStdString(path));
+            static_cast<QDialog&>(d).accept();
+        });
+        if (byKey) {
+            Activate();
+            QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
+        } else {
+            Choose(ID_FILE_EXPORT_PICTURE);
+        }
+        EXPECT_TRUE(dialog.ran);
+    }
+};
+
+TEST_F(ExportTest, WritesThePictureTheViewShowsInTheFormatOfTheExtension) {
+    ASSERT_TRUE(Start({kExample}));
+    View().OnMouseWheel(0, WHEEL_DELTA, CPoint());
+    const struct {
+        const char* extension;
+        bool exact;
+    } formats[] = {{".png", true}, {".bmp", true}, {".jpg", false}, {".svg", false}};
+    bool byKey = true;
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.extension);
+        const std::string path = TestFilePath(format.extension);
+        fs::remove(path);
+        MessageBoxAnswerer answerer;
+        Export(path, byKey);
+        byKey = false;
+        EXPECT_TRUE(answerer.seen.empty());
+        ASSERT_TRUE(fs::exists(path));
+        const QImage shown = View().GetPicture().GetImage();
+        if (std::string(format.extension) == ".svg") {
+            QSvgRenderer svg(QString::fromStdString(path));
+            ASSERT_TRUE(svg.isValid());
+            EXPECT_EQ(svg.viewBox(), QRect(0, 0, 640, 480));
+            continue;
+        }
+        const QImage read(QString::fromStdString(path));
+        ASSERT_EQ(read.size(), QSize(640, 480));
+        if (format.exact) {
+            EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), shown);
+        }
+    }
+}
+
+TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
+    // A scene whose own name is a picture's: exporting over it would lose it.
+    const std::string scene = WriteTestFile(ReadFile(kExample), "-scene.png");
+    ASSERT_TRUE(Start({scene}));
+    const struct {
+        const char* name;
+        std::string path;
+        const char* detail;
+        rlim_t limit;
+    } failures[] = {
+        {"the disk fills", WriteTestFile("old picture", ".png"), "File too large", 2000},
+        {"the scene itself", Abs(scene), "it is the scene file", RLIM_INFINITY},
+        {"an unknown extension", WriteTestFile("old text", ".gif"),
+         "the name's extension is none of .png, .bmp, .ppm, .jpg, .jpeg or .svg", RLIM_INFINITY},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        const std::string before = ReadFile(f.path);
+        MessageBoxAnswerer answerer;
+        {
+            const FileSizeLimit limit(f.limit);
+            Export(f.path);
+        }
+        ASSERT_EQ(answerer.seen.size(), 1u);
+        EXPECT_EQ(answerer.seen[0].text,
+                  QString::fromStdString("Cannot export the picture to \"" + Abs(f.path) + "\""));
+        EXPECT_EQ(answerer.seen[0].informativeText.toStdString(), f.detail);
+        EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(ReadFile(f.path), before);
+    }
+    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+}
+
+// As --output refuses them: nothing that is not a regular file is written.
+TEST_F(ExportTest, RefusesWhatIsNoRegularFile) {
+    ASSERT_TRUE(Start({kExample}));
+    const std::string fifo = TestFilePath(".png");
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = TestFilePath(".d.svg");
+    fs::create_directories(folder);
+    for (const std::string& path : {fifo, folder}) {
+        CString reason;
+        EXPECT_FALSE(PictureExport::Write(View(), CString::FromUtf8(path), reason)) << path;
+        EXPECT_FALSE(reason.IsEmpty());
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(folder));
+    fs::remove(fifo);
+    fs::remove(folder);
+}
+
+// ---------------------------------------------------------------- drops
+
+std::string UriOf(const std::string& path) {
+    return "file://" + QByteArray::fromStdString(path).toPercentEncoding("/").toStdString();
+}
+
+// A drag over the window and its drop there, as the window system sends them.
+bool DropOnto(QWidget& window, const std::string& uriList) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(uriList));
+    const QPoint at(window.width() / 2, window.height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(ShellTest, DroppedFilesOpenTheFirstAsFileOpenDoes) {
+    const std::string folder = Abs(TestFilePath(".d"));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string first = folder + "/dropped sc\xe8ne #1.txt";
+    const std::string second = folder + "/second.txt";
+    fs::copy_file(kExample, first);
+    fs::copy_file(kExample, second);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Window().acceptDrops());
+    MessageBoxAnswerer answerer;
+
+    EXPECT_FALSE(DropOnto(Window(), "")) << "a drag of no files";
+    EXPECT_FALSE(DropOnto(Window(), "http://example.org/scene.txt\r\n"));
+    ASSERT_TRUE(DropOnto(Window(), UriOf(first) + "\r\n" + UriOf(second) + "\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().GetWireframeCount() == 7; }, 10000));
+    EXPECT_EQ(Doc().GetPathName().ToFileName(), first);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("dropped sc\\xe8ne #1.txt - Oskelt"));
+    ASSERT_GE(app.GetRecentFileList()->GetSize(), 1);
+    EXPECT_EQ((*app.GetRecentFileList())[0].ToFileName(), first);
+    EXPECT_TRUE(answerer.seen.empty());
+
+    // A file that cannot be read is reported as File > Open reports it.
+    ASSERT_TRUE(DropOnto(Window(), UriOf(folder + "/missing.txt") + "\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.seen.empty(); }, 10000));
+    EXPECT_EQ(answerer.seen[0].text.toStdString(),
+              "Cannot open the file \"" + folder + "/missing.txt\"");
+    EXPECT_EQ(Doc().GetPathName().ToFileName(), first);
+    fs::remove_all(folder);
+}
+
+} // namespace
