@@ -83,7 +83,11 @@ protected:
     // oskelt --output with --scale ratio and the extra arguments.
     QImage Written(const std::string& scene, double ratio,
                    const std::vector<std::string>& extra = {}) {
-        const std::string out = OutputPath("-" + RatioText(ratio) + ".png");
+        std::string name = "-" + RatioText(ratio);
+        for (const std::string& arg : extra) {
+            name += arg;
+        }
+        const std::string out = OutputPath(name + ".png");
         std::vector<std::string> args = {"--output", out, "--scale", RatioText(ratio)};
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back(scene);
@@ -145,6 +149,10 @@ TEST_P(HighDensityScene, TheWindowShowsThePictureOfOutputScale) {
     const QImage shown = Shown();
     EXPECT_EQ(shown.devicePixelRatio(), gRatio);
     EXPECT_TRUE(SamePicture(shown, Written(scene, gRatio), "crisp"));
+
+    Choose(ID_VIEW_SMOOTH_LINES);
+    WaitForPicture(gRatio);
+    EXPECT_TRUE(SamePicture(Shown(), Written(scene, gRatio, {"--smooth"}), "smooth"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HighDensityScene,
