@@ -3,7 +3,9 @@
 // that --screen-ratio names (the program runs once for each ratio it is
 // registered with) and a second of another, so that a window shows on the
 // first and can move to the second. What the view shows there, device pixel
-// for device pixel, is the picture of oskelt --output --scale.
+// for device pixel, is the picture of oskelt --output --scale. With
+// QT_QPA_PLATFORM set, the caller's platform is used instead, its screen of
+// that ratio (e2e/fits-under-a-window-manager.sh).
 
 #include "app/PictureExport.h"
 #include "tests/app/ProgramRun.h"
@@ -225,6 +227,10 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(args.size());
     testing::InitGoogleTest(&count, args.data());
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QApplication app(count, args.data());
+        return RUN_ALL_TESTS();
+    }
     const QTemporaryDir dir;
     const QString configuration = dir.filePath(QStringLiteral("screens.json"));
     QFile file(configuration);
