@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -211,58 +213,77 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
     }
 }
 
-void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb color) {
-    if (x0 == x1 && y0 == y1) {
-        return;
-    }
-    const double r = width * 0.5;
-    const double offset = width % 2 == 0 ? -0.5 : 0.0;
-    double ax = static_cast<double>(x0) + offset;
-    double ay = static_cast<double>(y0) + offset;
-    double bx = static_cast<double>(x1) + offset;
-    double by = static_cast<double>(y1) + offset;
+namespace {
 
-    // Cut the segment to the image grown by more than the radius: a pixel
-    // inside the image is never nearer to the part cut away than to the rest.
-    {
-        const double margin = r + 2.0;
-        const double minX = -margin;
-        const double minY = -margin;
-        const double maxX = m_width - 1 + margin;
-        const double maxY = m_height - 1 + margin;
-        const double dx = bx - ax;
-        const double dy = by - ay;
-        double t0 = 0.0;
-        double t1 = 1.0;
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {ax - minX, maxX - ax, ay - minY, maxY - ay};
-        for (int k = 0; k < 4; ++k) {
-            if (p[k] == 0.0) {
-                if (q[k] < 0.0) {
-                    return;
-                }
-                continue;
+// Cuts the segment a-b to the image of width x height pixels grown by margin,
+// in place; false when nothing is left.
+bool CutToGrownImage(double& ax, double& ay, double& bx, double& by, int width, int height,
+                     double margin) {
+    const double minX = -margin;
+    const double minY = -margin;
+    const double maxX = width - 1 + margin;
+    const double maxY = height - 1 + margin;
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - minX, maxX - ax, ay - minY, maxY - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) {
+                return false;
             }
-            const double t = q[k] / p[k];
-            if (p[k] < 0.0) {
-                t0 = std::max(t0, t);
-            } else {
-                t1 = std::min(t1, t);
-            }
+            continue;
         }
-        if (t0 > t1) {
-            return;
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
         }
-        const double cx0 = ax + t0 * dx;
-        const double cy0 = ay + t0 * dy;
-        const double cx1 = ax + t1 * dx;
-        const double cy1 = ay + t1 * dy;
-        ax = cx0;
-        ay = cy0;
-        bx = cx1;
-        by = cy1;
+    }
+    if (t0 > t1) {
+        return false;
+    }
+    const double cx0 = ax + t0 * dx;
+    const double cy0 = ay + t0 * dy;
+    const double cx1 = ax + t1 * dx;
+    const double cy1 = ay + t1 * dy;
+    ax = cx0;
+    ay = cy0;
+    bx = cx1;
+    by = cy1;
+    return true;
+}
+
+// A segment of positive length in pixel-centre coordinates, ready for the
+// distances of many pixels from it.
+struct Reach {
+    Reach(double x0, double y0, double x1, double y1)
+        : ax(x0), ay(y0), dx(x1 - x0), dy(y1 - y0), invLen2(1.0 / (dx * dx + dy * dy)) {}
+
+    // The square of the distance of (px, py) from the segment.
+    double Distance2(double px, double py) const {
+        const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) * invLen2, 0.0, 1.0);
+        const double ex = px - (ax + t * dx);
+        const double ey = py - (ay + t * dy);
+        return ex * ex + ey * ey;
     }
 
+    double ax, ay, dx, dy, invLen2;
+};
+
+// A pen's centre line: odd widths on the pixels' centres, even ones on the
+// corner above and left of them.
+double PenOffset(int width) {
+    return width % 2 == 0 ? -0.5 : 0.0;
+}
+
+} // namespace
+
+template <typename SpanFn>
+void RasterSurface::Capsule(double ax, double ay, double bx, double by, double r, SpanFn&& span) {
     const double dx = bx - ax;
     const double dy = by - ay;
     const double len2 = dx * dx + dy * dy;
@@ -332,9 +353,83 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb col
         const double first = std::max(std::ceil(lo), 0.0);
         const double last = std::min(std::floor(hi), static_cast<double>(m_width - 1));
         if (first <= last) {
-            Span(y, static_cast<i64>(first), static_cast<i64>(last), color);
+            span(y, static_cast<i64>(first), static_cast<i64>(last));
         }
     }
+}
+
+void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb color) {
+    if (x0 == x1 && y0 == y1) {
+        return;
+    }
+    const double r = width * 0.5;
+    const double offset = PenOffset(width);
+    double ax = static_cast<double>(x0) + offset;
+    double ay = static_cast<double>(y0) + offset;
+    double bx = static_cast<double>(x1) + offset;
+    double by = static_cast<double>(y1) + offset;
+    // Cut the segment to the image grown by more than the radius: a pixel
+    // inside the image is never nearer to the part cut away than to the rest.
+    if (!CutToGrownImage(ax, ay, bx, by, m_width, m_height, r + 2.0)) {
+        return;
+    }
+    Capsule(ax, ay, bx, by, r, [&](i64 y, i64 first, i64 last) { Span(y, first, last, color); });
+}
+
+void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
+                                   const Segment* before, const Segment* after) {
+    if (line.x0 == line.x1 && line.y0 == line.y1) {
+        return;
+    }
+    const double offset = PenOffset(width);
+    const auto at = [offset](std::int64_t v) { return static_cast<double>(v) + offset; };
+    double ax = at(line.x0);
+    double ay = at(line.y0);
+    double bx = at(line.x1);
+    double by = at(line.y1);
+    // Cut only far outside the image, where no pixel is near the part cut
+    // away: a line near the image keeps its ends as given, and with them
+    // its shades to the last bit, wherever the image's edges lie.
+    const double reach = width * 0.5 + 0.5;
+    if (!CutToGrownImage(ax, ay, bx, by, m_width, m_height, reach + 4096.0)) {
+        return;
+    }
+    if (ax == bx && ay == by) {
+        return;
+    }
+    const auto neighbour = [&](const Segment* s) {
+        return s != nullptr && !(s->x0 == s->x1 && s->y0 == s->y1)
+                   ? std::optional<Reach>(std::in_place, at(s->x0), at(s->y0), at(s->x1), at(s->y1))
+                   : std::nullopt;
+    };
+    const Reach self(ax, ay, bx, by);
+    const std::optional<Reach> previous = neighbour(before);
+    const std::optional<Reach> next = neighbour(after);
+    const double reach2 = reach * reach;
+    uchar* const bits = m_bits;
+    const qsizetype stride = m_stride;
+    Capsule(ax, ay, bx, by, reach, [&](i64 y, i64 first, i64 last) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride);
+        const double py = static_cast<double>(y);
+        for (i64 x = first; x <= last; ++x) {
+            const double px = static_cast<double>(x);
+            const double d2 = self.Distance2(px, py);
+            if (!(d2 < reach2)) {
+                continue;
+            }
+            // A pixel nearer to a neighbour of the polyline is the
+            // neighbour's; at equal distances the later segment's.
+            if ((previous && previous->Distance2(px, py) < d2) ||
+                (next && next->Distance2(px, py) <= d2)) {
+                continue;
+            }
+            const double cover = std::min(reach - std::sqrt(d2), 1.0);
+            const int weight = static_cast<int>(cover * 256.0 + 0.5);
+            if (weight > 0) {
+                row[x] = Mix(row[x], color, weight);
+            }
+        }
+    });
 }
 
 void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const QImage& source, i64 sx, i64 sy) {

@@ -17,9 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -370,20 +368,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"######", "######", "......", "......"}}),
     [](const testing::TestParamInfo<PenLineCase>& info) { return std::string(info.param.name); });
 
-// The largest difference of a colour channel between two pictures of one size.
-int ChannelDifference(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return most;
-}
-
 // Clipping must not change which pixels a line paints: a small picture shows
 // exactly the pixels that a large one, holding the whole line, has there.
 TEST(Clipping, PaintsTheSamePixelsAsTheWholeLine) {
@@ -467,10 +451,7 @@ TEST(SmoothLines, APolylineBlendsItsJointsOnce) {
         line.dc().SetSmoothLines(true);
         polyline.dc().PolyPolyline(bent, &three, 1);
         line.dc().PolyPolyline(straight, &two, 1);
-        // QPainter's stroke of the joint may round a channel differently by
-        // one; a second blend of the round ends there would add tens.
-        EXPECT_LE(ChannelDifference(polyline.image(), line.image()), width > 1 ? 1 : 0)
-            << "width " << width;
+        EXPECT_EQ(polyline.image(), line.image()) << "width " << width;
         if (width == 1) {
             // Lines drawn one by one are the same for a one-pixel pen.
             Canvas lines(16, 10, width);
