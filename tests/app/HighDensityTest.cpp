@@ -77,9 +77,21 @@ protected:
             << View().GetPixelScale().GetRatio();
     }
 
-    // What the window shows of its view, in the screen's pixels.
+    // What the window shows of its view where the picture is, in the
+    // screen's pixels; beyond it the window shows its background.
     QImage Shown() {
-        return View().GetClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage all =
+            View().GetClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const CSize picture = View().GetPictureSize();
+        const QRgb background = all.pixel(0, 0);
+        for (int y = 0; y < all.height(); ++y) {
+            for (int x = y < picture.cy ? picture.cx : 0; x < all.width(); ++x) {
+                EXPECT_EQ(all.pixel(x, y), background) << x << ", " << y;
+            }
+        }
+        QImage shown = all.copy(0, 0, picture.cx, picture.cy);
+        shown.setDevicePixelRatio(all.devicePixelRatio());
+        return shown;
     }
 
     // oskelt --output with --scale ratio and the extra arguments.
@@ -136,12 +148,22 @@ protected:
     }
 };
 
+// A window manager sizes the window after it has been shown, in steps of
+// its own: the window is watched until it has the viewport of its picture,
+// and then a while longer.
 TEST_P(HighDensityScene, TheWindowFitsItsPictureWithoutScrollBars) {
     const std::string scene = Scene();
     StartShowing(scene);
+    const CSize size = Doc().GetPictureSize();
+    const auto fits = [&] {
+        return !Area().horizontalScrollBar()->isVisible() &&
+               !Area().verticalScrollBar()->isVisible() &&
+               Area().viewport()->size() == QSize(size.cx, size.cy);
+    };
+    (void)QTest::qWaitFor(fits, 2000);
+    QTest::qWait(100);
     EXPECT_FALSE(Area().horizontalScrollBar()->isVisible());
     EXPECT_FALSE(Area().verticalScrollBar()->isVisible());
-    const CSize size = Doc().GetPictureSize();
     EXPECT_EQ(Area().viewport()->size(), QSize(size.cx, size.cy));
 }
 
