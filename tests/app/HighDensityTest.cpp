@@ -247,7 +247,9 @@ int main(int argc, char** argv) {
         }
         args.push_back(argv[i]);
     }
+    // As argv, a null after the last.
     int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
     testing::InitGoogleTest(&count, args.data());
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         QApplication app(count, args.data());
