@@ -400,7 +400,10 @@ void COskeltView::SetPictureScale(const PixelScale& scale) {
 }
 
 void COskeltView::OnDevicePixelRatioChanged() {
-    if (!m_initialized || GetDocument() == nullptr || AskedRatio() == m_askedRatio) {
+    // While the document changes (a message box of File > Open paints the
+    // window) the ratio waits for OnDocumentChanged.
+    if (!m_initialized || m_documentChanging || GetDocument() == nullptr ||
+        AskedRatio() == m_askedRatio) {
         return;
     }
     StopBackgroundRebuild();
@@ -529,6 +532,7 @@ void COskeltView::OnDocumentChanging() {
 
 void COskeltView::OnDocumentChanged() {
     m_documentChanging = false;
+    OnDevicePixelRatioChanged();
     if (!m_pictureValid) {
         Invalidate(FALSE);
     }

@@ -188,6 +188,22 @@ TEST(Scale, ANewRatioDrawsThePictureAgainAndKeepsTheCamera) {
     EXPECT_EQ(f.view.GetPicture().GetSize(), CSize(640, 480));
 }
 
+// A new ratio while the document changes waits until it has changed: the
+// view reads nothing of a document being filled.
+TEST(Scale, ANewRatioWaitsWhileTheDocumentChanges) {
+    ViewFixture f;
+    f.Load(kThreeSpheres);
+    f.Start();
+    f.Paint();
+    f.view.OnDocumentChanging();
+    f.view.SetScale(2);
+    EXPECT_EQ(f.view.GetPixelScale().GetRatio(), 1.0);
+    EXPECT_EQ(f.view.GetPicture().GetSize(), CSize(640, 480));
+    f.view.OnDocumentChanged();
+    EXPECT_EQ(f.view.GetPixelScale().GetRatio(), 2.0);
+    EXPECT_EQ(f.Paint(), StraightforwardPicture(f.view, f.doc));
+}
+
 // A ratio asked for outright is kept even when its picture cannot be made:
 // the command line then says so, as for any picture too large.
 TEST(Scale, APictureTooLargeAtAGivenRatioIsNotMade) {
