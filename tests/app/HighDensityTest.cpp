@@ -42,6 +42,14 @@ std::string RatioText(double ratio) {
     return text;
 }
 
+// The names of a test's files at a ratio: "-1.5" and then suffix. Built by
+// appending, which GCC 12's -O3 does not mistake for an overlapping copy.
+std::string RatioName(double ratio, const std::string& suffix) {
+    std::string name = "-";
+    name.append(RatioText(ratio)).append(suffix);
+    return name;
+}
+
 // Two screens side by side, large enough for the windows of the tests.
 QString ScreenConfiguration() {
     const auto screen = [](const char* name, int x, double ratio) {
@@ -97,7 +105,7 @@ protected:
     // oskelt --output with --scale ratio and the extra arguments.
     QImage Written(const std::string& scene, double ratio,
                    const std::vector<std::string>& extra = {}) {
-        std::string name = "-" + RatioText(ratio);
+        std::string name = RatioName(ratio, "");
         for (const std::string& arg : extra) {
             name += arg;
         }
@@ -117,7 +125,7 @@ testing::AssertionResult SamePicture(const QImage& actual, const QImage& expecte
     if (actual == expected) {
         return testing::AssertionSuccess();
     }
-    const std::string name = pixel::OutputName(what + "-" + RatioText(gRatio));
+    const std::string name = pixel::OutputName(std::string(what).append(RatioName(gRatio, "")));
     const QString dir = QString(OSKELT_TEST_OUTPUT_DIR) + "/";
     actual.save(dir + QString::fromStdString("actual-" + name + ".png"));
     expected.save(dir + QString::fromStdString("expected-" + name + ".png"));
@@ -205,8 +213,8 @@ TEST_F(HighDensity, AMoveToAScreenOfAnotherRatioDrawsThePictureAgain) {
 // with the resolution that gives it the size of a plain screen's on paper.
 TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
     StartShowing(kExample);
-    const std::string png = OutputPath("-" + RatioText(gRatio) + "-export.png");
-    const std::string svg = OutputPath("-" + RatioText(gRatio) + "-export.svg");
+    const std::string png = OutputPath(RatioName(gRatio, "-export.png"));
+    const std::string svg = OutputPath(RatioName(gRatio, "-export.svg"));
     for (const std::string& path : {png, svg}) {
         CString reason;
         ASSERT_TRUE(PictureExport::Write(View(), CString::FromUtf8(path), reason))
