@@ -20,6 +20,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_COMMAND(ID_FILE_EXPORT_PICTURE, OnFileExportPicture)
 ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
+ON_COMMAND(ID_VIEW_SMOOTH_LINES, OnViewSmoothLines)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SMOOTH_LINES, OnUpdateViewSmoothLines)
 END_MESSAGE_MAP()
 
 namespace {
@@ -60,12 +62,15 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_toolBar);
 
-    if (auto* view = dynamic_cast<COskeltView*>(GetActiveView())) {
+    const CWinApp* app = AfxGetApp();
+    if (COskeltView* view = GetSceneView()) {
         view->SetParametersEditor(&m_parametersEditor);
         // The window stays free while a large scene is drawn.
         view->SetBackgroundRebuild(true);
+        view->SetSmoothLines(app != nullptr &&
+                             app->GetProfileInt(kSettingsSection, kSmoothLinesEntry, 0) != 0);
     }
-    if (const CWinApp* app = AfxGetApp()) {
+    if (app != nullptr) {
         m_reloadOnChange = app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0;
     }
     m_fileWatcher.SetActive(m_reloadOnChange);
@@ -127,6 +132,27 @@ void CMainFrame::OnViewReloadOnChange() {
 
 void CMainFrame::OnUpdateViewReloadOnChange(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_reloadOnChange ? 1 : 0);
+}
+
+COskeltView* CMainFrame::GetSceneView() const {
+    return dynamic_cast<COskeltView*>(GetActiveView());
+}
+
+void CMainFrame::OnViewSmoothLines() {
+    COskeltView* view = GetSceneView();
+    if (view == nullptr) {
+        return;
+    }
+    view->SetSmoothLines(!view->IsSmoothLines());
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSettingsSection, kSmoothLinesEntry, view->IsSmoothLines() ? 1 : 0);
+    }
+}
+
+void CMainFrame::OnUpdateViewSmoothLines(CCmdUI* pCmdUI) {
+    const COskeltView* view = GetSceneView();
+    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
+    pCmdUI->SetCheck(view != nullptr && view->IsSmoothLines() ? 1 : 0);
 }
 
 void CMainFrame::OnFileExportPicture() {

@@ -6,6 +6,8 @@
 #include "platform/window/CToolBar.h"
 #include "platform/window/FileWatcher.h"
 
+class COskeltView;
+
 // The main window: the toolbar, the status bar and the scene's view. It hands
 // the view the editor that runs the Parameters dialog, has it rebuild its
 // picture in the background, and after every initial update says in the
@@ -17,6 +19,9 @@
 // in progress often leaves it) shows why in the status bar, and the scene
 // stays until a later change loads.
 //
+// View > Smooth Lines (off unless the settings say otherwise) has the view
+// draw its lines antialiased.
+//
 // File > Export Picture saves the picture the view shows, raster or SVG.
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -26,6 +31,8 @@ public:
     // Where the settings keep Reload on Change: 1 on, 0 off.
     static constexpr const wchar_t* kSettingsSection = L"Settings";
     static constexpr const wchar_t* kReloadOnChangeEntry = L"ReloadOnChange";
+    // And Smooth Lines, alike.
+    static constexpr const wchar_t* kSmoothLinesEntry = L"SmoothLines";
 
     CMainFrame();
     ~CMainFrame() override;
@@ -40,6 +47,9 @@ public:
 
     void OnViewReloadOnChange();
     void OnUpdateViewReloadOnChange(CCmdUI* pCmdUI);
+    // The view keeps whether its lines are smooth; the frame remembers it.
+    void OnViewSmoothLines();
+    void OnUpdateViewSmoothLines(CCmdUI* pCmdUI);
     // File > Export Picture: a save dialog, then the picture as the file's
     // extension asks (PictureExport); a failure is said in a message box.
     void OnFileExportPicture();
@@ -48,6 +58,7 @@ protected:
     int OnCreate(CCreateContext* pContext) override;
 
 private:
+    COskeltView* GetSceneView() const;
     // "Ready", or why the view has no picture.
     void ShowPictureStatus();
     // Follows the document's file from now on.

@@ -3,6 +3,7 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
 #include "platform/core/NumberReader.h"
+#include "view/PixelScale.h"
 
 #include <cmath>
 #include <cstdint>
@@ -142,6 +143,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     *this = CommandLine();
     bool info = false;
     bool output = false;
+    bool scale = false;
     bool optionsEnded = false;
     // The argument before is a step that --repeat may follow.
     bool afterStep = false;
@@ -166,9 +168,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             m_mode = Mode::version;
             return true;
         }
-        const bool takesValue =
-            arg == "--output" || arg == "--repeat" || (IsStep(arg) && arg != "--initialize");
-        if (!takesValue && arg != "--info" && arg != "--initialize") {
+        const bool takesValue = arg == "--output" || arg == "--repeat" || arg == "--scale" ||
+                                (IsStep(arg) && arg != "--initialize");
+        if (!takesValue && arg != "--info" && arg != "--initialize" && arg != "--smooth") {
             error = "unknown option " + Shown(arg);
             return false;
         }
@@ -200,6 +202,25 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
             output = true;
             m_outputPath = value;
+        } else if (arg == "--scale") {
+            if (scale) {
+                error = "--scale is given twice";
+                return false;
+            }
+            const std::optional<double> ratio = ParseReal(value);
+            if (!ratio || !(*ratio >= PixelScale::kMinRatio && *ratio <= PixelScale::kMaxRatio)) {
+                error = "--scale wants a device pixel ratio from 0.5 to 8, not \"" + Shown(value) +
+                        "\"";
+                return false;
+            }
+            scale = true;
+            m_scale = *ratio;
+        } else if (arg == "--smooth") {
+            if (m_smooth) {
+                error = "--smooth is given twice";
+                return false;
+            }
+            m_smooth = true;
         } else if (arg == "--repeat") {
             if (!repeatMayFollow) {
                 error = "--repeat must follow a camera step (--turn, --wheel, --params or "
@@ -244,6 +265,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "camera steps (--turn, --wheel, --params, --initialize) need --output";
         return false;
     }
+    if ((scale || m_smooth) && !output) {
+        error = std::string(scale ? "--scale" : "--smooth") + " needs --output";
+        return false;
+    }
     if (files.size() > 1) {
         error = "more than one scene file: " + Shown(files[0]) + ", " + Shown(files[1]);
         return false;
@@ -264,8 +289,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
 std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
            "       oskelt --info SCENE\n"
-           "       oskelt --output OUT.png [--turn DX,DY] [--wheel NOTCHES]\n"
-           "              [--params R,D,ZNEAR,ZFAR] [--initialize] [--repeat N] ... SCENE\n"
+           "       oskelt --output OUT.png [--scale S] [--smooth] [--turn DX,DY]\n"
+           "              [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR] [--initialize]\n"
+           "              [--repeat N] ... SCENE\n"
            "       oskelt --help | --version\n";
 }
 
@@ -282,6 +308,9 @@ std::string CommandLine::Help() {
            "                            picture as vector lines; other names: PNG)\n"
            "  --output OUT-%03d.png     write frames, one before the first step and one\n"
            "                            after each; %d or %0Nd is the frame number, %% a %\n"
+           "  --scale S                 draw as a screen of device pixel ratio S shows the\n"
+           "                            window (0.5 to 8; 2 gives a picture twice the size)\n"
+           "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
            "  --turn DX,DY              camera step: drag the left mouse button DX,DY pixels\n"
            "  --wheel NOTCHES           camera step: turn the mouse wheel NOTCHES notches\n"
            "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with these\n"

@@ -15,8 +15,9 @@
 //
 // with the camera steps --turn DX,DY, --wheel NOTCHES, --params R,D,ZNEAR,ZFAR
 // and --initialize, kept in order, each of them optionally followed by
-// --repeat N. OUT.png may hold a frame number (FramePattern). "--" ends the
-// options, so a file name may begin with "-".
+// --repeat N, and the ways of drawing --scale S (a screen's device pixel
+// ratio) and --smooth, anywhere among them. OUT.png may hold a frame number
+// (FramePattern). "--" ends the options, so a file name may begin with "-".
 class CommandLine {
 public:
     enum class Mode { window, info, output, help, version };
@@ -38,6 +39,10 @@ public:
     const FramePattern& GetOutput() const { return m_output; }
     // In order; a step with --repeat is one entry whose times says how often.
     const std::vector<CameraStep>& GetSteps() const { return m_steps; }
+    // --scale's ratio, from PixelScale::kMinRatio to kMaxRatio; 1 without it.
+    double GetScale() const { return m_scale; }
+    // --smooth was given.
+    bool IsSmooth() const { return m_smooth; }
 
     // The synopsis, printed with a bad argument.
     static std::string Usage();
@@ -52,4 +57,6 @@ private:
     std::string m_outputPath;
     FramePattern m_output;
     std::vector<CameraStep> m_steps;
+    double m_scale = 1;
+    bool m_smooth = false;
 };

@@ -124,7 +124,8 @@ std::int64_t OutputRunner::FrameCount(const FramePattern& output,
 }
 
 int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
-                      const std::vector<CameraStep>& steps, std::ostream& err) {
+                      const std::vector<CameraStep>& steps, const Drawing& drawing,
+                      std::ostream& err) {
     qInstallMessageHandler(DropQtMessages);
     const CString scene = CString::FromUtf8(scenePath);
     // Every name before the first picture is drawn: a refusal writes nothing.
@@ -146,8 +147,10 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     std::unique_ptr<CObject> viewObject(RUNTIME_CLASS(COskeltView)->CreateObject());
     auto* view = static_cast<COskeltView*>(viewObject.get());
     view->SetDocument(doc.get());
+    view->SetScale(drawing.scale);
+    view->SetSmoothLines(drawing.smoothLines);
     view->OnInitialUpdate();
-    const CSize size = doc->GetPictureSize();
+    const CSize size = view->GetPictureSize();
     if (!view->HasPicture()) {
         err << "oskelt: the picture of " << size.cx << " \u00d7 " << size.cy
             << " pixels cannot be made\n";

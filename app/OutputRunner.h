@@ -16,13 +16,20 @@ class FramePattern;
 // width x height pixels, in the format of OUT (FramePattern). When OUT holds
 // a frame number, frame 0 is the picture before the first step and frame k
 // the one after the k-th (a step of times n counts n times); otherwise only
-// the last picture is written.
+// the last picture is written. The pictures are those of a window on a screen
+// of the given device pixel ratio, with or without smooth lines.
 //
 // No GUI application is made: the view has no widget (CView::Create), images
 // are drawn and encoded without one, and Qt loads no platform plugin, so that
 // neither a display nor QT_QPA_PLATFORM matters.
 class OutputRunner {
 public:
+    // How the pictures are drawn: --scale and --smooth.
+    struct Drawing {
+        double scale = 1;
+        bool smoothLines = false;
+    };
+
     // 0 when every picture was written; 1 when the scene cannot be opened or
     // is corrupt, a picture cannot be made or a file cannot be written, with
     // the reason on err: the frames before stay written, the file that failed
@@ -31,7 +38,7 @@ public:
     // nor a new name (CAtomicFile::RefusalOf), or it is the scene file itself
     // (links and other names of it included).
     static int Run(const FramePattern& output, const std::string& scenePath,
-                   const std::vector<CameraStep>& steps, std::ostream& err);
+                   const std::vector<CameraStep>& steps, const Drawing& drawing, std::ostream& err);
 
     // Applies step once, whatever its times, to view as the mouse or the menu
     // would: a drag is a left-button press, one move and a release.

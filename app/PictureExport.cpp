@@ -34,7 +34,8 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
         reason = L"it is the scene file";
         return false;
     }
-    const CSize size = doc->GetPictureSize();
+    // The picture the view draws, at its device pixel ratio.
+    const CSize size = view.GetPictureSize();
     if (!view.HasPicture()) {
         reason = CString::FromUtf8("the picture of " + std::to_string(size.cx) + " \u00d7 " +
                                    std::to_string(size.cy) + " pixels cannot be made");

@@ -34,3 +34,4 @@ inline constexpr UINT ID_VIEW_PARAMETERS = COskeltView::ID_VIEW_PARAMETERS;
 inline constexpr UINT ID_HELP_KEYS = 32775;
 inline constexpr UINT ID_FILE_EXPORT_PICTURE = 32776;
 inline constexpr UINT ID_VIEW_RELOAD_ON_CHANGE = 32777;
+inline constexpr UINT ID_VIEW_SMOOTH_LINES = 32778;

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         return InfoRunner::Run(commandLine.GetScenePath(), std::cerr);
     case CommandLine::Mode::output:
         return OutputRunner::Run(commandLine.GetOutput(), commandLine.GetScenePath(),
-                                 commandLine.GetSteps(), std::cerr);
+                                 commandLine.GetSteps(),
+                                 {commandLine.GetScale(), commandLine.IsSmooth()}, std::cerr);
     case CommandLine::Mode::window:
         break;
     }

@@ -2,7 +2,9 @@
 // example scene and for the dense scene of three superquadrics of
 // M = P = 200, s = 4 (958,815 segments, 800 x 600), on 1 and 2 threads and on
 // as many as the process may use (the argument 0); in wall time, since the
-// work is spread over threads. The straightforward rebuild (each point from
+// work is spread over threads. The dense scene also with smooth lines, and
+// at a device pixel ratio of 2 (1600 x 1200, pens twice as wide) crisp and
+// smooth. The straightforward rebuild (each point from
 // GetPoint, each segment through DrawSegment, one thread) is measured beside
 // it; one paint of a valid picture, which is only a copy; and the writing of
 // the dense scene's picture as SVG.
@@ -49,16 +51,18 @@ std::int64_t SegmentsOf(const COskeltDoc& doc) {
 }
 
 struct Scene {
-    explicit Scene(const char* text) {
+    explicit Scene(const char* text, double scale = 1, bool smooth = false) {
         const std::string bytes(text);
         CArchive ar(bytes, CArchive::load);
         doc.Serialize(ar);
         view.SetDocument(&doc);
+        view.SetScale(scale);
+        view.SetSmoothLines(smooth);
         view.OnInitialUpdate();
         // One drag step, as the goal is stated for.
         view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
         view.OnMouseMove(MK_LBUTTON, CPoint(3, 1));
-        const CSize size = doc.GetPictureSize();
+        const CSize size = view.GetPictureSize();
         window = QImage(size.cx, size.cy, QImage::Format_RGB32);
     }
 
@@ -72,8 +76,8 @@ struct Scene {
     QImage window;
 };
 
-void Rebuild(benchmark::State& state, const char* text) {
-    Scene scene(text);
+void Rebuild(benchmark::State& state, const char* text, double scale = 1, bool smooth = false) {
+    Scene scene(text, scale, smooth);
     scene.view.SetRenderThreadCount(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         scene.view.InvalidatePicture();
@@ -98,6 +102,36 @@ void BM_RebuildDenseScene(benchmark::State& state) {
     Rebuild(state, kDense);
 }
 BENCHMARK(BM_RebuildDenseScene)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RebuildDenseSceneSmooth(benchmark::State& state) {
+    Rebuild(state, kDense, 1, true);
+}
+BENCHMARK(BM_RebuildDenseSceneSmooth)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RebuildDenseSceneAtScale2(benchmark::State& state) {
+    Rebuild(state, kDense, 2, false);
+}
+BENCHMARK(BM_RebuildDenseSceneAtScale2)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RebuildDenseSceneSmoothAtScale2(benchmark::State& state) {
+    Rebuild(state, kDense, 2, true);
+}
+BENCHMARK(BM_RebuildDenseSceneSmoothAtScale2)
     ->Arg(1)
     ->Arg(2)
     ->Arg(0)

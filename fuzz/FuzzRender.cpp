@@ -167,6 +167,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (view->HasPicture()) {
         Require(view->GetPicture().GetSize() == picture);
         Require(view->GetPicture().GetImage() == StraightforwardPicture(*view, *doc));
+
+        // The same camera at a fractional device pixel ratio, and with smooth
+        // lines there: the other roads of the drawing, on the same segments.
+        view->SetScale(1.5);
+        const CSize scaled = view->GetPictureSize();
+        QImage large(scaled.cx, scaled.cy, QImage::Format_RGB32);
+        CPaintDC largeDC(large);
+        view->OnDraw(&largeDC);
+        Require(view->GetPicture().GetImage() == StraightforwardPicture(*view, *doc));
+        view->SetSmoothLines(true);
+        view->OnDraw(&largeDC);
+        Require(view->IsPictureValid() && view->GetPicture().GetSize() == scaled);
     }
     return 0;
 }

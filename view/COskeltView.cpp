@@ -12,6 +12,7 @@
 #include "view/WireframeRenderer.h"
 #include "view/WorkerThreads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -56,26 +57,31 @@ void Discard(std::exception_ptr e) {
 // them but the wireframes' geometry.
 struct Snapshot {
     std::uint64_t state = 0;
+    // In the picture's pixels, at scale.
     CSize size;
+    PixelScale scale;
     Camera camera;
     std::vector<WireframeRenderer::Item> items;
     struct Pen {
         int width;
         COLORREF color;
     };
+    // Their widths at scale.
     std::vector<Pen> pens;
+    bool smooth = false;
     int threadCount = 0;
 };
 
-Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera) {
+Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelScale& scale) {
     Snapshot s;
-    s.size = doc.GetPictureSize();
+    s.scale = scale;
+    s.size = scale.Size(doc.GetPictureSize());
     s.camera = camera;
     const Matrix4 cameraMatrix = camera.GetSceneMatrix();
     for (int i = 0; i < doc.GetWireframeCount(); ++i) {
         const Wireframe* w = doc.GetWireframe(i);
         s.items.push_back({w, cameraMatrix * w->GetTransform()});
-        s.pens.push_back({w->GetPenWidth(), w->GetColor()});
+        s.pens.push_back({scale.PenWidth(w->GetPenWidth()), w->GetColor()});
     }
     return s;
 }
@@ -119,10 +125,17 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     dc.FillRect(CRect(CPoint(0, 0), s.size), background);
 
     // The pen in effect is the context's default, black and one pixel wide:
-    // every pen selected below is deselected again.
+    // every pen selected below is deselected again. A frame wider than a
+    // pixel is that many outlines, each inside the one before, so that it
+    // lies inside the viewport's edge as the one-pixel frame does.
     const CRect& viewport = s.camera.GetViewport();
     CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
     dc.Rectangle(viewport);
+    CRect inner = viewport;
+    for (int k = 1; k < s.scale.PenWidth(1) && inner.Width() > 2 && inner.Height() > 2; ++k) {
+        inner = CRect(inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1);
+        dc.Rectangle(inner);
+    }
     dc.SelectObject(previousBrush);
 
     // A picture of 32 pixels or less across has no viewport to draw into: the
@@ -132,6 +145,8 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     }
 
     renderer.SetThreadCount(s.threadCount);
+    // After the frame, which stays crisp.
+    dc.SetSmoothLines(s.smooth);
     PenSwitch pen(dc);
     int penItem = -1;
     return renderer.Render(
@@ -213,6 +228,7 @@ struct COskeltView::Background {
                     picture.DeleteObject();
                     dc.CreateCompatibleDC(nullptr);
                     picture.CreateCompatibleBitmap(&dc, job.size.cx, job.size.cy);
+                    picture.SetPixelRatio(job.scale.GetRatio());
                     dc.SelectObject(&picture);
                 }
                 CBrush background(job.background);
@@ -230,6 +246,7 @@ struct COskeltView::Background {
                 state = failure ? State::failed : State::finished;
                 error = failure;
                 doneState = job.state;
+                doneScale = job.scale;
             }
             const bool tell = state != State::idle;
             changed.notify_all();
@@ -255,6 +272,8 @@ struct COskeltView::Background {
     std::atomic<bool> cancel{false};
     State state = State::idle;
     std::uint64_t doneState = 0;
+    // The scale of the finished picture.
+    PixelScale doneScale;
     std::exception_ptr error;
     bool quit = false;
     // Drawn by the thread while running, read by the view once finished.
@@ -294,8 +313,40 @@ WireframeRenderer& COskeltView::Renderer() {
 void COskeltView::SetBackgroundRebuild(bool background) {
     if (!background) {
         StopBackgroundRebuild();
+        // A picture of a new scale that the background had not finished.
+        if (m_initialized && !(m_pictureScale == m_pixelScale)) {
+            RenewPicture();
+            InvalidatePicture();
+        }
     }
     m_background = background;
+}
+
+void COskeltView::SetScale(double ratio) {
+    m_scale = ratio;
+    OnDevicePixelRatioChanged();
+}
+
+double COskeltView::AskedRatio() const {
+    if (m_scale > 0) {
+        return m_scale;
+    }
+    return std::clamp(GetDevicePixelRatio(), PixelScale::kMinRatio, PixelScale::kMaxRatio);
+}
+
+CSize COskeltView::GetPictureSize() const {
+    const COskeltDoc* doc = GetDocument();
+    return doc != nullptr ? m_pixelScale.Size(doc->GetPictureSize()) : CSize();
+}
+
+void COskeltView::SetSmoothLines(bool smooth) {
+    if (smooth == m_smoothLines) {
+        return;
+    }
+    m_smoothLines = smooth;
+    if (m_initialized) {
+        InvalidatePicture();
+    }
 }
 
 CRect COskeltView::ComputeViewport() const {
@@ -303,7 +354,74 @@ CRect COskeltView::ComputeViewport() const {
     if (doc == nullptr) {
         return {};
     }
-    return Camera::ComputeViewport(doc->GetPictureSize());
+    return Camera::ComputeViewport(doc->GetPictureSize(), m_pixelScale);
+}
+
+PixelScale COskeltView::MakePicture(CBitmap& picture, CDC& dc) const {
+    const COskeltDoc* doc = GetDocument();
+    const CSize size = doc != nullptr ? doc->GetPictureSize() : CSize();
+    PixelScale scale(AskedRatio());
+    // A size the bitmap refuses (none, or absurd) leaves the view without a
+    // picture: paints then copy nothing. The screen's ratio gives way first.
+    picture.DeleteObject();
+    const CSize device = scale.Size(size);
+    if (!picture.CreateCompatibleBitmap(&dc, device.cx, device.cy) && m_scale == 0 &&
+        !(scale == PixelScale())) {
+        scale = PixelScale();
+        picture.CreateCompatibleBitmap(&dc, size.cx, size.cy);
+    }
+    picture.SetPixelRatio(scale.GetRatio());
+    dc.SelectObject(&picture);
+    return scale;
+}
+
+void COskeltView::RenewPicture() {
+    CDC* windowDC = GetDC();
+    // The context goes before the picture it holds.
+    m_pictureDC.DeleteDC();
+    m_pictureDC.CreateCompatibleDC(windowDC);
+    const PixelScale scale = MakePicture(m_picture, m_pictureDC);
+    ReleaseDC(windowDC);
+    m_pictureDrawn = false;
+    SetGeometry(scale);
+    SetPictureScale(scale);
+}
+
+void COskeltView::SetGeometry(const PixelScale& scale) {
+    m_askedRatio = AskedRatio();
+    m_pixelScale = scale;
+    m_camera.SetViewport(ComputeViewport());
+    m_camera.SetupProjection();
+}
+
+void COskeltView::SetPictureScale(const PixelScale& scale) {
+    m_pictureScale = scale;
+    SetContentScale(scale.GetRatio());
+}
+
+void COskeltView::OnDevicePixelRatioChanged() {
+    // While the document changes (a message box of File > Open paints the
+    // window) the ratio waits for OnDocumentChanged.
+    if (!m_initialized || m_documentChanging || GetDocument() == nullptr ||
+        AskedRatio() == m_askedRatio) {
+        return;
+    }
+    StopBackgroundRebuild();
+    if (!m_background || !m_pictureDrawn) {
+        RenewPicture();
+    } else {
+        // The background draws into a picture of the new scale while the
+        // old one is shown; the two change places when it is done.
+        if (m_rebuild == nullptr) {
+            m_rebuild = std::make_unique<Background>(*this, Renderer());
+        }
+        Background& b = *m_rebuild;
+        b.dc.DeleteDC();
+        b.dc.CreateCompatibleDC(nullptr);
+        const PixelScale scale = MakePicture(b.picture, b.dc);
+        SetGeometry(scale);
+    }
+    InvalidatePicture();
 }
 
 void COskeltView::SetupProjection() {
@@ -338,17 +456,19 @@ void COskeltView::OnInitialUpdate() {
     }
     StopBackgroundRebuild();
     CScrollView::OnInitialUpdate();
-    const CSize size = doc->GetPictureSize();
-    SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
-    m_camera.SetViewport(ComputeViewport());
+    // The scrolled area is the picture in logical pixels, whatever the scale:
+    // a window as large as it shows it whole.
+    SetScrollSizes(MM_TEXT, doc->GetPictureSize(), sizeDefault, sizeDefault);
+    RenewPicture();
     InitializeCamera();
-    m_cameraPictureSize = size;
+    m_cameraPictureSize = doc->GetPictureSize();
     m_cameraSceneSize = doc->GetSceneSize();
     if (m_dragging) {
         m_dragging = false;
         ReleaseCapture();
     }
-    MakePicture();
+    m_initialized = true;
+
     InvalidatePicture();
 }
 
@@ -362,12 +482,11 @@ void COskeltView::OnDocumentReloaded() {
     if (!(size == m_cameraPictureSize) || !(doc->GetSceneSize() == m_cameraSceneSize)) {
         const Matrix4 rotation = m_camera.GetRotation();
         SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
-        m_camera.SetViewport(ComputeViewport());
+        if (!(size == m_cameraPictureSize)) {
+            RenewPicture();
+        }
         InitializeCamera();
         m_camera.SetRotation(rotation);
-        if (!(size == m_cameraPictureSize)) {
-            MakePicture();
-        }
         m_cameraPictureSize = size;
         m_cameraSceneSize = doc->GetSceneSize();
     }
@@ -380,6 +499,10 @@ void COskeltView::UpdatePicture() {
         return;
     }
     StopBackgroundRebuild();
+    // A picture of a new scale that the background had not finished.
+    if (!(m_pictureScale == m_pixelScale)) {
+        RenewPicture();
+    }
     RebuildPicture(*doc);
     m_pictureValid = true;
     m_pictureDrawn = true;
@@ -396,24 +519,10 @@ void COskeltView::DrawPictureInto(CDC& dc) {
         // The stopped rebuild starts again at the next paint.
         Invalidate(FALSE);
     }
-    Snapshot s = TakeSnapshot(*doc, m_camera);
+    Snapshot s = TakeSnapshot(*doc, m_camera, m_pixelScale);
+    s.smooth = m_smoothLines;
     s.threadCount = m_threadCount;
     DrawPicture(dc, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
-}
-
-void COskeltView::MakePicture() {
-    const COskeltDoc* doc = GetDocument();
-    const CSize size = doc != nullptr ? doc->GetPictureSize() : CSize();
-    CDC* windowDC = GetDC();
-    m_pictureDC.DeleteDC();
-    m_pictureDC.CreateCompatibleDC(windowDC);
-    m_picture.DeleteObject();
-    // A size the bitmap refuses (none, or absurd) leaves the view without a
-    // picture: paints then copy nothing.
-    m_picture.CreateCompatibleBitmap(windowDC, size.cx, size.cy);
-    m_pictureDC.SelectObject(&m_picture);
-    ReleaseDC(windowDC);
-    m_pictureDrawn = false;
 }
 
 void COskeltView::OnDocumentChanging() {
@@ -423,6 +532,7 @@ void COskeltView::OnDocumentChanging() {
 
 void COskeltView::OnDocumentChanged() {
     m_documentChanging = false;
+    OnDevicePixelRatioChanged();
     if (!m_pictureValid) {
         Invalidate(FALSE);
     }
@@ -442,13 +552,13 @@ void COskeltView::OnDraw(CDC* dc) {
             RebuildPicture(*doc);
             m_pictureValid = true;
         }
-        const CSize size = doc->GetPictureSize();
+        const CSize size = m_picture.GetSize();
         dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
         return;
     }
 
     if (!m_pictureValid && !m_documentChanging) {
-        CollectBackgroundRebuild();
+        CollectBackgroundRebuild(false);
         if (!m_pictureValid && m_requestedState != m_state) {
             StartBackgroundRebuild(*doc);
             {
@@ -459,7 +569,7 @@ void COskeltView::OnDraw(CDC* dc) {
                                !m_rebuild->request.has_value();
                     });
             }
-            CollectBackgroundRebuild();
+            CollectBackgroundRebuild(false);
         }
         // As a rebuild within the paint would: for a large scene only, so that
         // the cursor does not flicker through the drag of a small one.
@@ -471,7 +581,7 @@ void COskeltView::OnDraw(CDC* dc) {
         m_busy.reset();
     }
     if (m_pictureDrawn) {
-        const CSize size = doc->GetPictureSize();
+        const CSize size = m_picture.GetSize();
         dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
     }
 }
@@ -481,7 +591,8 @@ bool COskeltView::IsRebuilding() const {
 }
 
 void COskeltView::RebuildPicture(COskeltDoc& doc) {
-    Snapshot s = TakeSnapshot(doc, m_camera);
+    Snapshot s = TakeSnapshot(doc, m_camera, m_pixelScale);
+    s.smooth = m_smoothLines;
     s.threadCount = m_threadCount;
     DrawPicture(m_pictureDC, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
 }
@@ -491,7 +602,8 @@ void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
         m_rebuild = std::make_unique<Background>(*this, Renderer());
     }
     Background::Job job;
-    static_cast<Snapshot&>(job) = TakeSnapshot(doc, m_camera);
+    static_cast<Snapshot&>(job) = TakeSnapshot(doc, m_camera, m_pixelScale);
+    job.smooth = m_smoothLines;
     job.state = m_state;
     job.threadCount = m_threadCount;
     // The palette is the application thread's to read.
@@ -507,7 +619,7 @@ void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     m_requestedState = m_state;
 }
 
-bool COskeltView::CollectBackgroundRebuild() {
+bool COskeltView::CollectBackgroundRebuild(bool newScale) {
     if (m_rebuild == nullptr) {
         return false;
     }
@@ -515,13 +627,23 @@ bool COskeltView::CollectBackgroundRebuild() {
     {
         std::lock_guard lock(m_rebuild->mutex);
         Background& b = *m_rebuild;
+        if (b.state == Background::State::finished && !newScale &&
+            !(b.doneScale == m_pictureScale)) {
+            // A paint has made its picture for the scale shown: the picture
+            // of another is taken outside it, when its message comes.
+            return false;
+        }
         if (b.state == Background::State::finished) {
             // The pictures change places, so that a large one is not copied on
-            // this thread; the thread draws the next one over the old.
-            if (b.picture.IsValid() && b.picture.GetSize() == m_picture.GetSize()) {
+            // this thread; the thread draws the next one over the old, or
+            // makes one of the next size.
+            if (b.picture.IsValid()) {
                 m_picture.Swap(b.picture);
                 m_pictureDC.SelectObject(&m_picture);
                 b.dc.SelectObject(&b.picture);
+                if (!(b.doneScale == m_pictureScale)) {
+                    SetPictureScale(b.doneScale);
+                }
             }
             m_pictureDrawn = true;
             if (b.doneState == m_state) {
@@ -579,7 +701,7 @@ LRESULT COskeltView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         failed = m_rebuild->state == Background::State::failed;
     }
     // A failure is the next paint's to report; a finished picture is shown.
-    if (failed || CollectBackgroundRebuild()) {
+    if (failed || CollectBackgroundRebuild(true)) {
         if (m_pictureValid) {
             m_busy.reset();
         }

@@ -8,6 +8,7 @@
 #include "platform/window/CScrollView.h"
 #include "platform/window/CWaitCursor.h"
 #include "view/Camera.h"
+#include "view/PixelScale.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,22 @@ class WorkerThreads;
 // large enough to have it within a paint too), and the window repaints when
 // it is done. A newer camera state cancels a rebuild in progress, and the
 // view stops every rebuild before its document changes (OnDocumentChanging).
+//
+// The picture is drawn at the device pixel ratio of the screen the window is
+// on (or at a ratio given with SetScale), in that screen's pixels: the
+// document's picture size, the margin and the pens times the ratio
+// (PixelScale), and the frame round(ratio) pixels wide inside the viewport's
+// edge, so that at a whole ratio it covers the pixels the frame of a 1x
+// picture scaled up would. The mouse and the keys move in logical pixels
+// whatever the ratio, and at a ratio of 1 the picture is the plain one. When
+// the window moves to a screen of another ratio the picture is drawn again at
+// that one; a window whose picture cannot be made at its screen's ratio (too
+// large) draws it at 1, which Qt then scales, as it does every picture on
+// such a screen. While the background draws the picture of a new ratio the
+// window goes on showing the old one, scaled.
+//
+// Smooth lines (SetSmoothLines) draw the same lines with the same pens,
+// antialiased (CDC::SetSmoothLines); the frame stays crisp.
 class COskeltView : public CScrollView {
     DECLARE_DYNCREATE(COskeltView)
     DECLARE_MESSAGE_MAP()
@@ -62,8 +79,25 @@ public:
     // Threads a rebuild uses; 0 (the default) follows the machine.
     void SetRenderThreadCount(int count) { m_threadCount = count; }
 
-    // The viewport for the document's picture size: 16 pixels in from every
-    // edge. Without a document the rectangle is left unset.
+    // The device pixel ratio to draw at, from PixelScale::kMinRatio to
+    // kMaxRatio; 0 (the default) follows the screen of the view's window,
+    // which without a window is 1. Takes effect at once after the initial
+    // update, as a move to another screen does.
+    void SetScale(double ratio);
+    double GetScale() const { return m_scale; }
+    // The scale the camera and the next rebuild draw at.
+    const PixelScale& GetPixelScale() const { return m_pixelScale; }
+    // The size of the picture in its pixels: the document's picture size at
+    // GetPixelScale(), also when the picture could not be made.
+    CSize GetPictureSize() const;
+
+    // Antialiased lines (off by default); a change draws the picture again.
+    void SetSmoothLines(bool smooth);
+    bool IsSmoothLines() const { return m_smoothLines; }
+
+    // The viewport for the document's picture size at GetPixelScale(): 16
+    // pixels in from every edge at a scale of 1. Without a document the
+    // rectangle is left unset.
     CRect ComputeViewport() const;
     // The projection from the viewport, zNear and zFar.
     void SetupProjection();
@@ -74,6 +108,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
+    void OnDevicePixelRatioChanged() override;
     void OnDocumentChanging() override;
     void OnDocumentChanged() override;
     // After the document was read again from its file: when the picture size
@@ -140,15 +175,37 @@ private:
     struct Background;
 
     WireframeRenderer& Renderer();
-    // A new off-screen picture of the document's size, not yet drawn.
-    void MakePicture();
+    // The ratio asked for: the given one, or the screen's within the bounds.
+    double AskedRatio() const;
+    // A new, undrawn picture of the document's size at the asked ratio into
+    // picture, selected into dc, or at 1 when none can be made at it and the
+    // view follows the screen; returns the scale it was made at. picture is
+    // left empty when none can be made.
+    PixelScale MakePicture(CBitmap& picture, CDC& dc) const;
+    // m_picture anew at the asked ratio, with the camera's geometry.
+    void RenewPicture();
+    // The camera's viewport and projection for scale; the camera's place
+    // and the clipping distances stay.
+    void SetGeometry(const PixelScale& scale);
+    void SetPictureScale(const PixelScale& scale);
     void RebuildPicture(COskeltDoc& doc);
     void StartBackgroundRebuild(COskeltDoc& doc);
     // Takes a finished background rebuild into the picture; true when it did.
-    bool CollectBackgroundRebuild();
+    // Within a paint (newScale false) one of a scale other than the picture
+    // shown waits for its message.
+    bool CollectBackgroundRebuild(bool newScale);
     void StopBackgroundRebuild();
 
     Camera m_camera;
+    double m_scale = 0;
+    // The asked ratio the geometry was last set for, and the scale it got.
+    double m_askedRatio = 1;
+    PixelScale m_pixelScale;
+    // The scale of what m_picture holds: behind m_pixelScale while the
+    // background draws the first picture of a new one.
+    PixelScale m_pictureScale;
+    bool m_smoothLines = false;
+    bool m_initialized = false;
     // The picture and scene sizes the camera was last placed for.
     CSize m_cameraPictureSize;
     Vector3 m_cameraSceneSize;

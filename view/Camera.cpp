@@ -18,9 +18,10 @@ double Snap6(double v) {
 
 } // namespace
 
-CRect Camera::ComputeViewport(CSize picture) {
-    return CRect(CPoint(kMargin, kMargin),
-                 CSize(picture.cx - 2 * kMargin, picture.cy - 2 * kMargin));
+CRect Camera::ComputeViewport(CSize picture, const PixelScale& scale) {
+    const CSize size = scale.Size(picture);
+    const int margin = scale.Length(kMargin);
+    return CRect(CPoint(margin, margin), CSize(size.cx - 2 * margin, size.cy - 2 * margin));
 }
 
 void Camera::SetupProjection() {

@@ -5,6 +5,7 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
 #include "platform/core/CSize.h"
+#include "view/PixelScale.h"
 
 // The camera through which the scene is seen, without any window: its
 // placement from the scene's size, the turns of a drag and the moves of the
@@ -26,8 +27,11 @@ public:
     // All zeros, as a view before its first initial update.
     Camera() = default;
 
-    // The viewport of a picture of this size: 16 pixels in from every edge.
-    static CRect ComputeViewport(CSize picture);
+    // The viewport of a picture of this logical size drawn at scale, in the
+    // picture's device pixels: kMargin pixels at scale (rounded) in from
+    // every edge of the picture of scale.Size(picture) pixels. At a scale of
+    // 1, 16 pixels in from every edge.
+    static CRect ComputeViewport(CSize picture, const PixelScale& scale = PixelScale());
     void SetViewport(const CRect& viewport) { m_viewport = viewport; }
 
     // m_projection from the viewport, m_zNear and m_zFar.
@@ -55,7 +59,8 @@ public:
     // wireframe's transform is multiplied into to reach clip space.
     Matrix4 GetSceneMatrix() const;
 
-    // The pixel of a point in normalized coordinates: x from -1 to 1 spans the
+    // The pixel of a point in normalized coordinates (in the viewport's
+    // pixels, which are the picture's device pixels): x from -1 to 1 spans the
     // viewport's columns left .. right - 1, y from 1 to -1 its rows top ..
     // bottom - 1; each coordinate plus 0.5, truncated toward zero. z is not used.
     CPoint ToPixel(const Vector3& p) const;

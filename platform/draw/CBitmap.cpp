@@ -1,5 +1,7 @@
 #include "platform/draw/CBitmap.h"
 
+#include <cmath>
+
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     (void)dc;
     Attach(nullptr);
@@ -13,12 +15,22 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     if (handle->image.isNull()) {
         return FALSE;
     }
-    // Qt's default comes from the primary screen, and is 100 without one.
-    constexpr int kDotsPerMetre = 3780;
-    handle->image.setDotsPerMeterX(kDotsPerMetre);
-    handle->image.setDotsPerMeterY(kDotsPerMetre);
     Attach(std::move(handle));
+    SetPixelRatio(1);
     return TRUE;
+}
+
+void CBitmap::SetPixelRatio(double ratio) {
+    if (!IsValid() || !(ratio > 0)) {
+        return;
+    }
+    // 96 dots per inch. Qt's default comes from the primary screen, and is
+    // 100 without one.
+    constexpr double kDotsPerMetre = 3780;
+    const int dots = static_cast<int>(std::lround(kDotsPerMetre * ratio));
+    QImage& image = GetHandle()->image;
+    image.setDotsPerMeterX(dots);
+    image.setDotsPerMeterY(dots);
 }
 
 void CBitmap::Swap(CBitmap& other) {

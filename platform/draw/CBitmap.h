@@ -27,6 +27,12 @@ public:
     // The picture's size; (0, 0) for an empty bitmap.
     CSize GetSize() const;
 
+    // The picture is drawn for a screen of this device pixel ratio (greater
+    // than 0): its resolution becomes 96 x ratio dots per inch, so that a file
+    // written from it has the size on paper of the picture of a plain screen.
+    // Nothing for an empty bitmap.
+    void SetPixelRatio(double ratio);
+
     // Exchanges the pictures of two bitmaps without copying a pixel. A context
     // that has either selected goes on drawing into the picture it had: select
     // the bitmaps again for the contexts to follow them.

@@ -5,6 +5,7 @@
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/RasterSurface.h"
+#include "platform/draw/SmoothLines.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -45,6 +46,7 @@ void CDC::Begin(Kind kind, QImage* target) {
     }
     m_position = CPoint();
     m_viewportOrg = CPoint();
+    m_smoothLines = false;
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* dc) {
@@ -224,6 +226,11 @@ BOOL CDC::LineTo(int x, int y) {
     }
     const i64 ox = m_viewportOrg.x;
     const i64 oy = m_viewportOrg.y;
+    if (m_smoothLines) {
+        const CPoint line[2] = {from, CPoint(x, y)};
+        SmoothLines(*image, m_pen->width, m_pen->color).Polyline(line, 2, ox, oy);
+        return TRUE;
+    }
     RasterSurface surface(*image);
     if (m_pen->width <= 1) {
         surface.Line(ox + from.x, oy + from.y, ox + x, oy + y, m_pen->color);
@@ -249,6 +256,14 @@ BOOL CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int count) {
     const i64 oy = m_viewportOrg.y;
     const QRgb color = m_pen->color;
     const int width = m_pen->width;
+    if (m_smoothLines) {
+        SmoothLines lines(*image, width, color);
+        for (int k = 0; k < count; ++k) {
+            lines.Polyline(points, counts[k], ox, oy);
+            points += counts[k];
+        }
+        return TRUE;
+    }
     RasterSurface surface(*image);
     for (int k = 0; k < count; ++k) {
         const CPoint* p = points;

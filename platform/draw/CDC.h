@@ -76,8 +76,18 @@ public:
     // Draws count polylines with the pen: polyline k takes the next counts[k]
     // points of points and draws as MoveTo to its first point and LineTo to
     // each following one would, but neither uses nor moves the current
-    // position. A polyline of fewer than two points draws nothing.
+    // position. A polyline of fewer than two points draws nothing. With
+    // smooth lines each polyline is drawn whole (SmoothLines): its joints are
+    // blended once, where lines drawn one by one would blend the round ends
+    // of wide pens twice.
     BOOL PolyPolyline(const CPoint* points, const DWORD* counts, int count);
+
+    // Smooth lines: LineTo and PolyPolyline draw the same lines antialiased
+    // (SmoothLines); fills and Rectangle's outline stay crisp. Off for a new
+    // context. A vector context draws its lines as vectors either way: what
+    // shows the picture smooths them or not.
+    void SetSmoothLines(bool smooth) { m_smoothLines = smooth; }
+    bool IsSmoothLines() const { return m_smoothLines; }
 
     // Copies width × height pixels from source at (xSrc, ySrc) to (x, y), each
     // in its own context's logical coordinates. Only SRCCOPY is supported;
@@ -129,4 +139,5 @@ private:
     HandlePtr m_bitmap;
     CPoint m_position;
     CPoint m_viewportOrg;
+    bool m_smoothLines = false;
 };

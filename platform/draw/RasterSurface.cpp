@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,14 @@ i64 ClampToIndex(double v, i64 lo, i64 hi) {
         return hi;
     }
     return static_cast<i64>(v);
+}
+
+// color over dst by weight / 256 (0 .. 256), each channel rounded.
+QRgb Mix(QRgb dst, QRgb color, int weight) {
+    const int rest = 256 - weight;
+    const auto channel = [&](int c, int d) { return (c * weight + d * rest + 128) >> 8; };
+    return qRgb(channel(qRed(color), qRed(dst)), channel(qGreen(color), qGreen(dst)),
+                channel(qBlue(color), qBlue(dst)));
 }
 
 } // namespace
@@ -66,16 +76,31 @@ void RasterSurface::Line(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
         return;
     }
     if (Abs(dx) >= Abs(dy)) {
-        Walk<false>(x0, y0, dx, dy, color);
+        Walk<false, false>(x0, y0, dx, dy, color);
     } else {
-        Walk<true>(y0, x0, dy, dx, color);
+        Walk<true, false>(y0, x0, dy, dx, color);
+    }
+}
+
+void RasterSurface::SmoothLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
+    const i64 dx = x1 - x0;
+    const i64 dy = y1 - y0;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    if (Abs(dx) >= Abs(dy)) {
+        Walk<false, true>(x0, y0, dx, dy, color);
+    } else {
+        Walk<true, true>(y0, x0, dy, dx, color);
     }
 }
 
 // Walks the major axis a (x, or y when Steep) from a0 for |da| steps, the end
 // left out; the minor coordinate of step i is b0 + floor(db * i / |da| + 1/2),
-// kept as an exact remainder from one step to the next.
-template <bool Steep>
+// kept as an exact remainder from one step to the next. Smooth also shades
+// the neighbour on the exact line's side, which may lie inside the image when
+// the pixel itself does not.
+template <bool Steep, bool Smooth>
 void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
     const i64 extentA = Steep ? m_height : m_width;
     const i64 extentB = Steep ? m_width : m_height;
@@ -96,9 +121,11 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
         return;
     }
 
-    // Steps whose minor coordinate lies inside: b0 + db * i / d in [-1/2, extentB - 1/2).
-    // The bounds are estimated in doubles and widened; every pixel is still
-    // tested exactly below.
+    // Steps whose minor coordinate lies inside: b0 + db * i / d in [-1/2, extentB - 1/2),
+    // a pixel further either way for the neighbours of Smooth. The bounds are
+    // estimated in doubles and widened; every pixel is still tested exactly
+    // below.
+    const double reach = Smooth ? 1.5 : 0.5;
     bool checkMinor = false;
     const bool inside = a0 >= 0 && a0 < extentA && b0 >= 0 && b0 < extentB && a0 + da >= 0 &&
                         a0 + da < extentA && b0 + db >= 0 && b0 + db < extentB;
@@ -109,8 +136,9 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
             }
         } else {
             const double scale = static_cast<double>(d) / static_cast<double>(db);
-            double lo = (-0.5 - static_cast<double>(b0)) * scale;
-            double hi = (static_cast<double>(extentB) - 0.5 - static_cast<double>(b0)) * scale;
+            double lo = (-reach - static_cast<double>(b0)) * scale;
+            double hi =
+                (static_cast<double>(extentB) - 1 + reach - static_cast<double>(b0)) * scale;
             if (lo > hi) {
                 std::swap(lo, hi);
             }
@@ -145,9 +173,32 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
         const i64 y = Steep ? a : b;
         reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x] = color;
     };
+    // Smooth: the exact minor coordinate is b + (e - d) / 2d; the neighbour
+    // on its side gets |e - d| / 2d of the colour, in 256ths, the pixel the rest.
+    const auto shade = [bits, stride, color, extentB, d, twoD](i64 a, i64 b, i64 e, bool shown) {
+        const i64 off = e - d;
+        const int weight = static_cast<int>((Abs(off) * 256 + d) / twoD);
+        const auto at = [&](i64 minor) -> QRgb& {
+            const i64 x = Steep ? minor : a;
+            const i64 y = Steep ? a : minor;
+            return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x];
+        };
+        if (shown) {
+            QRgb& p = at(b);
+            p = Mix(p, color, 256 - weight);
+        }
+        const i64 n = off > 0 ? b + 1 : b - 1;
+        if (weight > 0 && n >= 0 && n < extentB) {
+            QRgb& p = at(n);
+            p = Mix(p, color, weight);
+        }
+    };
     i64 a = a0 + step * first;
     for (i64 i = first; i <= last; ++i) {
-        if (!checkMinor || (b >= 0 && b < extentB)) {
+        const bool shown = !checkMinor || (b >= 0 && b < extentB);
+        if constexpr (Smooth) {
+            shade(a, b, e, shown);
+        } else if (shown) {
             plot(a, b);
         }
         a += step;
@@ -162,58 +213,77 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
     }
 }
 
-void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb color) {
-    if (x0 == x1 && y0 == y1) {
-        return;
-    }
-    const double r = width * 0.5;
-    const double offset = width % 2 == 0 ? -0.5 : 0.0;
-    double ax = static_cast<double>(x0) + offset;
-    double ay = static_cast<double>(y0) + offset;
-    double bx = static_cast<double>(x1) + offset;
-    double by = static_cast<double>(y1) + offset;
+namespace {
 
-    // Cut the segment to the image grown by more than the radius: a pixel
-    // inside the image is never nearer to the part cut away than to the rest.
-    {
-        const double margin = r + 2.0;
-        const double minX = -margin;
-        const double minY = -margin;
-        const double maxX = m_width - 1 + margin;
-        const double maxY = m_height - 1 + margin;
-        const double dx = bx - ax;
-        const double dy = by - ay;
-        double t0 = 0.0;
-        double t1 = 1.0;
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {ax - minX, maxX - ax, ay - minY, maxY - ay};
-        for (int k = 0; k < 4; ++k) {
-            if (p[k] == 0.0) {
-                if (q[k] < 0.0) {
-                    return;
-                }
-                continue;
+// Cuts the segment a-b to the image of width x height pixels grown by margin,
+// in place; false when nothing is left.
+bool CutToGrownImage(double& ax, double& ay, double& bx, double& by, int width, int height,
+                     double margin) {
+    const double minX = -margin;
+    const double minY = -margin;
+    const double maxX = width - 1 + margin;
+    const double maxY = height - 1 + margin;
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - minX, maxX - ax, ay - minY, maxY - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) {
+                return false;
             }
-            const double t = q[k] / p[k];
-            if (p[k] < 0.0) {
-                t0 = std::max(t0, t);
-            } else {
-                t1 = std::min(t1, t);
-            }
+            continue;
         }
-        if (t0 > t1) {
-            return;
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
         }
-        const double cx0 = ax + t0 * dx;
-        const double cy0 = ay + t0 * dy;
-        const double cx1 = ax + t1 * dx;
-        const double cy1 = ay + t1 * dy;
-        ax = cx0;
-        ay = cy0;
-        bx = cx1;
-        by = cy1;
+    }
+    if (t0 > t1) {
+        return false;
+    }
+    const double cx0 = ax + t0 * dx;
+    const double cy0 = ay + t0 * dy;
+    const double cx1 = ax + t1 * dx;
+    const double cy1 = ay + t1 * dy;
+    ax = cx0;
+    ay = cy0;
+    bx = cx1;
+    by = cy1;
+    return true;
+}
+
+// A segment of positive length in pixel-centre coordinates, ready for the
+// distances of many pixels from it.
+struct Reach {
+    Reach(double x0, double y0, double x1, double y1)
+        : ax(x0), ay(y0), dx(x1 - x0), dy(y1 - y0), invLen2(1.0 / (dx * dx + dy * dy)) {}
+
+    // The square of the distance of (px, py) from the segment.
+    double Distance2(double px, double py) const {
+        const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) * invLen2, 0.0, 1.0);
+        const double ex = px - (ax + t * dx);
+        const double ey = py - (ay + t * dy);
+        return ex * ex + ey * ey;
     }
 
+    double ax, ay, dx, dy, invLen2;
+};
+
+// A pen's centre line: odd widths on the pixels' centres, even ones on the
+// corner above and left of them.
+double PenOffset(int width) {
+    return width % 2 == 0 ? -0.5 : 0.0;
+}
+
+} // namespace
+
+template <typename SpanFn>
+void RasterSurface::Capsule(double ax, double ay, double bx, double by, double r, SpanFn&& span) {
     const double dx = bx - ax;
     const double dy = by - ay;
     const double len2 = dx * dx + dy * dy;
@@ -283,9 +353,83 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb col
         const double first = std::max(std::ceil(lo), 0.0);
         const double last = std::min(std::floor(hi), static_cast<double>(m_width - 1));
         if (first <= last) {
-            Span(y, static_cast<i64>(first), static_cast<i64>(last), color);
+            span(y, static_cast<i64>(first), static_cast<i64>(last));
         }
     }
+}
+
+void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb color) {
+    if (x0 == x1 && y0 == y1) {
+        return;
+    }
+    const double r = width * 0.5;
+    const double offset = PenOffset(width);
+    double ax = static_cast<double>(x0) + offset;
+    double ay = static_cast<double>(y0) + offset;
+    double bx = static_cast<double>(x1) + offset;
+    double by = static_cast<double>(y1) + offset;
+    // Cut the segment to the image grown by more than the radius: a pixel
+    // inside the image is never nearer to the part cut away than to the rest.
+    if (!CutToGrownImage(ax, ay, bx, by, m_width, m_height, r + 2.0)) {
+        return;
+    }
+    Capsule(ax, ay, bx, by, r, [&](i64 y, i64 first, i64 last) { Span(y, first, last, color); });
+}
+
+void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
+                                   const Segment* before, const Segment* after) {
+    if (line.x0 == line.x1 && line.y0 == line.y1) {
+        return;
+    }
+    const double offset = PenOffset(width);
+    const auto at = [offset](std::int64_t v) { return static_cast<double>(v) + offset; };
+    double ax = at(line.x0);
+    double ay = at(line.y0);
+    double bx = at(line.x1);
+    double by = at(line.y1);
+    // Cut only far outside the image, where no pixel is near the part cut
+    // away: a line near the image keeps its ends as given, and with them
+    // its shades to the last bit, wherever the image's edges lie.
+    const double reach = width * 0.5 + 0.5;
+    if (!CutToGrownImage(ax, ay, bx, by, m_width, m_height, reach + 4096.0)) {
+        return;
+    }
+    if (ax == bx && ay == by) {
+        return;
+    }
+    const auto neighbour = [&](const Segment* s) {
+        return s != nullptr && !(s->x0 == s->x1 && s->y0 == s->y1)
+                   ? std::optional<Reach>(std::in_place, at(s->x0), at(s->y0), at(s->x1), at(s->y1))
+                   : std::nullopt;
+    };
+    const Reach self(ax, ay, bx, by);
+    const std::optional<Reach> previous = neighbour(before);
+    const std::optional<Reach> next = neighbour(after);
+    const double reach2 = reach * reach;
+    uchar* const bits = m_bits;
+    const qsizetype stride = m_stride;
+    Capsule(ax, ay, bx, by, reach, [&](i64 y, i64 first, i64 last) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride);
+        const double py = static_cast<double>(y);
+        for (i64 x = first; x <= last; ++x) {
+            const double px = static_cast<double>(x);
+            const double d2 = self.Distance2(px, py);
+            if (!(d2 < reach2)) {
+                continue;
+            }
+            // A pixel nearer to a neighbour of the polyline is the
+            // neighbour's; at equal distances the later segment's.
+            if ((previous && previous->Distance2(px, py) < d2) ||
+                (next && next->Distance2(px, py) <= d2)) {
+                continue;
+            }
+            const double cover = std::min(reach - std::sqrt(d2), 1.0);
+            const int weight = static_cast<int>(cover * 256.0 + 0.5);
+            if (weight > 0) {
+                row[x] = Mix(row[x], color, weight);
+            }
+        }
+    });
 }
 
 void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const QImage& source, i64 sx, i64 sy) {

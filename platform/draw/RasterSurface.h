@@ -29,6 +29,16 @@ public:
     // differ only at the two ends.
     void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb color);
 
+    // The same line antialiased: at every step along the longer axis, the
+    // pixel Line paints gets color by 1 - |o| over what is there, and its
+    // neighbour across the line on the side of the exact line by |o|, where o
+    // (|o| <= 1/2) is how far the exact line passes from that pixel's centre.
+    // So the pixels of Line are kept, in their full colour where the line runs
+    // through their centres, and the only other pixels touched are their
+    // neighbours, by at most half. The end pixel is left out, so that the
+    // lines of a polyline blend their common pixels once.
+    void SmoothLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb color);
+
     // A line of the given width (2 or more): every pixel whose centre lies within
     // width / 2 of the segment, so the ends are rounded and the end point is
     // painted. Odd widths are centred on the pixels of the segment; even widths
@@ -37,6 +47,21 @@ public:
     // nothing, as a one-pixel line does.
     void WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width,
                   QRgb color);
+
+    // A segment from (x0, y0) to (x1, y1).
+    struct Segment {
+        std::int64_t x0, y0, x1, y1;
+    };
+    // The same wide line antialiased: every pixel whose centre lies within
+    // width / 2 + 1/2 of the centre line gets color by width / 2 + 1/2 - d
+    // (at most 1) over what is there, d the distance of its centre from it,
+    // so that the pixels of WideLine get at least half and those within
+    // width / 2 - 1/2 all of it. In a polyline, before and after are the
+    // segments on either side: a pixel nearer to one of them is left to it
+    // (at equal distances, to the later one), so that each pixel of a joint
+    // is blended once, by the segment nearest to it.
+    void SmoothWideLine(const Segment& line, int width, QRgb color, const Segment* before = nullptr,
+                        const Segment* after = nullptr);
 
     // Copies the w × h pixels at (sx, sy) of source to (x, y) here, as much of
     // it as lies inside both images. source may be this surface's own image.
@@ -48,8 +73,12 @@ private:
         return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
     }
     void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb color);
-    template <bool Steep>
+    template <bool Steep, bool Smooth>
     void Walk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db, QRgb color);
+    // Hands span the columns of each row whose centres lie within r of the
+    // segment a-b, in pixel-centre coordinates, inside the image.
+    template <typename SpanFn>
+    void Capsule(double ax, double ay, double bx, double by, double r, SpanFn&& span);
 
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;

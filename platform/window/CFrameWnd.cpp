@@ -455,5 +455,11 @@ void CFrameWnd::FitToView() {
             window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen()) {
         wanted = wanted.boundedTo(screen->availableGeometry().size());
     }
+    // At a fractional device pixel ratio Qt asks the window manager for size
+    // increments of round(ratio) device pixels, counted from the base size,
+    // and the manager keeps the window to them: from a base of 0 the size
+    // wanted becomes a device pixel less, the viewport a pixel too small and
+    // the scroll bars come. From the size wanted itself it stays as it is.
+    window->setBaseSize(wanted);
     window->resize(wanted);
 }

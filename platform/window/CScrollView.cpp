@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
@@ -131,6 +132,17 @@ void CScrollView::OnVScroll(UINT nSBCode) {
     }
 }
 
+double CScrollView::GetDevicePixelRatio() const {
+    const ScrollViewWidget* area = Area();
+    return area != nullptr ? area->viewport()->devicePixelRatioF() : 1.0;
+}
+
+void CScrollView::SetContentScale(double scale) {
+    if (scale > 0) {
+        m_contentScale = scale;
+    }
+}
+
 void CScrollView::PaintInto(QImage& target) {
     PaintClient(target, CPoint());
 }
@@ -143,7 +155,11 @@ void CScrollView::PaintClient(QImage& target, CPoint clientOrigin) {
     target.fill(client != nullptr ? client->palette().color(client->backgroundRole())
                                   : QColor(Qt::white));
     CPaintDC dc(target);
-    const CPoint scroll = GetScrollPosition();
+    const CPoint logical = GetScrollPosition();
+    const auto scaled = [this](LONG v) {
+        return static_cast<LONG>(std::floor(static_cast<double>(v) * m_contentScale + 0.5));
+    };
+    const CPoint scroll(scaled(logical.x), scaled(logical.y));
     dc.SetViewportOrg(-scroll.x - clientOrigin.x, -scroll.y - clientOrigin.y);
     OnDraw(&dc);
 }

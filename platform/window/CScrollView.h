@@ -29,6 +29,16 @@ inline constexpr UINT SB_PAGERIGHT = 3;
 // view works without one, as it does without ever being shown: the scroll
 // position stays at (0, 0), scrolling does nothing, and PaintInto runs one
 // paint into a picture on a white background.
+//
+// High-density screens: the total size and the scroll position are in the
+// window's logical pixels, as Qt's widgets have them; what OnDraw draws is in
+// pixels of the content scale (SetContentScale), 1 unless the view says
+// otherwise. A paint gives OnDraw a context of those pixels, its origin moved
+// by the scroll position at that scale (rounded half up), and hands them to
+// Qt with that device pixel ratio: on a screen of that ratio each pixel drawn
+// is one pixel of the screen, on another Qt scales them. The view is told
+// when its window's ratio changes (a move to another screen), before the
+// paint that follows.
 class CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 
@@ -65,9 +75,21 @@ public:
     virtual void OnHScroll(UINT nSBCode);
     virtual void OnVScroll(UINT nSBCode);
 
+    // The device pixel ratio of the screen the view's window is on; 1 without
+    // a window.
+    double GetDevicePixelRatio() const;
+    // The window's device pixel ratio is no longer the one of the last paint
+    // (or, before the first, of the screen it was made on); called before the
+    // paint. The base does nothing.
+    virtual void OnDevicePixelRatioChanged() {}
+    // Content pixels a logical pixel, greater than 0; 1 for a new view.
+    void SetContentScale(double scale);
+    double GetContentScale() const { return m_contentScale; }
+
     // One paint of the whole client area into target, as a paint of the window
     // would show it at the current scroll position: target's pixel (0, 0) is
-    // the client area's top-left corner, whatever target's size. target is
+    // the client area's top-left corner, whatever target's size, and its
+    // pixels are those of the content scale. target is
     // filled with the window background first and converted to
     // Format_RGB32 if it has another format. Unlike a paint of the window, an
     // exception out of OnDraw reaches the caller.
@@ -87,4 +109,5 @@ private:
     CSize m_total;
     CSize m_page;
     CSize m_line;
+    double m_contentScale = 1;
 };

@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -85,7 +86,7 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
 
 } // namespace
 
-ScrollViewWidget::ScrollViewWidget(CScrollView* view) : m_view(view) {
+ScrollViewWidget::ScrollViewWidget(CScrollView* view) : m_view(view), m_ratio(devicePixelRatioF()) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
 }
@@ -107,17 +108,29 @@ void ScrollViewWidget::paintEvent(QPaintEvent* event) {
     if (m_view == nullptr) {
         return;
     }
+    // Qt paints a window anew when it moves to a screen of another ratio.
+    if (const qreal ratio = viewport()->devicePixelRatioF(); ratio != m_ratio) {
+        m_ratio = ratio;
+        Guard("a new device pixel ratio", [&] { m_view->OnDevicePixelRatioChanged(); });
+    }
     const QRect area = event->rect();
     if (area.isEmpty()) {
         return;
     }
-    QImage frame(area.size(), QImage::Format_RGB32);
+    // The content pixels that cover the area, whole ones.
+    const double scale = m_view->GetContentScale();
+    const int left = static_cast<int>(std::floor(area.left() * scale));
+    const int top = static_cast<int>(std::floor(area.top() * scale));
+    const int right = static_cast<int>(std::ceil((area.right() + 1) * scale));
+    const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) * scale));
+    QImage frame(right - left, bottom - top, QImage::Format_RGB32);
     if (frame.isNull()) {
         return;
     }
-    Guard("painting the view", [&] { m_view->PaintClient(frame, {area.x(), area.y()}); });
+    Guard("painting the view", [&] { m_view->PaintClient(frame, {left, top}); });
+    frame.setDevicePixelRatio(scale);
     QPainter painter(viewport());
-    painter.drawImage(area.topLeft(), frame);
+    painter.drawImage(QPointF(left / scale, top / scale), frame);
 }
 
 void ScrollViewWidget::resizeEvent(QResizeEvent* event) {

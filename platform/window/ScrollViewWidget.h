@@ -5,7 +5,8 @@
 class CScrollView;
 
 // The Qt side of a CScrollView: it turns the viewport's paint, mouse, wheel and
-// resize events and the area's key presses into the view's calls. Keys the view
+// resize events and the area's key presses into the view's calls, and tells
+// the view of a new device pixel ratio before it paints. Keys the view
 // is given do not scroll by themselves, as Qt's scroll areas otherwise do: the
 // view decides what every key does. The view detaches itself before it
 // deletes the widget, so the widget never calls a view that is gone.
@@ -34,4 +35,6 @@ private:
     void Guard(const char* what, F&& handler);
 
     CScrollView* m_view;
+    // The device pixel ratio the view was last painted at.
+    qreal m_ratio;
 };

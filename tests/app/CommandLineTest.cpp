@@ -111,6 +111,36 @@ TEST(CommandLine, ReadsEveryMode) {
     }
 }
 
+// The ways of drawing go anywhere among the steps and change none of them.
+TEST(CommandLine, ReadsTheScaleAndSmoothLines) {
+    const struct {
+        std::vector<std::string> args;
+        double scale;
+        bool smooth;
+    } cases[] = {
+        {{"--output", "o.png", "a.txt"}, 1, false},
+        {{"--output", "o.png", "--scale", "2", "a.txt"}, 2, false},
+        {{"--output", "o.png", "--turn", "1,0", "--scale", "1.5", "--smooth", "a.txt"}, 1.5, true},
+        {{"--smooth", "a.txt", "--output", "o.png"}, 1, true},
+        {{"--output", "o.png", "--scale", "0.5", "a.txt"}, 0.5, false},
+        {{"--output", "o.png", "--scale", "8", "a.txt"}, 8, false},
+        {{"--output", "o.png", "--scale", "1.25e0", "a.txt"}, 1.25, false},
+    };
+    for (const auto& c : cases) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(line.Parse(c.args, error)) << error;
+        EXPECT_EQ(line.GetMode(), Mode::output);
+        EXPECT_EQ(line.GetScale(), c.scale);
+        EXPECT_EQ(line.IsSmooth(), c.smooth);
+    }
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse(
+        {"--output", "o.png", "--turn", "1,0", "--scale", "2", "--turn", "0,1", "a.txt"}, error));
+    EXPECT_EQ(line.GetSteps(), (std::vector<CameraStep>{Turn(1, 0), Turn(0, 1)}));
+}
+
 TEST(CommandLine, RefusesBadArgumentsWithAReason) {
     const struct {
         std::vector<std::string> args;
@@ -156,6 +186,23 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
          "--params: zNear must be positive"},
         {{"--output", "o.png", "a.txt", "--params", "0.01,1,4,4"},
          "--params: zFar must be greater than zNear"},
+        {{"--output", "o.png", "a.txt", "--scale"}, "--scale needs a value"},
+        {{"--output", "o.png", "a.txt", "--scale", "0.49"},
+         "--scale wants a device pixel ratio from 0.5 to 8, not \"0.49\""},
+        {{"--output", "o.png", "a.txt", "--scale", "8.01"},
+         "--scale wants a device pixel ratio from 0.5 to 8, not \"8.01\""},
+        {{"--output", "o.png", "a.txt", "--scale", "-2"},
+         "--scale wants a device pixel ratio from 0.5 to 8, not \"-2\""},
+        {{"--output", "o.png", "a.txt", "--scale", "2x"},
+         "--scale wants a device pixel ratio from 0.5 to 8, not \"2x\""},
+        {{"--output", "o.png", "a.txt", "--scale", "nan"},
+         "--scale wants a device pixel ratio from 0.5 to 8, not \"nan\""},
+        {{"--output", "o.png", "--scale", "2", "--scale", "2", "a.txt"}, "--scale is given twice"},
+        {{"--output", "o.png", "--smooth", "--smooth", "a.txt"}, "--smooth is given twice"},
+        {{"--scale", "2", "a.txt"}, "--scale needs --output"},
+        {{"--info", "a.txt", "--smooth"}, "--smooth needs --output"},
+        {{"--output", "o.png", "--scale", "2", "--repeat", "2", "a.txt"},
+         "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
         {{""}, "the scene file name is empty"},
         {{"--output", "o.png", "--repeat", "2", "a.txt"},
          "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
@@ -325,9 +372,10 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
 
 TEST(CommandLine, HelpHasALineForEveryOption) {
     const std::string help = CommandLine::Help();
-    for (const char* option : {"--info SCENE", "--output OUT.png", "--output OUT-%03d.png",
-                               "--turn DX,DY", "--wheel NOTCHES", "--params R,D,ZNEAR,ZFAR",
-                               "--initialize", "--repeat N", "--help", "--version"}) {
+    for (const char* option :
+         {"--info SCENE", "--output OUT.png", "--output OUT-%03d.png", "--turn DX,DY",
+          "--wheel NOTCHES", "--params R,D,ZNEAR,ZFAR", "--initialize", "--repeat N", "--scale S",
+          "--smooth", "--help", "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     EXPECT_EQ(help.rfind(CommandLine::Usage(), 0), 0u);

@@ -83,6 +83,7 @@ TEST(OskeltResources, StringsOfTheShell) {
          L"Save the picture as a PNG, JPEG, BMP or SVG file\nExport Picture"},
         {ID_VIEW_RELOAD_ON_CHANGE,
          L"Load the scene again whenever its file changes on disk\nReload on Change"},
+        {ID_VIEW_SMOOTH_LINES, L"Draw the lines antialiased, with soft edges\nSmooth Lines"},
         {57664, L"Display program information, version number and copyright\nAbout"},
         {57665, L"Quit the application; prompts to save documents\nExit"},
         {57680, L"Switch to the next window pane\nNext Pane"},

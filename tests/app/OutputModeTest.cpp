@@ -59,33 +59,59 @@ TEST(OutputMode, CameraStepsGoThroughTheViewsHandlers) {
     EXPECT_FALSE(Render({"--wheel", "2"}, "nearer") == plain);
 }
 
+// --scale 1 is the plain picture; other ratios write the picture of their
+// size, and --smooth changes the lines only.
+TEST(OutputMode, ScaleAndSmoothLinesDrawTheWindowsPictureOfThatScreen) {
+    const QImage plain = Render({}, "plain");
+    EXPECT_TRUE(Render({"--scale", "1"}, "one") == plain);
+    const QImage two = Render({"--scale", "2"}, "two");
+    EXPECT_EQ(two.size(), QSize(1280, 960));
+    // 192 dots per inch: on paper as large as the plain picture at 96.
+    EXPECT_EQ(plain.dotsPerMeterX(), 3780);
+    EXPECT_EQ(two.dotsPerMeterX(), 7560);
+    EXPECT_EQ(two.dotsPerMeterY(), 7560);
+    EXPECT_EQ(Render({"--scale", "1.5", "--turn", "30,0"}, "turned").size(), QSize(960, 720));
+    const QImage smooth = Render({"--smooth"}, "smooth");
+    EXPECT_EQ(smooth.size(), QSize(640, 480));
+    EXPECT_FALSE(smooth == plain);
+    EXPECT_EQ(smooth.pixel(16, 5), plain.pixel(16, 5)) << "the frame";
+}
+
 TEST(OutputMode, AFailedRunLeavesTheOutputAsItWas) {
     struct Case {
         std::string scene;
         std::string message;
+        std::vector<std::string> options = {};
     };
     const std::string corrupt = WriteScene("640 480\n0.01 0.5\n1 1 1 1 1 8 5 2\n", ".corrupt");
     const std::string huge = WriteScene(
         "100000 100000\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".huge");
     const std::string empty =
         WriteScene("0 0\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".empty");
+    const std::string wide = WriteScene(
+        "2100 10\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".wide");
     const Case cases[] = {
         {corrupt, "File is corrupt or has invalid format"},
         {OutputPath(".missing"), "Cannot open the file"},
         {huge, "the picture of 100000 \u00d7 100000 pixels cannot be made"},
         {empty, "the picture of 0 \u00d7 0 pixels cannot be made"},
+        // Made at 1, too wide at the ratio asked for: the size is that of the ratio.
+        {wide, "the picture of 16800 \u00d7 80 pixels cannot be made", {"--scale", "8"}},
     };
     const std::string out = OutputPath(".png");
     for (const Case& c : cases) {
+        std::vector<std::string> args = {"--output", out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(c.scene);
         std::filesystem::remove(out);
-        ProgramRun run = RunProgram({"--output", out, c.scene});
+        ProgramRun run = RunProgram(args);
         EXPECT_EQ(run.status, 1) << c.scene;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.scene;
 
         // An existing picture is replaced only on success.
         WriteScene("keep", ".png");
-        run = RunProgram({"--output", out, c.scene});
+        run = RunProgram(args);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(ReadAll(out), "keep");
     }

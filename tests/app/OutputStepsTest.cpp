@@ -103,6 +103,72 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--turn", "0,20", 0, 20}}}),
     [](const testing::TestParamInfo<StepsCase>& info) { return std::string(info.param.name); });
 
+// --scale and --smooth with steps: the picture of the view drawn so after
+// the same handlers, the steps still in logical pixels.
+struct DrawingCase {
+    const char* name;
+    std::vector<std::string> args;
+    double scale;
+    bool smooth;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const DrawingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OutputDrawing : public testing::TestWithParam<DrawingCase> {};
+
+TEST_P(OutputDrawing, GivesThePictureOfTheViewDrawnSo) {
+    const DrawingCase& c = GetParam();
+    const std::string out = OutputPath(".png");
+    std::vector<std::string> args = {"--output", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(kExample);
+    const ProgramRun run = RunProgram(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage written =
+        QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+
+    ViewFixture f;
+    f.Load(ReadAll(kExample));
+    f.view.SetScale(c.scale);
+    f.view.SetSmoothLines(c.smooth);
+    f.Start();
+    for (const Step& step : c.steps) {
+        if (step.zDelta != 0) {
+            f.view.OnMouseWheel(0, step.zDelta, CPoint(50, 50));
+        } else {
+            f.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+            f.view.OnMouseMove(MK_LBUTTON, CPoint(100 + step.dx, 100 + step.dy));
+            f.view.OnLButtonUp(0, CPoint(100 + step.dx, 100 + step.dy));
+        }
+    }
+    f.Paint();
+    const QImage expected = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    if (written != expected) {
+        expected.save(QString::fromStdString(OutputPath(".expected.png")));
+        ADD_FAILURE() << "the picture written (" << out << ") differs from the view's "
+                      << "(saved next to it as .expected.png)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OutputDrawing,
+    testing::Values(DrawingCase{"Scale2", {"--scale", "2"}, 2, false, {}},
+                    DrawingCase{"Scale1_5Turned",
+                                {"--turn", "30,-7", "--scale", "1.5"},
+                                1.5,
+                                false,
+                                {{"--turn", "30,-7", 30, -7}}},
+                    DrawingCase{"Smooth", {"--smooth"}, 1, true, {}},
+                    DrawingCase{"SmoothScale1_25Wheel",
+                                {"--smooth", "--wheel", "1", "--scale", "1.25"},
+                                1.25,
+                                true,
+                                {{"--wheel", "1", 0, 0, 120}}}),
+    [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
+
 // Each key pressed on the view, or several in order, against the program's
 // picture after the steps the keys stand for. The steps of a wrong reading
 // (the opposite way, Shift ignored, another order) give another picture, so

@@ -118,6 +118,8 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {ID_VIEW_INITIALIZE, "&Initialize", true, "Initialize scene"},
           {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"},
           {0, "", true, ""},
+          {ID_VIEW_SMOOTH_LINES, "S&mooth Lines", true,
+           "Draw the lines antialiased, with soft edges"},
           {ID_VIEW_RELOAD_ON_CHANGE, "&Reload on Change", true,
            "Load the scene again whenever its file changes on disk"}}},
         {"&Help",
@@ -152,6 +154,8 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
     EXPECT_TRUE(Item(ID_VIEW_TOOLBAR)->isChecked());
     EXPECT_TRUE(Item(ID_VIEW_STATUS_BAR)->isChecked());
     EXPECT_TRUE(Item(ID_VIEW_RELOAD_ON_CHANGE)->isChecked()) << "on by default";
+    EXPECT_TRUE(Item(ID_VIEW_SMOOTH_LINES)->isCheckable());
+    EXPECT_FALSE(Item(ID_VIEW_SMOOTH_LINES)->isChecked()) << "off by default";
 }
 
 TEST_F(ShellTest, TheToolbarHasItsButtonsInOrderWithImagesAndTips) {

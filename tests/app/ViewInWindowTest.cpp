@@ -114,4 +114,40 @@ TEST_F(ShellTest, ParametersRefusesABadZNearAndCancelKeepsEverything) {
     EXPECT_EQ(View().GetZFar(), zFar);
 }
 
+// View > Smooth Lines turns the view's smooth lines on and off, and the
+// settings keep the last choice for the next start of the program.
+TEST_F(ShellTest, SmoothLinesFromTheViewMenuAreRememberedAcrossARestart) {
+    const auto stored = [] {
+        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                           QStringLiteral("Oskelt"));
+        return settings.value(QStringLiteral("Settings/SmoothLines"));
+    };
+    ASSERT_TRUE(Start({kExample}));
+    EXPECT_FALSE(View().IsSmoothLines());
+    EXPECT_FALSE(stored().isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
+    const QImage crisp = View().GetPicture().GetImage().copy();
+
+    Choose(ID_VIEW_SMOOTH_LINES);
+    EXPECT_TRUE(View().IsSmoothLines());
+    EXPECT_TRUE(Item(ID_VIEW_SMOOTH_LINES)->isChecked());
+    EXPECT_EQ(stored().toInt(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
+    EXPECT_NE(View().GetPicture().GetImage(), crisp);
+
+    for (const bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "on" : "off");
+        app.ExitInstance();
+        ASSERT_TRUE(Start({kExample}));
+        EXPECT_EQ(View().IsSmoothLines(), smooth) << "read from the settings at start-up";
+        EXPECT_EQ(Item(ID_VIEW_SMOOTH_LINES)->isChecked(), smooth);
+        Choose(ID_VIEW_SMOOTH_LINES);
+        EXPECT_EQ(stored().toInt(), smooth ? 0 : 1);
+        if (smooth) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
+            EXPECT_EQ(View().GetPicture().GetImage(), crisp);
+        }
+    }
+}
+
 } // namespace

@@ -26,6 +26,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,10 +147,10 @@ void ApplySteps(std::mt19937& random, COskeltView& view, PresetEditor& editor,
     }
 }
 
-class FastPath : public testing::TestWithParam<int> {};
-
-TEST_P(FastPath, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
-    std::mt19937 random(static_cast<unsigned>(GetParam()));
+// The first generated scene that loads, drawn at ratio after its steps,
+// against the straightforward picture.
+void ExpectTheStraightforwardPicture(int seed, double ratio) {
+    std::mt19937 random(static_cast<unsigned>(seed));
     for (int attempt = 0; attempt < 20; ++attempt) {
         Generated g = Generate(random);
         ViewFixture f;
@@ -159,6 +161,9 @@ TEST_P(FastPath, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
         PresetEditor editor;
         f.view.SetParametersEditor(&editor);
         f.view.SetRenderThreadCount(std::uniform_int_distribution<int>(1, 4)(random));
+        if (ratio != 1) {
+            f.view.SetScale(ratio);
+        }
         f.Start();
         ApplySteps(random, f.view, editor, g.description);
         if (!f.view.HasPicture()) {
@@ -173,15 +178,37 @@ TEST_P(FastPath, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
     FAIL() << "no generated scene loaded";
 }
 
+class FastPath : public testing::TestWithParam<int> {};
+
+TEST_P(FastPath, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
+    ExpectTheStraightforwardPicture(GetParam(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, FastPath, testing::Range(1, 41));
 
-// The dense scene turned and moved into: many chunks on several threads.
+// At a device pixel ratio: the picture, the margin and the pens scaled.
+class FastPathAtAScale : public testing::TestWithParam<std::tuple<int, double>> {};
+
+TEST_P(FastPathAtAScale, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
+    ExpectTheStraightforwardPicture(std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FastPathAtAScale,
+                         testing::Combine(testing::Range(1, 11),
+                                          testing::Values(0.5, 1.25, 1.5, 2.0)));
+
+// The dense scene turned and moved into: many chunks on several threads, at
+// a ratio of 1 and of 1.5.
 TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
-    for (int threads : {1, 2, 7}) {
+    for (const auto& [threads, ratio] :
+         {std::pair{1, 1.0}, std::pair{2, 1.0}, std::pair{7, 1.0}, std::pair{3, 1.5}}) {
         ViewFixture f;
         f.Load(Records("400 300", "0.01 0.5", "1 1 1 1 1 60 60 4", "0.5 2 1 1 1 60 60 4",
                        "2 0.3 1 1 1 60 60 4"));
         f.view.SetRenderThreadCount(threads);
+        if (ratio != 1) {
+            f.view.SetScale(ratio);
+        }
         f.Start();
         f.view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
         f.view.OnMouseMove(MK_LBUTTON, CPoint(33, -21));
@@ -189,7 +216,7 @@ TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
         f.Paint();
         const QImage expected = StraightforwardPicture(f.view, f.doc);
         EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected,
-                                "dense-" + std::to_string(threads)));
+                                "dense-" + std::to_string(threads) + "-" + std::to_string(ratio)));
     }
 }
 

@@ -4,7 +4,9 @@
 // rebuild with: every segment's two points fetched with GetPoint and
 // transformed afresh, divided by |w| and drawn through the view's DrawSegment,
 // wireframe by wireframe with its own pen, over the cleared and framed
-// picture. Used by the view's tests and by the render fuzz target.
+// picture. Used by the view's tests and by the render fuzz target. At a scale
+// other than 1 (the view's PixelScale) the picture, the pens and the frame
+// are those of the scale: size is the logical one.
 
 #include "math/Translation.h"
 #include "math/Vector4.h"
@@ -31,6 +33,11 @@ inline std::vector<const Wireframe*> WireframesOf(const COskeltDoc& doc) {
 
 inline QImage StraightforwardPicture(COskeltView& view, CSize size,
                                      const std::vector<const Wireframe*>& wireframes) {
+    const PixelScale& scale = view.GetPixelScale();
+    const bool scaled = !(scale == PixelScale());
+    if (scaled) {
+        size = scale.Size(size);
+    }
     CDC dc;
     CBitmap picture;
     dc.CreateCompatibleDC(nullptr);
@@ -39,6 +46,14 @@ inline QImage StraightforwardPicture(COskeltView& view, CSize size,
     dc.FillRect(CRect(CPoint(0, 0), size), GetSysColorBrush(COLOR_WINDOW));
     CGdiObject* brush = dc.SelectStockObject(NULL_BRUSH);
     dc.Rectangle(view.GetViewport());
+    if (scaled) {
+        // The frame: outlines inside the one before, as wide as a pen of 1.
+        CRect r = view.GetViewport();
+        for (int k = 1; k < scale.PenWidth(1) && r.Width() > 2 && r.Height() > 2; ++k) {
+            r = CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+            dc.Rectangle(r);
+        }
+    }
     dc.SelectObject(brush);
     if (view.GetViewport().Width() > 0 && view.GetViewport().Height() > 0) {
         const Matrix4 camera =
@@ -49,7 +64,8 @@ inline QImage StraightforwardPicture(COskeltView& view, CSize size,
         };
         for (const Wireframe* w : wireframes) {
             const Matrix4 m = camera * w->GetTransform();
-            CPen pen(PS_SOLID, w->GetPenWidth(), w->GetColor());
+            CPen pen(PS_SOLID, scaled ? scale.PenWidth(w->GetPenWidth()) : w->GetPenWidth(),
+                     w->GetColor());
             CPen* previous = dc.SelectObject(&pen);
             for (int j = 0; j < w->GetPolylineCount(); ++j) {
                 for (int k = 0; k < w->GetPointCount(j) - 1; ++k) {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -213,11 +214,23 @@ Mismatch Compare(const QImage& raster, const Svg& svg) {
     return out;
 }
 
-class SvgPicture : public testing::Test {
+// At a device pixel ratio, and the pen widths of the scene's pens of 1, 2
+// and 3 at it.
+struct SvgCase {
+    double ratio;
+    double widths[3];
+};
+
+void PrintTo(const SvgCase& c, std::ostream* os) {
+    *os << "at " << c.ratio;
+}
+
+class SvgPicture : public testing::TestWithParam<SvgCase> {
 protected:
     void SetUp() override {
         f.Load(kScene);
         ASSERT_EQ(f.doc.GetWireframeCount(), 7);
+        f.view.SetScale(GetParam().ratio);
         f.Start();
     }
 
@@ -228,7 +241,7 @@ protected:
         const std::string path = TestFilePath(".svg");
         CSvgDC dc;
         CString reason;
-        ASSERT_TRUE(dc.Create(CString::FromUtf8(path), f.doc.GetPictureSize(), L"t", reason))
+        ASSERT_TRUE(dc.Create(CString::FromUtf8(path), f.view.GetPictureSize(), L"t", reason))
             << reason.ToUtf8();
         f.view.DrawPictureInto(dc);
         ASSERT_TRUE(dc.Close(reason)) << reason.ToUtf8();
@@ -239,7 +252,7 @@ protected:
     ViewFixture f;
 };
 
-TEST_F(SvgPicture, CoversThePixelsOfTheRasterPictureWithinHalfAPixel) {
+TEST_P(SvgPicture, CoversThePixelsOfTheRasterPictureWithinHalfAPixel) {
     // Drawn as loaded, turned, and near enough for the box to be cut at the
     // viewport's edges and at the near plane.
     const struct {
@@ -261,7 +274,7 @@ TEST_F(SvgPicture, CoversThePixelsOfTheRasterPictureWithinHalfAPixel) {
         for (const Stroke& s : svg.strokes) {
             widths.push_back(s.width);
         }
-        for (double w : {1.0, 2.0, 3.0}) {
+        for (double w : GetParam().widths) {
             EXPECT_NE(std::find(widths.begin(), widths.end(), w), widths.end()) << w;
         }
         const Mismatch m = Compare(raster, svg);
@@ -271,5 +284,8 @@ TEST_F(SvgPicture, CoversThePixelsOfTheRasterPictureWithinHalfAPixel) {
                                        << "the first at " << m.stroked.front();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ratios, SvgPicture,
+                         testing::Values(SvgCase{1, {1, 2, 3}}, SvgCase{1.5, {2, 3, 5}}));
 
 } // namespace

@@ -42,9 +42,10 @@ public:
     }
     void Start() { Start(doc); }
 
-    // One paint, as the window's paint handling makes it; returns what it showed.
+    // One paint, as the window's paint handling makes it, of the picture's
+    // size in its pixels; returns what it showed.
     QImage Paint() {
-        const CSize size = static_cast<COskeltDoc*>(view.GetDocument())->GetPictureSize();
+        const CSize size = view.GetPictureSize();
         QImage window(size.cx, size.cy, QImage::Format_RGB32);
         window.fill(qRgb(255, 0, 255));
         CPaintDC dc(window);

@@ -373,20 +373,185 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Clipping, PaintsTheSamePixelsAsTheWholeLine) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> coordinate(-40, 59);
-    for (const int width : {1, 2, 3, 6}) {
-        for (int n = 0; n < 400; ++n) {
-            const CPoint from(coordinate(random), coordinate(random));
-            const CPoint to(coordinate(random), coordinate(random));
-            Canvas small(20, 15, width);
-            small.Line(from, to);
-            Canvas whole(110, 110, width);
-            whole.dc().SetViewportOrg(45, 45);
-            whole.Line(from, to);
-            const QImage expected = whole.image().copy(45, 45, 20, 15);
-            ASSERT_EQ(small.image(), expected) << "width " << width << " from (" << from.x << ", "
-                                               << from.y << ") to (" << to.x << ", " << to.y << ")";
+    for (const bool smooth : {false, true}) {
+        for (const int width : {1, 2, 3, 6}) {
+            for (int n = 0; n < 400; ++n) {
+                const CPoint from(coordinate(random), coordinate(random));
+                const CPoint to(coordinate(random), coordinate(random));
+                Canvas small(20, 15, width);
+                small.dc().SetSmoothLines(smooth);
+                small.Line(from, to);
+                Canvas whole(110, 110, width);
+                whole.dc().SetSmoothLines(smooth);
+                whole.dc().SetViewportOrg(45, 45);
+                whole.Line(from, to);
+                const QImage expected = whole.image().copy(45, 45, 20, 15);
+                ASSERT_EQ(small.image(), expected)
+                    << (smooth ? "smooth" : "crisp") << " width " << width << " from (" << from.x
+                    << ", " << from.y << ") to (" << to.x << ", " << to.y << ")";
+            }
         }
     }
+}
+
+// ---------------------------------------------------------------- smooth lines
+
+// Ink over paper by weight / 256, each channel rounded.
+QRgb Shade(int weight) {
+    const auto mix = [weight](int ink, int paper) {
+        return (ink * weight + paper * (256 - weight) + 128) >> 8;
+    };
+    return qRgb(mix(qRed(kInkRgb), qRed(kPaper)), mix(qGreen(kInkRgb), qGreen(kPaper)),
+                mix(qBlue(kInkRgb), qBlue(kPaper)));
+}
+
+const pixel::Palette kShades = {
+    {'.', kPaper}, {'#', kInkRgb}, {'3', Shade(192)}, {'2', Shade(128)}, {'1', Shade(64)}};
+
+// A one-pixel line shades, at each step along its longer axis, the pixel the
+// crisp line paints and its neighbour on the exact line's side: from (0, 0)
+// to (4, 1) the exact row is 0, 1/4, 1/2 and 3/4, the end pixel left out.
+TEST(SmoothLines, AOnePixelLineShadesTheCrispPixelsAndTheirNeighbours) {
+    const struct {
+        const char* name;
+        CPoint from;
+        CPoint to;
+        pixel::Rows rows;
+    } cases[] = {
+        {"shallow", {0, 0}, {4, 1}, {"#321.", ".123."}},
+        {"shallowBack", {4, 1}, {0, 0}, {".321.", ".123#"}},
+        {"steep", {0, 0}, {1, 4}, {"#.", "31", "22", "13", ".."}},
+        // Through the pixels' centres: the crisp line, in full colour.
+        {"diagonal", {0, 0}, {3, 3}, {"#...", ".#..", "..#.", "...."}},
+        {"row", {0, 1}, {3, 1}, {"....", "###.", "...."}},
+    };
+    for (const auto& c : cases) {
+        for (const int width : {0, 1}) {
+            Canvas canvas(static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size()),
+                          width);
+            canvas.dc().SetSmoothLines(true);
+            canvas.Line(c.from, c.to);
+            EXPECT_TRUE(pixel::Matches(canvas.image(), c.rows, kShades, c.name)) << width;
+        }
+    }
+}
+
+// Each line of a polyline leaves its end pixel to the next, so a joint is
+// blended once: a bent polyline of two lines of the same slope is the one
+// line, and a wide pen's round ends at the joint do not darken it either.
+TEST(SmoothLines, APolylineBlendsItsJointsOnce) {
+    for (const int width : {1, 2, 3}) {
+        const CPoint bent[] = {{1, 2}, {7, 4}, {13, 6}};
+        const CPoint straight[] = {{1, 2}, {13, 6}};
+        const DWORD three = 3;
+        const DWORD two = 2;
+        Canvas polyline(16, 10, width);
+        Canvas line(16, 10, width);
+        polyline.dc().SetSmoothLines(true);
+        line.dc().SetSmoothLines(true);
+        polyline.dc().PolyPolyline(bent, &three, 1);
+        line.dc().PolyPolyline(straight, &two, 1);
+        EXPECT_EQ(polyline.image(), line.image()) << "width " << width;
+        if (width == 1) {
+            // Lines drawn one by one are the same for a one-pixel pen.
+            Canvas lines(16, 10, width);
+            lines.dc().SetSmoothLines(true);
+            lines.Line(bent[0], bent[1]);
+            lines.Line(bent[1], bent[2]);
+            EXPECT_EQ(lines.image(), line.image());
+        }
+    }
+}
+
+// The smooth line of every pen is the crisp one with shades beside it: each
+// pixel the crisp line paints is painted, those on the crisp line's centre
+// line in full colour, and every other pixel touched lies next to a crisp one.
+TEST(SmoothLines, StayWithinAPixelOfTheCrispLine) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(2, 27);
+    for (const int width : {0, 1, 2, 3, 5}) {
+        for (int n = 0; n < 200; ++n) {
+            const CPoint from(coordinate(random), coordinate(random));
+            const CPoint to(coordinate(random), coordinate(random));
+            SCOPED_TRACE(testing::Message() << "width " << width << " from (" << from.x << ", "
+                                            << from.y << ") to (" << to.x << ", " << to.y << ")");
+            Canvas crisp(30, 30, width);
+            crisp.Line(from, to);
+            Canvas smooth(30, 30, width);
+            smooth.dc().SetSmoothLines(true);
+            smooth.Line(from, to);
+            const QImage& c = crisp.image();
+            const QImage& s = smooth.image();
+            for (int y = 0; y < 30; ++y) {
+                for (int x = 0; x < 30; ++x) {
+                    if (c.pixel(x, y) == kInkRgb) {
+                        ASSERT_NE(s.pixel(x, y), kPaper) << "crisp pixel " << x << ", " << y;
+                    } else if (s.pixel(x, y) != kPaper) {
+                        bool near = false;
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const QPoint p(x + dx, y + dy);
+                                near = near || (c.valid(p) && c.pixel(p) == kInkRgb);
+                            }
+                        }
+                        ASSERT_TRUE(near) << "shaded pixel " << x << ", " << y;
+                    }
+                }
+            }
+            if (width <= 1) {
+                EXPECT_EQ(s.pixel(from.x, from.y), from == to ? kPaper : kInkRgb);
+            }
+        }
+    }
+}
+
+TEST(SmoothLines, FarPointsDrawOnlyWhatLiesInsideThePicture) {
+    const struct {
+        const char* name;
+        int width;
+        CPoint from;
+        CPoint to;
+        pixel::Rows rows;
+    } cases[] = {
+        {"acrossRow", 1, {-kFar, 2}, {kFar, 2}, {"......", "......", "######", "......"}},
+        {"diagonal",
+         1,
+         {INT_MIN, INT_MIN},
+         {INT_MAX, INT_MAX},
+         {"#.....", ".#....", "..#...", "...#.."}},
+        {"wideAcrossRow", 3, {-kFar, 1}, {kFar, 1}, {"######", "######", "######", "......"}},
+        {"wideAcrossColumn", 2, {3, kFar}, {3, -kFar}, {"..##..", "..##..", "..##..", "..##.."}},
+        {"wideOutside", 3, {-kFar, -3}, {kFar, -3}, kEmpty6x4},
+        {"wideExtremes", 2, {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, kEmpty6x4},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(6, 4, c.width);
+        canvas.dc().SetSmoothLines(true);
+        canvas.Line(c.from, c.to);
+        EXPECT_TRUE(pixel::Matches(canvas.image(), c.rows, kShades, c.name));
+    }
+}
+
+// Only the lines are smooth: fills and outlines keep their pixels.
+TEST(SmoothLines, LeaveFillsAndOutlinesCrisp) {
+    for (const int width : {1, 3}) {
+        Canvas crisp(12, 10, width);
+        Canvas smooth(12, 10, width);
+        smooth.dc().SetSmoothLines(true);
+        EXPECT_TRUE(smooth.dc().IsSmoothLines());
+        for (Canvas* canvas : {&crisp, &smooth}) {
+            CBrush ink(kInk);
+            canvas->dc().FillRect(CRect(1, 1, 3, 9), &ink);
+            canvas->dc().SelectStockObject(NULL_BRUSH);
+            canvas->dc().Rectangle(CRect(4, 2, 11, 8));
+        }
+        EXPECT_EQ(smooth.image(), crisp.image()) << "width " << width;
+    }
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SetSmoothLines(true);
+    dc.CreateCompatibleDC(nullptr);
+    EXPECT_FALSE(dc.IsSmoothLines()) << "a new context draws crisp lines";
 }
 
 TEST(ViewportOrigin, MovesEveryCallWithoutOverflow) {

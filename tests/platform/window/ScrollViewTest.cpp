@@ -252,6 +252,28 @@ TEST(CScrollView, PaintsWithTheOriginMovedByTheScrollPosition) {
                           Background(view));
 }
 
+// Content drawn at a scale of its own, as for a screen of high density: the
+// scroll position stays in the window's pixels and moves the content by its
+// scaled value, halves rounded up.
+TEST(CScrollView, PaintsTheContentAtItsScaleMovedByTheScaledScrollPosition) {
+    TestView view;
+    EXPECT_EQ(view.GetContentScale(), 1.0);
+    view.MakePicture(120, 90);
+    view.SetScrollSizes(MM_TEXT, CSize(80, 60));
+    view.SetContentScale(1.5);
+    view.SetContentScale(0);
+    EXPECT_EQ(view.GetContentScale(), 1.5) << "a scale of 0 is refused";
+    Show(view, 50, 40);
+    EXPECT_EQ(view.GetDevicePixelRatio(), view.viewport()->devicePixelRatioF());
+    view.ScrollToPosition(CPoint(7, 5));
+    ASSERT_EQ(view.GetScrollPosition(), CPoint(7, 5));
+    QImage painted(75, 60, QImage::Format_RGB32);
+    view.PaintInto(painted);
+    ExpectScrolledPicture(painted, CPoint(11, 8), CSize(120, 90), Background(view));
+    TestView none(false);
+    EXPECT_EQ(none.GetDevicePixelRatio(), 1.0);
+}
+
 TEST(CScrollView, ShowsTheBackgroundBeyondTheContent) {
     TestView view;
     view.MakePicture(20, 10);

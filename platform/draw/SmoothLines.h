@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CPoint.h"
+
+#include <QRgb>
+
+#include <cstdint>
+
+class QImage;
+
+// Antialiased polylines with one pen on a Format_RGB32 image, as the drawing
+// contexts draw them when their lines are smooth. The lines are those the
+// crisp pens draw between the same pixels, shaded at their edges:
+// - one-pixel pens (width 0 or 1) go through RasterSurface::SmoothLine, the
+//   crisp line's own pixels and a shade of their neighbours, each line's end
+//   pixel left out as a crisp line leaves it: a polyline's joints are
+//   blended once, and its last pixel is not painted;
+// - wider pens go through RasterSurface::SmoothWideLine, each segment with
+//   the ones before and after it in the polyline, so that the pixels of a
+//   joint are blended once too; the end pixels are painted, as the crisp
+//   wide pens paint them.
+// Coordinates are device pixels in 64 bits, as RasterSurface takes them.
+class SmoothLines {
+public:
+    SmoothLines(QImage& image, int width, QRgb color);
+
+    // The polyline of count points, each moved by (ox, oy).
+    void Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy);
+
+private:
+    QImage& m_image;
+    int m_width;
+    QRgb m_color;
+};
