@@ -213,31 +213,9 @@ BOOL CDC::LineTo(int x, int y) {
     if (m_kind == Kind::None) {
         return FALSE;
     }
-    const CPoint from = std::exchange(m_position, CPoint(x, y));
-    if (m_kind == Kind::Vector) {
-        const CPoint line[2] = {from, CPoint(x, y)};
-        const DWORD two = 2;
-        VectorLines(line, &two, 1, m_viewportOrg, m_pen->color, m_pen->width);
-        return TRUE;
-    }
-    QImage* image = Surface();
-    if (image == nullptr) {
-        return TRUE;
-    }
-    const i64 ox = m_viewportOrg.x;
-    const i64 oy = m_viewportOrg.y;
-    if (m_smoothLines) {
-        const CPoint line[2] = {from, CPoint(x, y)};
-        SmoothLines(*image, m_pen->width, m_pen->color).Polyline(line, 2, ox, oy);
-        return TRUE;
-    }
-    RasterSurface surface(*image);
-    if (m_pen->width <= 1) {
-        surface.Line(ox + from.x, oy + from.y, ox + x, oy + y, m_pen->color);
-    } else {
-        surface.WideLine(ox + from.x, oy + from.y, ox + x, oy + y, m_pen->width, m_pen->color);
-    }
-    return TRUE;
+    const CPoint line[2] = {std::exchange(m_position, CPoint(x, y)), CPoint(x, y)};
+    const DWORD two = 2;
+    return PolyPolyline(line, &two, 1);
 }
 
 BOOL CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int count) {
