@@ -65,10 +65,10 @@ bool PictureFile::Save(const QImage& picture, const CString& path, Format format
     }
     AtomicFileDevice device(file);
     QImageWriter writer(&device, WriterName(format));
-    const bool encoded = writer.write(picture);
-    if (!file.GetError().IsEmpty() || !encoded) {
-        reason = !file.GetError().IsEmpty() ? file.GetError()
-                                            : CString(writer.errorString().toStdWString());
+    // A write that failed makes Commit fail with its reason, whatever the
+    // writer reports.
+    if (!writer.write(picture) && file.GetError().IsEmpty()) {
+        reason = CString(writer.errorString().toStdWString());
         file.Abort();
         return false;
     }
