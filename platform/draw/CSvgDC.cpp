@@ -1,6 +1,7 @@
 #include "platform/draw/CSvgDC.h"
 
 #include "platform/draw/AtomicFileDevice.h"
+#include "platform/draw/PictureFile.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,19 +39,7 @@ CSvgDC::~CSvgDC() {
 }
 
 bool CSvgDC::IsSvgName(const CString& path) {
-    const std::string name = path.ToFileName();
-    const std::size_t slash = name.rfind('/');
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return false;
-    }
-    std::string extension = name.substr(dot + 1);
-    for (char& ch : extension) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
-    return extension == "svg";
+    return PictureFile::ExtensionOf(path) == "svg";
 }
 
 bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CString& reason) {

@@ -26,12 +26,12 @@ const char* WriterName(PictureFile::Format format) {
 
 } // namespace
 
-std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path) {
+std::string PictureFile::ExtensionOf(const CString& path) {
     const std::string name = path.ToFileName();
     const std::size_t slash = name.rfind('/');
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return std::nullopt;
+        return {};
     }
     std::string extension = name.substr(dot + 1);
     for (char& ch : extension) {
@@ -39,6 +39,11 @@ std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path
             ch = static_cast<char>(ch - 'A' + 'a');
         }
     }
+    return extension;
+}
+
+std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path) {
+    const std::string extension = ExtensionOf(path);
     if (extension == "png") {
         return Format::png;
     }
