@@ -314,7 +314,7 @@ void COskeltView::SetBackgroundRebuild(bool background) {
     if (!background) {
         StopBackgroundRebuild();
         // A picture of a new scale that the background had not finished.
-        if (m_initialized && !(m_pictureScale == m_pixelScale)) {
+        if (m_initialized && !(PictureScale() == m_pixelScale)) {
             RenewPicture();
             InvalidatePicture();
         }
@@ -384,7 +384,7 @@ void COskeltView::RenewPicture() {
     ReleaseDC(windowDC);
     m_pictureDrawn = false;
     SetGeometry(scale);
-    SetPictureScale(scale);
+    SetContentScale(scale.GetRatio());
 }
 
 void COskeltView::SetGeometry(const PixelScale& scale) {
@@ -392,11 +392,6 @@ void COskeltView::SetGeometry(const PixelScale& scale) {
     m_pixelScale = scale;
     m_camera.SetViewport(ComputeViewport());
     m_camera.SetupProjection();
-}
-
-void COskeltView::SetPictureScale(const PixelScale& scale) {
-    m_pictureScale = scale;
-    SetContentScale(scale.GetRatio());
 }
 
 void COskeltView::OnDevicePixelRatioChanged() {
@@ -500,7 +495,7 @@ void COskeltView::UpdatePicture() {
     }
     StopBackgroundRebuild();
     // A picture of a new scale that the background had not finished.
-    if (!(m_pictureScale == m_pixelScale)) {
+    if (!(PictureScale() == m_pixelScale)) {
         RenewPicture();
     }
     RebuildPicture(*doc);
@@ -628,7 +623,7 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
         std::lock_guard lock(m_rebuild->mutex);
         Background& b = *m_rebuild;
         if (b.state == Background::State::finished && !newScale &&
-            !(b.doneScale == m_pictureScale)) {
+            !(b.doneScale == PictureScale())) {
             // A paint has made its picture for the scale shown: the picture
             // of another is taken outside it, when its message comes.
             return false;
@@ -641,9 +636,7 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
                 m_picture.Swap(b.picture);
                 m_pictureDC.SelectObject(&m_picture);
                 b.dc.SelectObject(&b.picture);
-                if (!(b.doneScale == m_pictureScale)) {
-                    SetPictureScale(b.doneScale);
-                }
+                SetContentScale(b.doneScale.GetRatio());
             }
             m_pictureDrawn = true;
             if (b.doneState == m_state) {

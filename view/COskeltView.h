@@ -187,7 +187,10 @@ private:
     // The camera's viewport and projection for scale; the camera's place
     // and the clipping distances stay.
     void SetGeometry(const PixelScale& scale);
-    void SetPictureScale(const PixelScale& scale);
+    // The scale of what m_picture holds, the content scale it is shown at:
+    // behind m_pixelScale while the background draws the first picture of a
+    // new one.
+    PixelScale PictureScale() const { return PixelScale(GetContentScale()); }
     void RebuildPicture(COskeltDoc& doc);
     void StartBackgroundRebuild(COskeltDoc& doc);
     // Takes a finished background rebuild into the picture; true when it did.
@@ -201,9 +204,6 @@ private:
     // The asked ratio the geometry was last set for, and the scale it got.
     double m_askedRatio = 1;
     PixelScale m_pixelScale;
-    // The scale of what m_picture holds: behind m_pixelScale while the
-    // background draws the first picture of a new one.
-    PixelScale m_pictureScale;
     bool m_smoothLines = false;
     bool m_initialized = false;
     // The picture and scene sizes the camera was last placed for.
