@@ -544,15 +544,9 @@ void COskeltView::OnDraw(CDC* dc) {
             if (PointCount(*doc) > kBusyPointCount) {
                 busy.emplace();
             }
-            RebuildPicture(*doc);
-            m_pictureValid = true;
+            UpdatePicture();
         }
-        const CSize size = m_picture.GetSize();
-        dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
-        return;
-    }
-
-    if (!m_pictureValid && !m_documentChanging) {
+    } else if (!m_pictureValid && !m_documentChanging) {
         CollectBackgroundRebuild(false);
         if (!m_pictureValid && m_requestedState != m_state) {
             StartBackgroundRebuild(*doc);
