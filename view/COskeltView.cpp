@@ -72,9 +72,12 @@ struct Snapshot {
     int threadCount = 0;
 };
 
-Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelScale& scale) {
+Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelScale& scale,
+                      bool smooth, int threadCount) {
     Snapshot s;
     s.scale = scale;
+    s.smooth = smooth;
+    s.threadCount = threadCount;
     s.size = scale.Size(doc.GetPictureSize());
     s.camera = camera;
     const Matrix4 cameraMatrix = camera.GetSceneMatrix();
@@ -310,6 +313,13 @@ WireframeRenderer& COskeltView::Renderer() {
     return *m_renderer;
 }
 
+COskeltView::Background& COskeltView::BackgroundThread() {
+    if (m_rebuild == nullptr) {
+        m_rebuild = std::make_unique<Background>(*this, Renderer());
+    }
+    return *m_rebuild;
+}
+
 void COskeltView::SetBackgroundRebuild(bool background) {
     if (!background) {
         StopBackgroundRebuild();
@@ -407,10 +417,7 @@ void COskeltView::OnDevicePixelRatioChanged() {
     } else {
         // The background draws into a picture of the new scale while the
         // old one is shown; the two change places when it is done.
-        if (m_rebuild == nullptr) {
-            m_rebuild = std::make_unique<Background>(*this, Renderer());
-        }
-        Background& b = *m_rebuild;
+        Background& b = BackgroundThread();
         b.dc.DeleteDC();
         b.dc.CreateCompatibleDC(nullptr);
         const PixelScale scale = MakePicture(b.picture, b.dc);
@@ -498,7 +505,7 @@ void COskeltView::UpdatePicture() {
     if (!(PictureScale() == m_pixelScale)) {
         RenewPicture();
     }
-    RebuildPicture(*doc);
+    RebuildPicture(m_pictureDC, *doc);
     m_pictureValid = true;
     m_pictureDrawn = true;
 }
@@ -514,10 +521,7 @@ void COskeltView::DrawPictureInto(CDC& dc) {
         // The stopped rebuild starts again at the next paint.
         Invalidate(FALSE);
     }
-    Snapshot s = TakeSnapshot(*doc, m_camera, m_pixelScale);
-    s.smooth = m_smoothLines;
-    s.threadCount = m_threadCount;
-    DrawPicture(dc, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
+    RebuildPicture(dc, *doc);
 }
 
 void COskeltView::OnDocumentChanging() {
@@ -579,32 +583,27 @@ bool COskeltView::IsRebuilding() const {
     return m_background && m_requestedState == m_state && !m_pictureValid;
 }
 
-void COskeltView::RebuildPicture(COskeltDoc& doc) {
-    Snapshot s = TakeSnapshot(doc, m_camera, m_pixelScale);
-    s.smooth = m_smoothLines;
-    s.threadCount = m_threadCount;
-    DrawPicture(m_pictureDC, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
+void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc) {
+    DrawPicture(dc, TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount),
+                GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
 }
 
 void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
-    if (m_rebuild == nullptr) {
-        m_rebuild = std::make_unique<Background>(*this, Renderer());
-    }
+    Background& b = BackgroundThread();
     Background::Job job;
-    static_cast<Snapshot&>(job) = TakeSnapshot(doc, m_camera, m_pixelScale);
-    job.smooth = m_smoothLines;
+    static_cast<Snapshot&>(job) =
+        TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount);
     job.state = m_state;
-    job.threadCount = m_threadCount;
     // The palette is the application thread's to read.
     job.background = GetSysColor(COLOR_WINDOW);
     {
-        std::lock_guard lock(m_rebuild->mutex);
-        m_rebuild->request = std::move(job);
-        if (m_rebuild->state == Background::State::running) {
-            m_rebuild->cancel = true;
+        std::lock_guard lock(b.mutex);
+        b.request = std::move(job);
+        if (b.state == Background::State::running) {
+            b.cancel = true;
         }
     }
-    m_rebuild->changed.notify_all();
+    b.changed.notify_all();
     m_requestedState = m_state;
 }
 

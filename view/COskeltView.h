@@ -175,6 +175,8 @@ private:
     struct Background;
 
     WireframeRenderer& Renderer();
+    // m_rebuild, made when first needed.
+    Background& BackgroundThread();
     // The ratio asked for: the given one, or the screen's within the bounds.
     double AskedRatio() const;
     // A new, undrawn picture of the document's size at the asked ratio into
@@ -191,7 +193,8 @@ private:
     // behind m_pixelScale while the background draws the first picture of a
     // new one.
     PixelScale PictureScale() const { return PixelScale(GetContentScale()); }
-    void RebuildPicture(COskeltDoc& doc);
+    // The picture of the camera's state into dc, on this thread.
+    void RebuildPicture(CDC& dc, const COskeltDoc& doc);
     void StartBackgroundRebuild(COskeltDoc& doc);
     // Takes a finished background rebuild into the picture; true when it did.
     // Within a paint (newScale false) one of a scale other than the picture
