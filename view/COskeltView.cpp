@@ -544,7 +544,7 @@ void COskeltView::OnDraw(CDC* dc) {
             {
                 std::unique_lock lock(m_rebuild->mutex);
                 m_rebuild->changed.wait_for(
-                    lock, std::chrono::milliseconds(kFrameWaitMilliseconds), [this] {
+                    lock, std::chrono::milliseconds(m_frameWaitMilliseconds), [this] {
                         return m_rebuild->state != Background::State::running &&
                                !m_rebuild->request.has_value();
                     });
