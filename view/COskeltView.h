@@ -58,10 +58,6 @@ public:
     // The commands the view handles (the application's resources use the same ids).
     enum : UINT { ID_VIEW_INITIALIZE = 32771, ID_VIEW_PARAMETERS = 32774 };
 
-    // The horizontal field of view, pi / 6.
-    static constexpr double kFieldOfView = Camera::kFieldOfView;
-    // The margin between the picture's edge and the viewport, in pixels.
-    static constexpr int kMargin = Camera::kMargin;
     // How long a paint waits for a rebuild in the background: about a frame.
     static constexpr int kFrameWaitMilliseconds = 16;
 
