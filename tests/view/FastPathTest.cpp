@@ -4,14 +4,13 @@
 // Scenes and camera steps are generated; a picture that differs is saved with
 // the straightforward one next to it.
 
-#include "math/IdentityMatrix.h"
 #include "math/Translation.h"
-#include "math/Vector4.h"
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 #include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/view/PointList.h"
 #include "tests/view/StraightforwardRebuild.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/ParametersEditor.h"
@@ -22,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -219,28 +217,6 @@ TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
                                 "dense-" + std::to_string(threads) + "-" + std::to_string(ratio)));
     }
 }
-
-// Polylines given outright, with a pen of their own.
-class PointList : public Wireframe {
-public:
-    PointList(std::vector<std::vector<Vector3>> polylines, int penWidth, COLORREF color)
-        : m_polylines(std::move(polylines)) {
-        SetPenWidth(penWidth);
-        SetColor(color);
-    }
-    int GetPolylineCount() const override { return static_cast<int>(m_polylines.size()); }
-    int GetPointCount(int i) const override {
-        CheckPolylineIndex(i);
-        return static_cast<int>(m_polylines[static_cast<std::size_t>(i)].size());
-    }
-    Vector3 GetPoint(int i, int j) const override {
-        CheckPointIndex(i, j);
-        return m_polylines[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-    }
-
-private:
-    std::vector<std::vector<Vector3>> m_polylines;
-};
 
 // Every pen width, later wireframes over earlier ones, and points in the
 // camera's own plane (w = 0), which draw nothing.
