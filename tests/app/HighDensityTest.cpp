@@ -119,21 +119,11 @@ protected:
     }
 };
 
-// Equal pictures, or both saved in the test's output folder.
+// Equal pictures, or both saved in the test's output folder under a name
+// that tells the ratio too.
 testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected,
                                      const std::string& what) {
-    if (actual == expected) {
-        return testing::AssertionSuccess();
-    }
-    const std::string name = pixel::OutputName(std::string(what).append(RatioName(gRatio, "")));
-    const QString dir = QString(OSKELT_TEST_OUTPUT_DIR) + "/";
-    actual.save(dir + QString::fromStdString("actual-" + name + ".png"));
-    expected.save(dir + QString::fromStdString("expected-" + name + ".png"));
-    return testing::AssertionFailure()
-           << what << ": the window shows " << actual.width() << " x " << actual.height()
-           << " pixels, the file has " << expected.width() << " x " << expected.height()
-           << "; saved as actual-" << name << ".png and expected-" << name << ".png in "
-           << OSKELT_TEST_OUTPUT_DIR;
+    return pixel::Same(actual, expected, std::string(what).append(RatioName(gRatio, "")));
 }
 
 // The example, and scenes whose sizes times 1.25, 1.5 or 1.75 fall between

@@ -30,35 +30,6 @@
 
 namespace {
 
-// Equal pictures, or both saved in the test's output folder.
-testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected,
-                                     const std::string& what) {
-    if (actual == expected) {
-        return testing::AssertionSuccess();
-    }
-    const std::string name = pixel::OutputName(what);
-    const QString dir = QString(OSKELT_TEST_OUTPUT_DIR) + "/";
-    actual.save(dir + QString::fromStdString("actual-" + name + ".png"));
-    expected.save(dir + QString::fromStdString("expected-" + name + ".png"));
-    int differ = 0;
-    QPoint first(-1, -1);
-    if (actual.size() == expected.size()) {
-        for (int y = 0; y < actual.height(); ++y) {
-            for (int x = 0; x < actual.width(); ++x) {
-                if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                    if (differ++ == 0) {
-                        first = QPoint(x, y);
-                    }
-                }
-            }
-        }
-    }
-    return testing::AssertionFailure()
-           << what << ": " << differ << " pixels differ, the first at (" << first.x() << ", "
-           << first.y() << "); saved as actual-" << name << ".png and expected-" << name
-           << ".png in " << OSKELT_TEST_OUTPUT_DIR;
-}
-
 class PresetEditor : public ParametersEditor {
 public:
     ViewParameters values;
@@ -169,7 +140,7 @@ void ExpectTheStraightforwardPicture(int seed, double ratio) {
         }
         f.Paint();
         const QImage expected = StraightforwardPicture(f.view, f.doc);
-        EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected, "generated"))
+        EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(), expected, "generated"))
             << g.description;
         return;
     }
@@ -213,7 +184,7 @@ TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
         f.view.OnMouseWheel(0, 120 * 4, CPoint());
         f.Paint();
         const QImage expected = StraightforwardPicture(f.view, f.doc);
-        EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected,
+        EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(), expected,
                                 "dense-" + std::to_string(threads) + "-" + std::to_string(ratio)));
     }
 }
@@ -287,7 +258,7 @@ TEST(FastPath, DrawsEveryPenAndLeavesOutPointsAtWZero) {
                             static_cast<int>(lines.GetCounts().size()));
         });
         dc.SelectObject(previous);
-        EXPECT_TRUE(SamePicture(picture.GetImage(), expected, "pens-" + std::to_string(count)));
+        EXPECT_TRUE(pixel::Same(picture.GetImage(), expected, "pens-" + std::to_string(count)));
     }
 }
 
