@@ -110,10 +110,9 @@ protected:
             name += arg;
         }
         const std::string out = OutputPath(name + ".png");
-        std::vector<std::string> args = {"--output", out, "--scale", RatioText(ratio)};
-        args.insert(args.end(), extra.begin(), extra.end());
-        args.push_back(scene);
-        const ProgramRun run = RunProgram(args);
+        std::vector<std::string> options = {"--scale", RatioText(ratio)};
+        options.insert(options.end(), extra.begin(), extra.end());
+        const ProgramRun run = RunOutput(out, options, scene);
         EXPECT_EQ(run.status, 0) << run.err;
         return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
     }

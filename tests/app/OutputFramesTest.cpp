@@ -49,10 +49,7 @@ std::vector<std::string> Names(const std::string& folder) {
 
 ProgramRun Output(const std::string& out, const std::vector<std::string>& steps,
                   const std::string& scene = kExample) {
-    std::vector<std::string> args = {"--output", out};
-    args.insert(args.end(), steps.begin(), steps.end());
-    args.push_back(scene);
-    return RunProgram(args);
+    return RunOutput(out, steps, scene);
 }
 
 // Frame k is the picture that --output writes after the first k steps, a

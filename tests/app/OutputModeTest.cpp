@@ -28,10 +28,7 @@ QImage Picture(const std::string& path) {
 // Renders the example with steps and returns the picture (null on failure).
 QImage Render(const std::vector<std::string>& steps, const std::string& name) {
     const std::string out = OutputPath(name + ".png");
-    std::vector<std::string> args = {"--output", out};
-    args.insert(args.end(), steps.begin(), steps.end());
-    args.push_back(kExample);
-    const ProgramRun run = RunProgram(args);
+    const ProgramRun run = RunOutput(out, steps, kExample);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     return Picture(out);
@@ -100,18 +97,15 @@ TEST(OutputMode, AFailedRunLeavesTheOutputAsItWas) {
     };
     const std::string out = OutputPath(".png");
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--output", out};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back(c.scene);
         std::filesystem::remove(out);
-        ProgramRun run = RunProgram(args);
+        ProgramRun run = RunOutput(out, c.options, c.scene);
         EXPECT_EQ(run.status, 1) << c.scene;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.scene;
 
         // An existing picture is replaced only on success.
         WriteScene("keep", ".png");
-        run = RunProgram(args);
+        run = RunOutput(out, c.options, c.scene);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(ReadAll(out), "keep");
     }

@@ -197,3 +197,12 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
     run.err = ReadAll(errPath);
     return run;
 }
+
+// oskelt --output out, then options, then the scene.
+inline ProgramRun RunOutput(const std::string& out, const std::vector<std::string>& options,
+                            const std::string& scene) {
+    std::vector<std::string> args = {"--output", out};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(scene);
+    return RunProgram(args);
+}
