@@ -7,6 +7,7 @@
 
 #include "platform/draw/CSvgDC.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/platform/PixelPicture.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include <QImage>
@@ -42,25 +43,39 @@ void PrintTo(const StepsCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The example as the view shows it after steps through its handlers; with
-// sign -1 every step goes the other way.
+// The steps through the view's handlers; with sign -1 every step goes the
+// other way.
+void Apply(COskeltView& view, const std::vector<Step>& steps, int sign) {
+    for (const Step& step : steps) {
+        if (step.zDelta != 0) {
+            view.OnMouseWheel(0, static_cast<short>(sign * step.zDelta), CPoint(50, 50));
+        } else {
+            const CPoint from(100, 100);
+            const CPoint to(from.x + sign * step.dx, from.y + sign * step.dy);
+            view.OnLButtonDown(MK_LBUTTON, from);
+            view.OnMouseMove(MK_LBUTTON, to);
+            view.OnLButtonUp(0, to);
+        }
+    }
+}
+
+// The picture of a view after its paint, in the format of the files read.
+QImage PictureOf(ViewFixture& f) {
+    f.Paint();
+    return f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The example as the view shows it after steps through its handlers.
 QImage Painted(const std::vector<Step>& steps, int sign) {
     ViewFixture f;
     f.Load(ReadAll(kExample));
     f.Start();
-    for (const Step& step : steps) {
-        if (step.zDelta != 0) {
-            f.view.OnMouseWheel(0, static_cast<short>(sign * step.zDelta), CPoint(50, 50));
-        } else {
-            const CPoint from(100, 100);
-            const CPoint to(from.x + sign * step.dx, from.y + sign * step.dy);
-            f.view.OnLButtonDown(MK_LBUTTON, from);
-            f.view.OnMouseMove(MK_LBUTTON, to);
-            f.view.OnLButtonUp(0, to);
-        }
-    }
-    f.Paint();
-    return f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    Apply(f.view, steps, sign);
+    return PictureOf(f);
+}
+
+QImage ReadPicture(const std::string& path) {
+    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
 }
 
 class OutputSteps : public testing::TestWithParam<StepsCase> {};
@@ -68,23 +83,16 @@ class OutputSteps : public testing::TestWithParam<StepsCase> {};
 TEST_P(OutputSteps, MoveTheCameraAsTheViewsHandlersDo) {
     const StepsCase& c = GetParam();
     const std::string out = OutputPath(".png");
-    std::vector<std::string> args = {"--output", out};
+    std::vector<std::string> options;
     for (const Step& step : c.steps) {
-        args.push_back(step.option);
-        args.push_back(step.value);
+        options.push_back(step.option);
+        options.push_back(step.value);
     }
-    args.push_back(kExample);
-    const ProgramRun run = RunProgram(args);
+    const ProgramRun run = RunOutput(out, options, kExample);
     ASSERT_EQ(run.status, 0) << run.err;
-    const QImage written =
-        QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    const QImage written = ReadPicture(out);
 
-    const QImage expected = Painted(c.steps, 1);
-    if (written != expected) {
-        expected.save(QString::fromStdString(OutputPath(".expected.png")));
-        ADD_FAILURE() << "the picture written (" << out << ") differs from the view's after "
-                      << "its handlers (saved next to it as .expected.png)";
-    }
+    EXPECT_TRUE(pixel::Same(written, Painted(c.steps, 1), "after-the-handlers"));
     // The check tells the direction: the opposite steps give another picture.
     EXPECT_FALSE(written == Painted(c.steps, -1));
 }
@@ -122,35 +130,17 @@ class OutputDrawing : public testing::TestWithParam<DrawingCase> {};
 TEST_P(OutputDrawing, GivesThePictureOfTheViewDrawnSo) {
     const DrawingCase& c = GetParam();
     const std::string out = OutputPath(".png");
-    std::vector<std::string> args = {"--output", out};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    args.push_back(kExample);
-    const ProgramRun run = RunProgram(args);
+    const ProgramRun run = RunOutput(out, c.args, kExample);
     ASSERT_EQ(run.status, 0) << run.err;
-    const QImage written =
-        QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    const QImage written = ReadPicture(out);
 
     ViewFixture f;
     f.Load(ReadAll(kExample));
     f.view.SetScale(c.scale);
     f.view.SetSmoothLines(c.smooth);
     f.Start();
-    for (const Step& step : c.steps) {
-        if (step.zDelta != 0) {
-            f.view.OnMouseWheel(0, step.zDelta, CPoint(50, 50));
-        } else {
-            f.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-            f.view.OnMouseMove(MK_LBUTTON, CPoint(100 + step.dx, 100 + step.dy));
-            f.view.OnLButtonUp(0, CPoint(100 + step.dx, 100 + step.dy));
-        }
-    }
-    f.Paint();
-    const QImage expected = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
-    if (written != expected) {
-        expected.save(QString::fromStdString(OutputPath(".expected.png")));
-        ADD_FAILURE() << "the picture written (" << out << ") differs from the view's "
-                      << "(saved next to it as .expected.png)";
-    }
+    Apply(f.view, c.steps, 1);
+    EXPECT_TRUE(pixel::Same(written, PictureOf(f), "the-views"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,12 +181,9 @@ void PrintTo(const KeysCase& c, std::ostream* os) {
 
 QImage Written(const std::vector<std::string>& steps, const std::string& suffix) {
     const std::string out = OutputPath(suffix);
-    std::vector<std::string> args = {"--output", out};
-    args.insert(args.end(), steps.begin(), steps.end());
-    args.push_back(kExample);
-    const ProgramRun run = RunProgram(args);
+    const ProgramRun run = RunOutput(out, steps, kExample);
     EXPECT_EQ(run.status, 0) << run.err;
-    return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    return ReadPicture(out);
 }
 
 class KeySteps : public testing::TestWithParam<KeysCase> {};
@@ -210,15 +197,10 @@ TEST_P(KeySteps, GiveThePictureOfTheStepsTheyStandFor) {
     for (const KeyPress& press : c.keys) {
         QTest::keyClick(f.view.GetWidget(), press.key, press.modifiers);
     }
-    f.Paint();
-    const QImage keyed = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    const QImage keyed = PictureOf(f);
 
     const QImage written = Written(c.steps, ".png");
-    if (keyed != written) {
-        keyed.save(QString::fromStdString(OutputPath(".keyed.png")));
-        ADD_FAILURE() << "the view's picture after the keys (saved as .keyed.png) differs from "
-                      << "the one written after the steps (" << OutputPath(".png") << ")";
-    }
+    EXPECT_TRUE(pixel::Same(keyed, written, "after-the-keys"));
     EXPECT_FALSE(written == Written(c.wrongSteps, ".wrong.png"));
 }
 
@@ -251,10 +233,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--turn", "10,0", "--wheel", "1", "--turn", "0,10", "--turn", "-1,0"},
                  {"--turn", "0,10", "--wheel", "1", "--turn", "10,0", "--turn", "-1,0"}}),
     [](const testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
-
-} // namespace
-
-namespace {
 
 // --output OUT.svg: the view's picture after the steps, drawn into an SVG
 // context in-process, byte for byte.
