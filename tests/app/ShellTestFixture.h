@@ -21,16 +21,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 inline const std::string kExample = std::string(OSKELT_EXAMPLES_DIR) + "/three-spheres.txt";
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class ShellTest : public testing::Test {
 protected:
