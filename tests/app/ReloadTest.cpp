@@ -48,7 +48,7 @@ void DeleteAndWrite(const std::string& path, const std::string& bytes) {
 class ReloadTest : public ShellTest {
 protected:
     void StartOn(const std::string& bytes) {
-        m_path = fs::absolute(WriteTestFile(bytes)).lexically_normal().string();
+        m_path = Abs(WriteTestFile(bytes));
         ASSERT_TRUE(Start({m_path}));
         ASSERT_EQ(Doc().GetWireframeCount(), 7);
     }

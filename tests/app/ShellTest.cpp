@@ -43,10 +43,6 @@ void Drag(COskeltView& view, int dx, int dy) {
     view.OnLButtonUp(0, CPoint(100 + dx, 100 + dy));
 }
 
-std::string Abs(const std::string& path) {
-    return std::filesystem::absolute(path).lexically_normal().string();
-}
-
 // ---------------------------------------------------------------- start-up
 
 TEST_F(ShellTest, StartsWithoutAFileOnAnEmptySceneInTheOneApplicationObject) {

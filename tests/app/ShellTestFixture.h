@@ -21,10 +21,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 inline const std::string kExample = std::string(OSKELT_EXAMPLES_DIR) + "/three-spheres.txt";
+
+// The absolute path, as the application keeps a document's: without . and ..
+inline std::string Abs(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
 
 class ShellTest : public testing::Test {
 protected:
