@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,22 @@ inline std::string WriteTestFile(std::string_view bytes, std::string_view suffix
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Each character of an ASCII text as one byte, for a test's messages.
+inline std::string Narrow(std::wstring_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+// Sets LC_NUMERIC to an installed locale whose decimal point is a comma;
+// false when there is none. The caller sets "C" back.
+inline bool SetDecimalCommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The index, known only at run time. Out-of-range indices in tests go through
