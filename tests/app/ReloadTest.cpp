@@ -185,8 +185,7 @@ TEST_F(ReloadTest, TurnedOffItFollowsNothingAndTheSettingsRememberIt) {
     EXPECT_FALSE(Frame().IsReloadOnChange());
     EXPECT_FALSE(Item(ID_VIEW_RELOAD_ON_CHANGE)->isChecked());
     {
-        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                           QStringLiteral("Oskelt"));
+        QSettings settings = AppSettings();
         EXPECT_EQ(settings.value(QStringLiteral("Settings/ReloadOnChange")).toInt(), 0);
     }
     WriteInPlace(m_path, Scene(0.02));

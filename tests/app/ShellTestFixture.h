@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,15 @@
 
 inline const std::string kExample = std::string(OSKELT_EXAMPLES_DIR) + "/three-spheres.txt";
 
+// Where the application keeps its settings: its registry key and its name.
+inline const QString kSettingsOrganisation =
+    QStringLiteral("Local AppWizard-Generated Applications");
+inline const QString kSettingsApplication = QStringLiteral("Oskelt");
+
+inline QSettings AppSettings() {
+    return QSettings(kSettingsOrganisation, kSettingsApplication);
+}
+
 // The absolute path, as the application keeps a document's: without . and ..
 inline std::string Abs(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
@@ -34,10 +44,7 @@ inline std::string Abs(const std::string& path) {
 
 class ShellTest : public testing::Test {
 protected:
-    ShellTest() {
-        ClearSettings(QStringLiteral("Local AppWizard-Generated Applications"),
-                      QStringLiteral("Oskelt"));
-    }
+    ShellTest() { ClearSettings(kSettingsOrganisation, kSettingsApplication); }
     ~ShellTest() override { app.ExitInstance(); }
 
     // Start-up with these file names on the command line.
