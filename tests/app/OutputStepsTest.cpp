@@ -52,9 +52,7 @@ void Apply(COskeltView& view, const std::vector<Step>& steps, int sign) {
         } else {
             const CPoint from(100, 100);
             const CPoint to(from.x + sign * step.dx, from.y + sign * step.dy);
-            view.OnLButtonDown(MK_LBUTTON, from);
-            view.OnMouseMove(MK_LBUTTON, to);
-            view.OnLButtonUp(0, to);
+            Drag(view, from, to);
         }
     }
 }
@@ -246,9 +244,7 @@ TEST(OutputSvg, IsThePictureOfTheViewAfterTheStepsInVectorLines) {
     ViewFixture f;
     ASSERT_TRUE(f.doc.OpenDocumentFile(CString::FromUtf8(kExample)));
     f.Start();
-    f.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-    f.view.OnMouseMove(MK_LBUTTON, CPoint(130, 88));
-    f.view.OnLButtonUp(0, CPoint(130, 88));
+    Drag(f.view, CPoint(100, 100), CPoint(130, 88));
     f.view.OnMouseWheel(0, 3 * WHEEL_DELTA, CPoint());
     const std::string expected = OutputPath(".expected.svg");
     CSvgDC svg;

@@ -85,9 +85,7 @@ void ApplySteps(std::mt19937& random, COskeltView& view, PresetEditor& editor,
         case 1: {
             const CPoint to(centre.x + std::uniform_int_distribution<int>(-200, 200)(random),
                             centre.y + std::uniform_int_distribution<int>(-200, 200)(random));
-            view.OnLButtonDown(MK_LBUTTON, centre);
-            view.OnMouseMove(MK_LBUTTON, to);
-            view.OnLButtonUp(0, to);
+            Drag(view, centre, to);
             description += "turn " + std::to_string(to.x - centre.x) + "," +
                            std::to_string(to.y - centre.y) + "; ";
             break;
