@@ -140,9 +140,7 @@ TEST_F(ReloadTest, ADeletedFileIsSaidInTheStatusBarAndTheSceneStays) {
 // turned as the user turned it.
 TEST_F(ReloadTest, TheCameraStaysForTheSameSizesAndIsPlacedAgainOtherwise) {
     StartOn(Scene(0.01));
-    View().OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-    View().OnMouseMove(MK_LBUTTON, CPoint(140, 90));
-    View().OnLButtonUp(0, CPoint(140, 90));
+    Drag(View(), 40, -10);
     View().OnMouseWheel(0, 2 * WHEEL_DELTA, CPoint());
     const Camera moved = View().GetCamera();
 

@@ -36,13 +36,6 @@ bool IsIdentity(const Matrix4& m) {
     return true;
 }
 
-// A drag of the view through its handlers, as any mouse would give them.
-void Drag(COskeltView& view, int dx, int dy) {
-    view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-    view.OnMouseMove(MK_LBUTTON, CPoint(100 + dx, 100 + dy));
-    view.OnLButtonUp(0, CPoint(100 + dx, 100 + dy));
-}
-
 // ---------------------------------------------------------------- start-up
 
 TEST_F(ShellTest, StartsWithoutAFileOnAnEmptySceneInTheOneApplicationObject) {

@@ -42,6 +42,13 @@ inline std::string Abs(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
+// A drag of the view through its handlers, as any mouse would give them.
+inline void Drag(COskeltView& view, int dx, int dy) {
+    view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+    view.OnMouseMove(MK_LBUTTON, CPoint(100 + dx, 100 + dy));
+    view.OnLButtonUp(0, CPoint(100 + dx, 100 + dy));
+}
+
 class ShellTest : public testing::Test {
 protected:
     ShellTest() { ClearSettings(kSettingsOrganisation, kSettingsApplication); }
