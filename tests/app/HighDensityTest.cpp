@@ -109,7 +109,7 @@ protected:
         for (const std::string& arg : extra) {
             name += arg;
         }
-        const std::string out = OutputPath(name + ".png");
+        const std::string out = TestFilePath(name + ".png");
         std::vector<std::string> options = {"--scale", RatioText(ratio)};
         options.insert(options.end(), extra.begin(), extra.end());
         const ProgramRun run = RunOutput(out, options, scene);
@@ -141,7 +141,7 @@ protected:
     std::string Scene() {
         const std::string example = ReadFile(kExample);
         const std::string size = GetParam().size;
-        return WriteScene(std::string(example).replace(example.find("640 480"), 7, size));
+        return WriteTestFile(std::string(example).replace(example.find("640 480"), 7, size));
     }
 };
 
@@ -202,8 +202,8 @@ TEST_F(HighDensity, AMoveToAScreenOfAnotherRatioDrawsThePictureAgain) {
 // with the resolution that gives it the size of a plain screen's on paper.
 TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
     StartShowing(kExample);
-    const std::string png = OutputPath(RatioName(gRatio, "-export.png"));
-    const std::string svg = OutputPath(RatioName(gRatio, "-export.svg"));
+    const std::string png = TestFilePath(RatioName(gRatio, "-export.png"));
+    const std::string svg = TestFilePath(RatioName(gRatio, "-export.svg"));
     for (const std::string& path : {png, svg}) {
         CString reason;
         ASSERT_TRUE(PictureExport::Write(View(), CString::FromUtf8(path), reason))
@@ -222,7 +222,7 @@ TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
 TEST_F(HighDensity, APictureTooLargeForTheRatioIsDrawnAtOne) {
     const std::string example = ReadFile(kExample);
     const std::string scene =
-        WriteScene(std::string(example).replace(example.find("640 480"), 7, "16000 40"));
+        WriteTestFile(std::string(example).replace(example.find("640 480"), 7, "16000 40"));
     ASSERT_TRUE(Start({scene}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));

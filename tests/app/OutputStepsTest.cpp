@@ -66,7 +66,7 @@ QImage PictureOf(ViewFixture& f) {
 // The example as the view shows it after steps through its handlers.
 QImage Painted(const std::vector<Step>& steps, int sign) {
     ViewFixture f;
-    f.Load(ReadAll(kExample));
+    f.Load(ReadFile(kExample));
     f.Start();
     Apply(f.view, steps, sign);
     return PictureOf(f);
@@ -80,7 +80,7 @@ class OutputSteps : public testing::TestWithParam<StepsCase> {};
 
 TEST_P(OutputSteps, MoveTheCameraAsTheViewsHandlersDo) {
     const StepsCase& c = GetParam();
-    const std::string out = OutputPath(".png");
+    const std::string out = TestFilePath(".png");
     std::vector<std::string> options;
     for (const Step& step : c.steps) {
         options.push_back(step.option);
@@ -127,13 +127,13 @@ class OutputDrawing : public testing::TestWithParam<DrawingCase> {};
 
 TEST_P(OutputDrawing, GivesThePictureOfTheViewDrawnSo) {
     const DrawingCase& c = GetParam();
-    const std::string out = OutputPath(".png");
+    const std::string out = TestFilePath(".png");
     const ProgramRun run = RunOutput(out, c.args, kExample);
     ASSERT_EQ(run.status, 0) << run.err;
     const QImage written = ReadPicture(out);
 
     ViewFixture f;
-    f.Load(ReadAll(kExample));
+    f.Load(ReadFile(kExample));
     f.view.SetScale(c.scale);
     f.view.SetSmoothLines(c.smooth);
     f.Start();
@@ -178,7 +178,7 @@ void PrintTo(const KeysCase& c, std::ostream* os) {
 }
 
 QImage Written(const std::vector<std::string>& steps, const std::string& suffix) {
-    const std::string out = OutputPath(suffix);
+    const std::string out = TestFilePath(suffix);
     const ProgramRun run = RunOutput(out, steps, kExample);
     EXPECT_EQ(run.status, 0) << run.err;
     return ReadPicture(out);
@@ -190,7 +190,7 @@ TEST_P(KeySteps, GiveThePictureOfTheStepsTheyStandFor) {
     const KeysCase& c = GetParam();
     ViewFixture f;
     ASSERT_TRUE(f.view.Create(nullptr));
-    f.Load(ReadAll(kExample));
+    f.Load(ReadFile(kExample));
     f.Start();
     for (const KeyPress& press : c.keys) {
         QTest::keyClick(f.view.GetWidget(), press.key, press.modifiers);
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --output OUT.svg: the view's picture after the steps, drawn into an SVG
 // context in-process, byte for byte.
 TEST(OutputSvg, IsThePictureOfTheViewAfterTheStepsInVectorLines) {
-    const std::string out = OutputPath(".svg");
+    const std::string out = TestFilePath(".svg");
     const ProgramRun run =
         RunProgram({"--output", out, "--turn", "30,-12", "--wheel", "3", kExample});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -246,16 +246,16 @@ TEST(OutputSvg, IsThePictureOfTheViewAfterTheStepsInVectorLines) {
     f.Start();
     Drag(f.view, CPoint(100, 100), CPoint(130, 88));
     f.view.OnMouseWheel(0, 3 * WHEEL_DELTA, CPoint());
-    const std::string expected = OutputPath(".expected.svg");
+    const std::string expected = TestFilePath(".expected.svg");
     CSvgDC svg;
     CString reason;
     ASSERT_TRUE(
         svg.Create(CString::FromUtf8(expected), f.doc.GetPictureSize(), f.doc.GetTitle(), reason));
     f.view.DrawPictureInto(svg);
     ASSERT_TRUE(svg.Close(reason)) << reason.ToUtf8();
-    const std::string written = ReadAll(out);
+    const std::string written = ReadFile(out);
     EXPECT_NE(written.find("<title>three-spheres.txt</title>"), std::string::npos);
-    EXPECT_TRUE(written == ReadAll(expected)) << out << " differs from " << expected;
+    EXPECT_TRUE(written == ReadFile(expected)) << out << " differs from " << expected;
 }
 
 } // namespace
