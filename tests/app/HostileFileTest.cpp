@@ -52,10 +52,6 @@ std::string Example() {
     return ReadFile(OSKELT_EXAMPLES_DIR "/three-spheres.txt");
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // head, then count bytes of text repeated, then tail.
 void WriteRepeated(const std::string& path, const std::string& text, std::size_t count,
                    const std::string& tail = "", const std::string& head = "") {

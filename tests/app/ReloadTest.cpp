@@ -13,7 +13,6 @@
 #include <QSettings>
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -29,8 +28,7 @@ std::string Scene(double r, const char* third = "1 1 1 1 1 8 5 2") {
 }
 
 void WriteInPlace(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    WriteFile(path, bytes);
 }
 
 // As vim and most IDEs save: a new file renamed over the old one.

@@ -18,11 +18,16 @@ inline std::string TestFilePath(std::string_view suffix) {
     return std::string(OSKELT_TEST_OUTPUT_DIR) + "/" + name + std::string(suffix);
 }
 
+// Writes bytes to path, in place of what the file held.
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 // Writes bytes to a file of the test's output folder and returns its path.
 inline std::string WriteTestFile(std::string_view bytes, std::string_view suffix = ".txt") {
     const std::string path = TestFilePath(suffix);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    WriteFile(path, bytes);
     return path;
 }
 
