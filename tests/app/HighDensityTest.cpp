@@ -64,6 +64,12 @@ QString ScreenConfiguration() {
         .arg(screen("first", 0, gRatio), screen("second", 6000, OtherRatio()));
 }
 
+// A file of the example's scene in a picture of another size.
+std::string ExampleOfSize(const std::string& size) {
+    const std::string example = ReadFile(kExample);
+    return WriteTestFile(std::string(example).replace(example.find("640 480"), 7, size));
+}
+
 class HighDensity : public ShellTest {
 protected:
     QAbstractScrollArea& Area() { return *static_cast<QAbstractScrollArea*>(View().GetWidget()); }
@@ -138,11 +144,7 @@ void PrintTo(const SceneCase& c, std::ostream* os) {
 
 class HighDensityScene : public HighDensity, public testing::WithParamInterface<SceneCase> {
 protected:
-    std::string Scene() {
-        const std::string example = ReadFile(kExample);
-        const std::string size = GetParam().size;
-        return WriteTestFile(std::string(example).replace(example.find("640 480"), 7, size));
-    }
+    std::string Scene() { return ExampleOfSize(GetParam().size); }
 };
 
 // A window manager sizes the window after it has been shown, in steps of
@@ -220,10 +222,7 @@ TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
 // A picture as wide as a bitmap may be cannot be made at a ratio above 1: the
 // view draws it at 1, which Qt scales, rather than show nothing.
 TEST_F(HighDensity, APictureTooLargeForTheRatioIsDrawnAtOne) {
-    const std::string example = ReadFile(kExample);
-    const std::string scene =
-        WriteTestFile(std::string(example).replace(example.find("640 480"), 7, "16000 40"));
-    ASSERT_TRUE(Start({scene}));
+    ASSERT_TRUE(Start({ExampleOfSize("16000 40")}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
     EXPECT_TRUE(View().HasPicture());
