@@ -5,7 +5,6 @@
 
 #include "math/IdentityMatrix.h"
 #include "platform/window/VirtualKeys.h"
-#include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/view/StraightforwardRebuild.h"
 #include "tests/view/ViewTestSupport.h"

@@ -2,7 +2,6 @@
 // with intermediate shades only next to them, the frame as it was, and the
 // wireframes painted in their order on any number of threads.
 
-#include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/view/ViewTestSupport.h"
 
