@@ -4,11 +4,8 @@
 // the check that turns a broken invariant into a crash, and the bound on the
 // size of a scene that keeps every input fast.
 
-#include "math/Matrix4.h"
-#include "math/Vector3.h"
 #include "platform/core/CAppHost.h"
 
-#include <cmath>
 #include <cstdint>
 
 // The loader's own bound lets a scene cost seconds (that is what the hostile

@@ -17,8 +17,9 @@ int Wrapped(std::int64_t n) {
     return static_cast<int>(static_cast<std::uint32_t>(n));
 }
 
-// The angles of the points. GetPoint and the factor tables both use these, so
-// that a tabulated factor has the bits of the one GetPoint computes.
+// The angles of the points, their factors and the point made of them.
+// GetPoint, GetPoints and the factor tables all use these, so that a tabulated
+// factor has the bits of the one GetPoint computes.
 double MeridianLongitude(int i, int meridians) {
     return static_cast<double>(i) / static_cast<double>(meridians) * kPi * 2;
 }
@@ -132,11 +133,7 @@ Vector3 Quadric::GetPoint(int i, int j) const {
         theta = ParallelLongitude(r, c);
         phi = ParallelLatitude(std::int64_t{i} - m_meridianCount, m_parallelCount);
     }
-    const double a = SignedPow(std::cos(phi), m_latitudeExponent);
-    const double b = SignedPow(std::sin(phi), m_latitudeExponent);
-    const double c = SignedPow(std::cos(theta), m_longitudeExponent);
-    const double d = SignedPow(std::sin(theta), m_longitudeExponent);
-    return Vector3(a * c, a * d, b);
+    return PointOf(FactorsOf(phi, m_latitudeExponent), FactorsOf(theta, m_longitudeExponent));
 }
 
 void Quadric::GetPoints(int i, int first, int count, Vector3* points) const {

@@ -1,23 +1,9 @@
 #include "scene/SceneLineScanner.h"
 
-#include "platform/core/NumberReader.h"
-
 namespace {
 
 bool IsSpace(wchar_t ch) {
     return ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\v' || ch == L'\f' || ch == L'\r';
-}
-
-SceneLineScanner::Result Converted(NumberReader::Result r) {
-    switch (r) {
-    case NumberReader::matched:
-        return SceneLineScanner::matched;
-    case NumberReader::outOfRange:
-        return SceneLineScanner::outOfRange;
-    case NumberReader::mismatch:
-        break;
-    }
-    return SceneLineScanner::mismatch;
 }
 
 } // namespace
@@ -37,7 +23,7 @@ void SceneLineScanner::Take(std::size_t length) {
 SceneLineScanner::Result SceneLineScanner::ScanInt(int& value) {
     SkipSpace();
     std::size_t length = 0;
-    const Result result = Converted(NumberReader::ReadInt(m_line.substr(m_next), length, value));
+    const Result result = NumberReader::ReadInt(m_line.substr(m_next), length, value);
     Take(length);
     return result;
 }
@@ -45,7 +31,7 @@ SceneLineScanner::Result SceneLineScanner::ScanInt(int& value) {
 SceneLineScanner::Result SceneLineScanner::ScanReal(double& value) {
     SkipSpace();
     std::size_t length = 0;
-    const Result result = Converted(NumberReader::ReadReal(m_line.substr(m_next), length, value));
+    const Result result = NumberReader::ReadReal(m_line.substr(m_next), length, value);
     Take(length);
     return result;
 }

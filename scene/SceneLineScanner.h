@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/NumberReader.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,7 +21,8 @@
 // - The line ends at a null character.
 class SceneLineScanner {
 public:
-    enum Result { matched, mismatch, outOfRange };
+    using Result = NumberReader::Result;
+    using enum NumberReader::Result;
 
     explicit SceneLineScanner(const wchar_t* line) : m_line(line), m_next(0) {}
 

@@ -39,9 +39,6 @@ public:
     // the file throws a new CArchiveException "end of file before <expected>".
     CString ReadSceneLine(CArchive& ar, const CString& expected);
 
-    // The number of the physical line last read.
-    std::int64_t GetLineNumber() const { return m_lineNumber; }
-
     // Throws the CArchiveException of a fault found on a line:
     // "line <line>: <reason>".
     [[noreturn]] static void RefuseAt(std::int64_t line, const std::string& reason);

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -72,9 +71,12 @@ struct Snapshot {
     int threadCount = 0;
 };
 
-Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelScale& scale) {
+Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelScale& scale,
+                      bool smooth, int threadCount) {
     Snapshot s;
     s.scale = scale;
+    s.smooth = smooth;
+    s.threadCount = threadCount;
     s.size = scale.Size(doc.GetPictureSize());
     s.camera = camera;
     const Matrix4 cameraMatrix = camera.GetSceneMatrix();
@@ -310,11 +312,18 @@ WireframeRenderer& COskeltView::Renderer() {
     return *m_renderer;
 }
 
+COskeltView::Background& COskeltView::BackgroundThread() {
+    if (m_rebuild == nullptr) {
+        m_rebuild = std::make_unique<Background>(*this, Renderer());
+    }
+    return *m_rebuild;
+}
+
 void COskeltView::SetBackgroundRebuild(bool background) {
     if (!background) {
         StopBackgroundRebuild();
         // A picture of a new scale that the background had not finished.
-        if (m_initialized && !(m_pictureScale == m_pixelScale)) {
+        if (m_initialized && !(PictureScale() == m_pixelScale)) {
             RenewPicture();
             InvalidatePicture();
         }
@@ -384,7 +393,7 @@ void COskeltView::RenewPicture() {
     ReleaseDC(windowDC);
     m_pictureDrawn = false;
     SetGeometry(scale);
-    SetPictureScale(scale);
+    SetContentScale(scale.GetRatio());
 }
 
 void COskeltView::SetGeometry(const PixelScale& scale) {
@@ -392,11 +401,6 @@ void COskeltView::SetGeometry(const PixelScale& scale) {
     m_pixelScale = scale;
     m_camera.SetViewport(ComputeViewport());
     m_camera.SetupProjection();
-}
-
-void COskeltView::SetPictureScale(const PixelScale& scale) {
-    m_pictureScale = scale;
-    SetContentScale(scale.GetRatio());
 }
 
 void COskeltView::OnDevicePixelRatioChanged() {
@@ -412,10 +416,7 @@ void COskeltView::OnDevicePixelRatioChanged() {
     } else {
         // The background draws into a picture of the new scale while the
         // old one is shown; the two change places when it is done.
-        if (m_rebuild == nullptr) {
-            m_rebuild = std::make_unique<Background>(*this, Renderer());
-        }
-        Background& b = *m_rebuild;
+        Background& b = BackgroundThread();
         b.dc.DeleteDC();
         b.dc.CreateCompatibleDC(nullptr);
         const PixelScale scale = MakePicture(b.picture, b.dc);
@@ -500,10 +501,10 @@ void COskeltView::UpdatePicture() {
     }
     StopBackgroundRebuild();
     // A picture of a new scale that the background had not finished.
-    if (!(m_pictureScale == m_pixelScale)) {
+    if (!(PictureScale() == m_pixelScale)) {
         RenewPicture();
     }
-    RebuildPicture(*doc);
+    RebuildPicture(m_pictureDC, *doc);
     m_pictureValid = true;
     m_pictureDrawn = true;
 }
@@ -519,10 +520,7 @@ void COskeltView::DrawPictureInto(CDC& dc) {
         // The stopped rebuild starts again at the next paint.
         Invalidate(FALSE);
     }
-    Snapshot s = TakeSnapshot(*doc, m_camera, m_pixelScale);
-    s.smooth = m_smoothLines;
-    s.threadCount = m_threadCount;
-    DrawPicture(dc, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
+    RebuildPicture(dc, *doc);
 }
 
 void COskeltView::OnDocumentChanging() {
@@ -549,15 +547,9 @@ void COskeltView::OnDraw(CDC* dc) {
             if (PointCount(*doc) > kBusyPointCount) {
                 busy.emplace();
             }
-            RebuildPicture(*doc);
-            m_pictureValid = true;
+            UpdatePicture();
         }
-        const CSize size = m_picture.GetSize();
-        dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
-        return;
-    }
-
-    if (!m_pictureValid && !m_documentChanging) {
+    } else if (!m_pictureValid && !m_documentChanging) {
         CollectBackgroundRebuild(false);
         if (!m_pictureValid && m_requestedState != m_state) {
             StartBackgroundRebuild(*doc);
@@ -590,32 +582,27 @@ bool COskeltView::IsRebuilding() const {
     return m_background && m_requestedState == m_state && !m_pictureValid;
 }
 
-void COskeltView::RebuildPicture(COskeltDoc& doc) {
-    Snapshot s = TakeSnapshot(doc, m_camera, m_pixelScale);
-    s.smooth = m_smoothLines;
-    s.threadCount = m_threadCount;
-    DrawPicture(m_pictureDC, s, GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
+void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc) {
+    DrawPicture(dc, TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount),
+                GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
 }
 
 void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
-    if (m_rebuild == nullptr) {
-        m_rebuild = std::make_unique<Background>(*this, Renderer());
-    }
+    Background& b = BackgroundThread();
     Background::Job job;
-    static_cast<Snapshot&>(job) = TakeSnapshot(doc, m_camera, m_pixelScale);
-    job.smooth = m_smoothLines;
+    static_cast<Snapshot&>(job) =
+        TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount);
     job.state = m_state;
-    job.threadCount = m_threadCount;
     // The palette is the application thread's to read.
     job.background = GetSysColor(COLOR_WINDOW);
     {
-        std::lock_guard lock(m_rebuild->mutex);
-        m_rebuild->request = std::move(job);
-        if (m_rebuild->state == Background::State::running) {
-            m_rebuild->cancel = true;
+        std::lock_guard lock(b.mutex);
+        b.request = std::move(job);
+        if (b.state == Background::State::running) {
+            b.cancel = true;
         }
     }
-    m_rebuild->changed.notify_all();
+    b.changed.notify_all();
     m_requestedState = m_state;
 }
 
@@ -628,7 +615,7 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
         std::lock_guard lock(m_rebuild->mutex);
         Background& b = *m_rebuild;
         if (b.state == Background::State::finished && !newScale &&
-            !(b.doneScale == m_pictureScale)) {
+            !(b.doneScale == PictureScale())) {
             // A paint has made its picture for the scale shown: the picture
             // of another is taken outside it, when its message comes.
             return false;
@@ -641,9 +628,7 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
                 m_picture.Swap(b.picture);
                 m_pictureDC.SelectObject(&m_picture);
                 b.dc.SelectObject(&b.picture);
-                if (!(b.doneScale == m_pictureScale)) {
-                    SetPictureScale(b.doneScale);
-                }
+                SetContentScale(b.doneScale.GetRatio());
             }
             m_pictureDrawn = true;
             if (b.doneState == m_state) {

@@ -175,6 +175,8 @@ private:
     struct Background;
 
     WireframeRenderer& Renderer();
+    // m_rebuild, made when first needed.
+    Background& BackgroundThread();
     // The ratio asked for: the given one, or the screen's within the bounds.
     double AskedRatio() const;
     // A new, undrawn picture of the document's size at the asked ratio into
@@ -187,8 +189,12 @@ private:
     // The camera's viewport and projection for scale; the camera's place
     // and the clipping distances stay.
     void SetGeometry(const PixelScale& scale);
-    void SetPictureScale(const PixelScale& scale);
-    void RebuildPicture(COskeltDoc& doc);
+    // The scale of what m_picture holds, the content scale it is shown at:
+    // behind m_pixelScale while the background draws the first picture of a
+    // new one.
+    PixelScale PictureScale() const { return PixelScale(GetContentScale()); }
+    // The picture of the camera's state into dc, on this thread.
+    void RebuildPicture(CDC& dc, const COskeltDoc& doc);
     void StartBackgroundRebuild(COskeltDoc& doc);
     // Takes a finished background rebuild into the picture; true when it did.
     // Within a paint (newScale false) one of a scale other than the picture
@@ -201,9 +207,6 @@ private:
     // The asked ratio the geometry was last set for, and the scale it got.
     double m_askedRatio = 1;
     PixelScale m_pixelScale;
-    // The scale of what m_picture holds: behind m_pixelScale while the
-    // background draws the first picture of a new one.
-    PixelScale m_pictureScale;
     bool m_smoothLines = false;
     bool m_initialized = false;
     // The picture and scene sizes the camera was last placed for.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 SegmentProjector::SegmentProjector(const Camera& camera, const Matrix4& m) {
     for (int r = 0; r < 4; ++r) {

@@ -1,5 +1,7 @@
 #include "platform/core/CAtomicFile.h"
 
+#include "platform/core/CFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -8,24 +10,9 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
-
-CString ErrorText(int error) {
-    return CString::FromUtf8(std::error_code(error, std::generic_category()).message());
-}
-
-CString KindRefusal(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return {};
-    }
-    if (S_ISDIR(mode)) {
-        return L"it is a directory";
-    }
-    return L"it is not a regular file";
-}
 
 // Where a write to a name lands, and what is there now.
 struct Target {
@@ -69,7 +56,7 @@ Target Resolve(const std::string& name) {
             return t;
         }
     }
-    t.refusal = KindRefusal(st.st_mode);
+    t.refusal = CFile::KindRefusal(st.st_mode);
     t.exists = true;
     t.st = st;
     return t;
@@ -107,7 +94,7 @@ bool CAtomicFile::Open(const CString& path, CString& reason) {
     m_error.Empty();
     const Target target = Resolve(path.ToFileName());
     if (!target.refusal.IsEmpty() || target.error != 0) {
-        reason = target.error != 0 ? ErrorText(target.error) : target.refusal;
+        reason = target.error != 0 ? CFile::ErrorText(target.error) : target.refusal;
         return false;
     }
 
@@ -130,7 +117,7 @@ bool CAtomicFile::Open(const CString& path, CString& reason) {
         }
     }
     if (fd < 0) {
-        reason = ErrorText(errno);
+        reason = CFile::ErrorText(errno);
         return false;
     }
     if (target.exists) {
@@ -142,7 +129,7 @@ bool CAtomicFile::Open(const CString& path, CString& reason) {
             }
         }
         if (::fchmod(fd, target.st.st_mode & 0777) != 0) {
-            reason = ErrorText(errno);
+            reason = CFile::ErrorText(errno);
             ::close(fd);
             ::unlink(temporary.c_str());
             return false;
@@ -200,7 +187,7 @@ bool CAtomicFile::Commit() {
         // written; a device put there stays.
         struct stat st {};
         if (::lstat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            Fail(KindRefusal(st.st_mode));
+            Fail(CFile::KindRefusal(st.st_mode));
         }
     }
     if (m_error.IsEmpty() && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
@@ -235,7 +222,7 @@ void CAtomicFile::Abort() {
 }
 
 bool CAtomicFile::Fail(int error) {
-    return Fail(ErrorText(error));
+    return Fail(CFile::ErrorText(error));
 }
 
 bool CAtomicFile::Fail(const CString& reason) {

@@ -9,25 +9,6 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace {
-
-CString ErrorText(int error) {
-    return CString::FromUtf8(std::error_code(error, std::generic_category()).message());
-}
-
-// Empty when mode is a regular file, else why it is refused.
-CString RefusalOf(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return {};
-    }
-    if (S_ISDIR(mode)) {
-        return L"it is a directory";
-    }
-    return L"it is not a regular file";
-}
-
-} // namespace
-
 CFile::~CFile() {
     Close();
 }
@@ -45,7 +26,7 @@ bool CFile::Open(const CString& path, CString& reason) {
         reason = ErrorText(errno);
         return false;
     }
-    if (CString refusal = RefusalOf(st.st_mode); !refusal.IsEmpty()) {
+    if (CString refusal = KindRefusal(st.st_mode); !refusal.IsEmpty()) {
         reason = refusal;
         return false;
     }
@@ -63,7 +44,7 @@ bool CFile::Open(const CString& path, CString& reason) {
         ::close(fd);
         return false;
     }
-    if (CString refusal = RefusalOf(st.st_mode); !refusal.IsEmpty()) {
+    if (CString refusal = KindRefusal(st.st_mode); !refusal.IsEmpty()) {
         reason = refusal;
         ::close(fd);
         return false;
@@ -78,6 +59,20 @@ bool CFile::IsSameFile(const CString& a, const CString& b) {
     struct stat sb {};
     return ::stat(a.ToFileName().c_str(), &sa) == 0 && ::stat(b.ToFileName().c_str(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+CString CFile::ErrorText(int error) {
+    return CString::FromUtf8(std::error_code(error, std::generic_category()).message());
+}
+
+CString CFile::KindRefusal(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return {};
+    }
+    if (S_ISDIR(mode)) {
+        return L"it is a directory";
+    }
+    return L"it is not a regular file";
 }
 
 void CFile::Close() {

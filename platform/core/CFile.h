@@ -4,6 +4,7 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
+#include <sys/types.h>
 
 // A file opened for reading, and nothing else. Open refuses whatever is not a
 // regular file (a directory, a FIFO, a device) before reading a byte, and it
@@ -36,6 +37,12 @@ public:
     // True when both names lead, links followed, to one existing file: the
     // same device and inode, as hard links and other paths to it give.
     static bool IsSameFile(const CString& a, const CString& b);
+
+    // An errno value in words ("No such file or directory").
+    static CString ErrorText(int error);
+    // Empty when a file of mode (a stat's st_mode) is a regular file, else why
+    // it is refused ("it is a directory", "it is not a regular file").
+    static CString KindRefusal(mode_t mode);
 
 protected:
     // The exception that Read throws for a failure at the current position.

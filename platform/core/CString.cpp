@@ -81,7 +81,7 @@ CString CString::FromUtf8(std::string_view utf8) {
         }
         const bool overlong =
             (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-        if (!ok || overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if (!ok || overlong || !IsCharacter(cp)) {
             out.push_back(KeptByte(b0));
             ++i;
             continue;

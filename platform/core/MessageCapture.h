@@ -19,9 +19,6 @@ public:
 
     bool IsEmpty() const { return m_count == 0; }
     int GetCount() const { return m_count; }
-    // The first message taken, and its detail.
-    const CString& GetText() const { return m_text; }
-    const CString& GetDetail() const { return m_detail; }
     // The first message on one line: "text: detail", or the text alone.
     CString GetLine() const;
 
@@ -33,6 +30,7 @@ private:
     CAppHost* m_host;
     MessageCapture* m_outer;
     int m_count = 0;
+    // The first message taken, and its detail.
     CString m_text;
     CString m_detail;
 };

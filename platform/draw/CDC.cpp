@@ -7,9 +7,6 @@
 #include "platform/draw/RasterSurface.h"
 #include "platform/draw/SmoothLines.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 #include <algorithm>
 #include <utility>
 
@@ -19,10 +16,8 @@ using i64 = std::int64_t;
 
 QRgb BrushColor(const CGdiObject::Handle& brush) {
     if (brush.sysColor == COLOR_WINDOW) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-            return qRgb(255, 255, 255);
-        }
-        return QGuiApplication::palette().color(QPalette::Base).rgb();
+        const COLORREF color = GetSysColor(COLOR_WINDOW);
+        return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     }
     return brush.color;
 }

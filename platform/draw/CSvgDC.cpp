@@ -1,6 +1,7 @@
 #include "platform/draw/CSvgDC.h"
 
 #include "platform/draw/AtomicFileDevice.h"
+#include "platform/draw/PictureFile.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,19 +39,7 @@ CSvgDC::~CSvgDC() {
 }
 
 bool CSvgDC::IsSvgName(const CString& path) {
-    const std::string name = path.ToFileName();
-    const std::size_t slash = name.rfind('/');
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return false;
-    }
-    std::string extension = name.substr(dot + 1);
-    for (char& ch : extension) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
-    return extension == "svg";
+    return PictureFile::ExtensionOf(path) == "svg";
 }
 
 bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CString& reason) {
@@ -99,13 +88,9 @@ bool CSvgDC::Close(CString& reason) {
         reason = L"no picture was begun";
         return false;
     }
-    // The generator writes the whole text when its painter ends.
+    // The generator writes the whole text when its painter ends; a write that
+    // failed on the way makes Commit fail with its reason.
     End();
-    if (!m_file.GetError().IsEmpty()) {
-        reason = m_file.GetError();
-        m_file.Abort();
-        return false;
-    }
     if (!m_file.Commit()) {
         reason = m_file.GetError();
         return false;
@@ -142,10 +127,7 @@ void CSvgDC::VectorOutline(i64 left, i64 top, i64 right, i64 bottom, QRgb color,
         m_painter->setPen(pen);
         m_painter->setBrush(Qt::NoBrush);
         if (r == left || b == top) {
-            m_painter->fillRect(QRectF(static_cast<double>(left), static_cast<double>(top),
-                                       static_cast<double>(right - left),
-                                       static_cast<double>(bottom - top)),
-                                QColor::fromRgb(color));
+            VectorFill(left, top, right, bottom, color);
             return;
         }
         m_painter->drawRect(QRectF(Place(left, 1), Place(top, 1), static_cast<double>(r - left),

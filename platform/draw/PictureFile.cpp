@@ -26,12 +26,12 @@ const char* WriterName(PictureFile::Format format) {
 
 } // namespace
 
-std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path) {
+std::string PictureFile::ExtensionOf(const CString& path) {
     const std::string name = path.ToFileName();
     const std::size_t slash = name.rfind('/');
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return std::nullopt;
+        return {};
     }
     std::string extension = name.substr(dot + 1);
     for (char& ch : extension) {
@@ -39,6 +39,11 @@ std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path
             ch = static_cast<char>(ch - 'A' + 'a');
         }
     }
+    return extension;
+}
+
+std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path) {
+    const std::string extension = ExtensionOf(path);
     if (extension == "png") {
         return Format::png;
     }
@@ -65,10 +70,10 @@ bool PictureFile::Save(const QImage& picture, const CString& path, Format format
     }
     AtomicFileDevice device(file);
     QImageWriter writer(&device, WriterName(format));
-    const bool encoded = writer.write(picture);
-    if (!file.GetError().IsEmpty() || !encoded) {
-        reason = !file.GetError().IsEmpty() ? file.GetError()
-                                            : CString(writer.errorString().toStdWString());
+    // A write that failed makes Commit fail with its reason, whatever the
+    // writer reports.
+    if (!writer.write(picture) && file.GetError().IsEmpty()) {
+        reason = CString(writer.errorString().toStdWString());
         file.Abort();
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/core/CString.h"
 
 #include <optional>
+#include <string>
 
 class QImage;
 
@@ -17,6 +18,9 @@ public:
     // .png, .bmp, .ppm (binary), .jpg or .jpeg; none for another extension or
     // none at all. Only the name is read, as bytes, not the file.
     static std::optional<Format> FormatOfName(const CString& path);
+    // The extension of path's file name, without the dot, its ASCII letters
+    // in lower case; empty when the name has none. Only the name is read.
+    static std::string ExtensionOf(const CString& path);
     // The extensions FormatOfName knows, for messages: ".png, .bmp, .ppm, .jpg or .jpeg".
     static const char* KnownExtensions();
 

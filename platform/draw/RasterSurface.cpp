@@ -70,28 +70,24 @@ void RasterSurface::FillRect(i64 left, i64 top, i64 right, i64 bottom, QRgb colo
 }
 
 void RasterSurface::Line(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
-    const i64 dx = x1 - x0;
-    const i64 dy = y1 - y0;
-    if (dx == 0 && dy == 0) {
-        return;
-    }
-    if (Abs(dx) >= Abs(dy)) {
-        Walk<false, false>(x0, y0, dx, dy, color);
-    } else {
-        Walk<true, false>(y0, x0, dy, dx, color);
-    }
+    OnePixelLine<false>(x0, y0, x1, y1, color);
 }
 
 void RasterSurface::SmoothLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
+    OnePixelLine<true>(x0, y0, x1, y1, color);
+}
+
+template <bool Smooth>
+void RasterSurface::OnePixelLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
     const i64 dx = x1 - x0;
     const i64 dy = y1 - y0;
     if (dx == 0 && dy == 0) {
         return;
     }
     if (Abs(dx) >= Abs(dy)) {
-        Walk<false, true>(x0, y0, dx, dy, color);
+        Walk<false, Smooth>(x0, y0, dx, dy, color);
     } else {
-        Walk<true, true>(y0, x0, dy, dx, color);
+        Walk<true, Smooth>(y0, x0, dy, dx, color);
     }
 }
 
@@ -168,28 +164,23 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
     // members again.
     uchar* const bits = m_bits;
     const qsizetype stride = m_stride;
-    const auto plot = [bits, stride, color](i64 a, i64 b) {
+    const auto pixel = [bits, stride](i64 a, i64 b) -> QRgb& {
         const i64 x = Steep ? b : a;
         const i64 y = Steep ? a : b;
-        reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x] = color;
+        return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x];
     };
     // Smooth: the exact minor coordinate is b + (e - d) / 2d; the neighbour
     // on its side gets |e - d| / 2d of the colour, in 256ths, the pixel the rest.
-    const auto shade = [bits, stride, color, extentB, d, twoD](i64 a, i64 b, i64 e, bool shown) {
+    const auto shade = [&pixel, color, extentB, d, twoD](i64 a, i64 b, i64 e, bool shown) {
         const i64 off = e - d;
         const int weight = static_cast<int>((Abs(off) * 256 + d) / twoD);
-        const auto at = [&](i64 minor) -> QRgb& {
-            const i64 x = Steep ? minor : a;
-            const i64 y = Steep ? a : minor;
-            return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x];
-        };
         if (shown) {
-            QRgb& p = at(b);
+            QRgb& p = pixel(a, b);
             p = Mix(p, color, 256 - weight);
         }
         const i64 n = off > 0 ? b + 1 : b - 1;
         if (weight > 0 && n >= 0 && n < extentB) {
-            QRgb& p = at(n);
+            QRgb& p = pixel(a, n);
             p = Mix(p, color, weight);
         }
     };
@@ -199,7 +190,7 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
         if constexpr (Smooth) {
             shade(a, b, e, shown);
         } else if (shown) {
-            plot(a, b);
+            pixel(a, b) = color;
         }
         a += step;
         e += twoDb;

@@ -73,6 +73,9 @@ private:
         return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
     }
     void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb color);
+    template <bool Smooth>
+    void OnePixelLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                      QRgb color);
     template <bool Steep, bool Smooth>
     void Walk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db, QRgb color);
     // Hands span the columns of each row whose centres lie within r of the

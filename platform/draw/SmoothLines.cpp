@@ -1,20 +1,15 @@
 #include "platform/draw/SmoothLines.h"
 
-#include "platform/draw/RasterSurface.h"
-
-#include <QImage>
-
 #include <optional>
 
 SmoothLines::SmoothLines(QImage& image, int width, QRgb color)
-    : m_image(image), m_width(width), m_color(color) {}
+    : m_surface(image), m_width(width), m_color(color) {}
 
 void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy) {
-    RasterSurface surface(m_image);
     if (m_width <= 1) {
         for (DWORD n = 1; n < count; ++n) {
-            surface.SmoothLine(ox + points[n - 1].x, oy + points[n - 1].y, ox + points[n].x,
-                               oy + points[n].y, m_color);
+            m_surface.SmoothLine(ox + points[n - 1].x, oy + points[n - 1].y, ox + points[n].x,
+                                 oy + points[n].y, m_color);
         }
         return;
     }
@@ -30,12 +25,13 @@ void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, s
             continue;
         }
         if (current) {
-            surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, &next);
+            m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr,
+                                     &next);
         }
         before = current;
         current = next;
     }
     if (current) {
-        surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, nullptr);
+        m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, nullptr);
     }
 }

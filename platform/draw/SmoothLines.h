@@ -2,12 +2,11 @@
 
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CPoint.h"
+#include "platform/draw/RasterSurface.h"
 
 #include <QRgb>
 
 #include <cstdint>
-
-class QImage;
 
 // Antialiased polylines with one pen on a Format_RGB32 image, as the drawing
 // contexts draw them when their lines are smooth. The lines are those the
@@ -29,7 +28,7 @@ public:
     void Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy);
 
 private:
-    QImage& m_image;
+    RasterSurface m_surface;
     int m_width;
     QRgb m_color;
 };
