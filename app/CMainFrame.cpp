@@ -39,7 +39,7 @@ const UINT kIndicators[] = {
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
-    if (auto* view = dynamic_cast<COskeltView*>(GetActiveView())) {
+    if (COskeltView* view = GetSceneView()) {
         view->SetParametersEditor(nullptr);
     }
 }
@@ -70,10 +70,8 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
         view->SetSmoothLines(app != nullptr &&
                              app->GetProfileInt(kSettingsSection, kSmoothLinesEntry, 0) != 0);
     }
-    if (app != nullptr) {
-        m_reloadOnChange = app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0;
-    }
-    m_fileWatcher.SetActive(m_reloadOnChange);
+    m_fileWatcher.SetActive(app == nullptr ||
+                            app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0);
     m_fileWatcher.SetHandler([this] { OnFileChanged(); });
     return 0;
 }
@@ -90,7 +88,7 @@ void CMainFrame::OnDocumentReloaded(CDocument* pDoc) {
 }
 
 void CMainFrame::ShowPictureStatus() {
-    const auto* view = dynamic_cast<const COskeltView*>(GetActiveView());
+    const COskeltView* view = GetSceneView();
     const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
     if (doc != nullptr && !view->HasPicture()) {
         const CSize size = doc->GetPictureSize();
@@ -123,15 +121,15 @@ void CMainFrame::OnFileChanged() {
 }
 
 void CMainFrame::OnViewReloadOnChange() {
-    m_reloadOnChange = !m_reloadOnChange;
+    const bool reloadOnChange = !m_fileWatcher.IsActive();
     if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSettingsSection, kReloadOnChangeEntry, m_reloadOnChange ? 1 : 0);
+        app->WriteProfileInt(kSettingsSection, kReloadOnChangeEntry, reloadOnChange ? 1 : 0);
     }
-    m_fileWatcher.SetActive(m_reloadOnChange);
+    m_fileWatcher.SetActive(reloadOnChange);
 }
 
 void CMainFrame::OnUpdateViewReloadOnChange(CCmdUI* pCmdUI) {
-    pCmdUI->SetCheck(m_reloadOnChange ? 1 : 0);
+    pCmdUI->SetCheck(m_fileWatcher.IsActive() ? 1 : 0);
 }
 
 COskeltView* CMainFrame::GetSceneView() const {
@@ -156,7 +154,7 @@ void CMainFrame::OnUpdateViewSmoothLines(CCmdUI* pCmdUI) {
 }
 
 void CMainFrame::OnFileExportPicture() {
-    auto* view = dynamic_cast<COskeltView*>(GetActiveView());
+    COskeltView* view = GetSceneView();
     if (view == nullptr || view->GetDocument() == nullptr) {
         return;
     }

@@ -42,7 +42,8 @@ public:
 
     CToolBar& GetToolBar() { return m_toolBar; }
     CStatusBar& GetStatusBar() { return m_statusBar; }
-    bool IsReloadOnChange() const { return m_reloadOnChange; }
+    // Reload on Change is on exactly while the file watcher is active.
+    bool IsReloadOnChange() const { return m_fileWatcher.IsActive(); }
     const FileWatcher& GetFileWatcher() const { return m_fileWatcher; }
 
     void OnViewReloadOnChange();
@@ -68,6 +69,5 @@ private:
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
     ParametersDialogEditor m_parametersEditor;
-    bool m_reloadOnChange = true;
     FileWatcher m_fileWatcher;
 };

@@ -1,10 +1,10 @@
 #include "app/COskeltApp.h"
 
 #include "app/CAboutDlg.h"
-#include "app/CKeysDlg.h"
 #include "app/CMainFrame.h"
 #include "app/OskeltResources.h"
 #include "app/Resource.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CSingleDocTemplate.h"
 #include "platform/window/WindowStyles.h"
@@ -59,7 +59,8 @@ BOOL COskeltApp::InitInstance() {
 }
 
 void COskeltApp::OnHelpKeys() {
-    CKeysDlg keysDlg;
+    // Only text and OK: the template needs no class of its own.
+    CDialog keysDlg(IDD_KEYS);
     keysDlg.DoModal();
 }
 

@@ -70,8 +70,25 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
     }
 }
 
-bool IsStep(std::string_view arg) {
-    return arg == "--turn" || arg == "--wheel" || arg == "--params" || arg == "--initialize";
+// Every option but --help, --version and "--", and whether the argument after
+// it is its value.
+struct Option {
+    std::string_view name;
+    bool takesValue;
+};
+constexpr Option kOptions[] = {
+    {"--info", false},   {"--output", true}, {"--scale", true},
+    {"--smooth", false}, {"--repeat", true}, {"--turn", true},
+    {"--wheel", true},   {"--params", true}, {"--initialize", false},
+};
+
+const Option* FindOption(std::string_view arg) {
+    for (const Option& option : kOptions) {
+        if (option.name == arg) {
+            return &option;
+        }
+    }
+    return nullptr;
 }
 
 // The step of option arg with its value, or a reason in error.
@@ -168,29 +185,34 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             m_mode = Mode::version;
             return true;
         }
-        const bool takesValue = arg == "--output" || arg == "--repeat" || arg == "--scale" ||
-                                (IsStep(arg) && arg != "--initialize");
-        if (!takesValue && arg != "--info" && arg != "--initialize" && arg != "--smooth") {
+        const Option* option = FindOption(arg);
+        if (option == nullptr) {
             error = "unknown option " + Shown(arg);
             return false;
         }
         std::string value;
-        if (takesValue) {
+        if (option->takesValue) {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return false;
             }
             value = args[++i];
         }
-        if (arg == "--info") {
-            if (info) {
-                error = "--info is given twice";
+        // Marks an option that may be given once as given.
+        const auto once = [&](bool& given) {
+            if (given) {
+                error = arg + " is given twice";
                 return false;
             }
-            info = true;
+            given = true;
+            return true;
+        };
+        if (arg == "--info") {
+            if (!once(info)) {
+                return false;
+            }
         } else if (arg == "--output") {
-            if (output) {
-                error = "--output is given twice";
+            if (!once(output)) {
                 return false;
             }
             if (value.empty()) {
@@ -200,11 +222,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!m_output.Parse(value, error)) {
                 return false;
             }
-            output = true;
             m_outputPath = value;
         } else if (arg == "--scale") {
-            if (scale) {
-                error = "--scale is given twice";
+            if (!once(scale)) {
                 return false;
             }
             const std::optional<double> ratio = ParseReal(value);
@@ -213,14 +233,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                         "\"";
                 return false;
             }
-            scale = true;
             m_scale = *ratio;
         } else if (arg == "--smooth") {
-            if (m_smooth) {
-                error = "--smooth is given twice";
+            if (!once(m_smooth)) {
                 return false;
             }
-            m_smooth = true;
         } else if (arg == "--repeat") {
             if (!repeatMayFollow) {
                 error = "--repeat must follow a camera step (--turn, --wheel, --params or "

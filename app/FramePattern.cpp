@@ -46,49 +46,46 @@ bool FramePattern::Parse(const std::string& text, std::string& error) {
     *this = FramePattern();
     // A name without a frame number is used as it stands, every % of it
     // included, as names always were.
+    const std::string where = "--output \"" + Shown(text) + "\": ";
     if (!HoldsConversion(text)) {
         m_prefix = text;
-        m_format =
-            PictureFile::FormatOfName(CString::FromUtf8(text)).value_or(PictureFile::Format::png);
-        m_svg = CSvgDC::IsSvgName(CString::FromUtf8(text));
-        return true;
+    } else {
+        std::string* part = &m_prefix;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '%') {
+                part->push_back(text[i]);
+                continue;
+            }
+            if (i + 1 < text.size() && text[i + 1] == '%') {
+                part->push_back('%');
+                ++i;
+                continue;
+            }
+            // end: the d of %d or %0Nd.
+            int width = 0;
+            std::size_t end = i + 1;
+            if (end + 2 < text.size() && text[end] == '0' && text[end + 1] >= '1' &&
+                text[end + 1] <= '9' && text[end + 2] == 'd') {
+                width = text[end + 1] - '0';
+                end += 2;
+            } else if (end >= text.size() || text[end] != 'd') {
+                error = where + "a % begins %d or %0Nd (the frame number, N from 1 to 9) or %% "
+                                "(one %)";
+                return false;
+            }
+            if (m_sequence) {
+                error = where + "more than one frame number (%d or %0Nd)";
+                return false;
+            }
+            m_sequence = true;
+            m_width = width;
+            part = &m_suffix;
+            i = end;
+        }
     }
-    const std::string where = "--output \"" + Shown(text) + "\": ";
-    std::string* part = &m_prefix;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            part->push_back(text[i]);
-            continue;
-        }
-        if (i + 1 < text.size() && text[i + 1] == '%') {
-            part->push_back('%');
-            ++i;
-            continue;
-        }
-        // end: the d of %d or %0Nd.
-        int width = 0;
-        std::size_t end = i + 1;
-        if (end + 2 < text.size() && text[end] == '0' && text[end + 1] >= '1' &&
-            text[end + 1] <= '9' && text[end + 2] == 'd') {
-            width = text[end + 1] - '0';
-            end += 2;
-        } else if (end >= text.size() || text[end] != 'd') {
-            error = where + "a % begins %d or %0Nd (the frame number, N from 1 to 9) or %% "
-                            "(one %)";
-            return false;
-        }
-        if (m_sequence) {
-            error = where + "more than one frame number (%d or %0Nd)";
-            return false;
-        }
-        m_sequence = true;
-        m_width = width;
-        part = &m_suffix;
-        i = end;
-    }
-    const std::optional<PictureFile::Format> format =
-        PictureFile::FormatOfName(CString::FromUtf8(NameOf(0)));
-    m_svg = CSvgDC::IsSvgName(CString::FromUtf8(NameOf(0)));
+    const CString first = CString::FromUtf8(NameOf(0));
+    const std::optional<PictureFile::Format> format = PictureFile::FormatOfName(first);
+    m_svg = CSvgDC::IsSvgName(first);
     if (m_sequence && !format && !m_svg) {
         error = where + "the frames' names must end in " + PictureExport::KnownExtensions();
         return false;

@@ -6,13 +6,12 @@
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
-#include "platform/draw/CPaintDC.h"
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/ParametersEditor.h"
 
-#include <QImage>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdint>
@@ -61,16 +60,6 @@ CString RefusalOf(const CString& output, const CString& scene) {
         return L"it is the scene file";
     }
     return {};
-}
-
-// Paints the view once, which rebuilds its picture when a step changed it.
-void Draw(COskeltView& view) {
-    // What is written is the off-screen picture, not the paint's copy of it:
-    // a one-pixel target (the copy is clipped to it) keeps a picture of 64 Mi
-    // pixels from being held twice.
-    QImage window(1, 1, QImage::Format_RGB32);
-    CPaintDC dc(window);
-    view.OnDraw(&dc);
 }
 
 } // namespace
@@ -166,7 +155,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
             // Drawn as vector lines straight from the camera: no raster picture.
             written = PictureExport::Write(*view, name, reason);
         } else {
-            Draw(*view);
+            view->UpdatePicture();
             written =
                 PictureFile::Save(view->GetPicture().GetImage(), name, output.GetFormat(), reason);
         }

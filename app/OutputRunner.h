@@ -12,12 +12,13 @@ class FramePattern;
 
 // oskelt --output OUT [STEP...] SCENE: opens the scene as File > Open does,
 // gives the view its initial update, applies the camera steps through the
-// view's own handlers, paints and writes the off-screen picture, exactly its
-// width x height pixels, in the format of OUT (FramePattern). When OUT holds
-// a frame number, frame 0 is the picture before the first step and frame k
-// the one after the k-th (a step of times n counts n times); otherwise only
-// the last picture is written. The pictures are those of a window on a screen
-// of the given device pixel ratio, with or without smooth lines.
+// view's own handlers, brings the off-screen picture up to date as a paint
+// would and writes it, exactly its width x height pixels, in the format of OUT
+// (FramePattern). When OUT holds a frame number, frame 0 is the picture before
+// the first step and frame k the one after the k-th (a step of times n counts
+// n times); otherwise only the last picture is written. The pictures are those
+// of a window on a screen of the given device pixel ratio, with or without
+// smooth lines.
 //
 // No GUI application is made: the view has no widget (CView::Create), images
 // are drawn and encoded without one, and Qt loads no platform plugin, so that

@@ -39,18 +39,6 @@ std::int64_t PointCount(const COskeltDoc& doc) {
     return points;
 }
 
-void Discard(std::exception_ptr e) {
-    if (!e) {
-        return;
-    }
-    try {
-        std::rethrow_exception(e);
-    } catch (CException* x) {
-        x->Delete();
-    } catch (...) {
-    }
-}
-
 // What a rebuild needs, taken from the view and the document on the
 // application's thread: a rebuild in the background reads nothing else of
 // them but the wireframes' geometry.
@@ -203,7 +191,7 @@ struct COskeltView::Background {
         }
         changed.notify_all();
         thread.join();
-        Discard(error);
+        DiscardException(error);
     }
 
     void Loop() {
@@ -242,7 +230,7 @@ struct COskeltView::Background {
             lock.lock();
             if (request.has_value() || (!done && !failure)) {
                 // Cancelled, or overtaken by a newer state.
-                Discard(failure);
+                DiscardException(failure);
                 state = State::idle;
             } else {
                 state = failure ? State::failed : State::finished;
@@ -556,7 +544,7 @@ void COskeltView::OnDraw(CDC* dc) {
             {
                 std::unique_lock lock(m_rebuild->mutex);
                 m_rebuild->changed.wait_for(
-                    lock, std::chrono::milliseconds(kFrameWaitMilliseconds), [this] {
+                    lock, std::chrono::milliseconds(m_frameWaitMilliseconds), [this] {
                         return m_rebuild->state != Background::State::running &&
                                !m_rebuild->request.has_value();
                     });
@@ -641,7 +629,7 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
             // The next paint tries again, as one within OnDraw would.
             m_requestedState = 0;
             if (b.doneState != m_state) {
-                Discard(failure);
+                DiscardException(failure);
                 failure = nullptr;
             }
         } else {
@@ -668,7 +656,7 @@ void COskeltView::StopBackgroundRebuild() {
     b.cancel = true;
     b.changed.wait(lock, [&b] { return b.state != Background::State::running; });
     b.state = Background::State::idle;
-    Discard(std::exchange(b.error, nullptr));
+    DiscardException(std::exchange(b.error, nullptr));
     lock.unlock();
     b.changed.notify_all();
 }

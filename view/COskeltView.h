@@ -75,6 +75,9 @@ public:
 
     // Rebuilds in the background (see above) or within OnDraw.
     void SetBackgroundRebuild(bool background);
+    // How long a paint waits for a rebuild in the background; a test that
+    // must not depend on the machine's speed waits longer than a frame.
+    void SetFrameWaitMilliseconds(int milliseconds) { m_frameWaitMilliseconds = milliseconds; }
     bool IsBackgroundRebuild() const { return m_background; }
     // Threads a rebuild uses; 0 (the default) follows the machine.
     void SetRenderThreadCount(int count) { m_threadCount = count; }
@@ -208,6 +211,7 @@ private:
     double m_askedRatio = 1;
     PixelScale m_pixelScale;
     bool m_smoothLines = false;
+    int m_frameWaitMilliseconds = kFrameWaitMilliseconds;
     bool m_initialized = false;
     // The picture and scene sizes the camera was last placed for.
     CSize m_cameraPictureSize;

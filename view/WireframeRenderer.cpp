@@ -120,12 +120,7 @@ struct Shared {
         if (!error) {
             error = std::move(e);
         } else {
-            try {
-                std::rethrow_exception(e);
-            } catch (CException* x) {
-                x->Delete();
-            } catch (...) {
-            }
+            DiscardException(std::move(e));
         }
         stop = true;
         changed.notify_all();

@@ -2,6 +2,8 @@
 
 #include "platform/core/CString.h"
 
+#include <exception>
+
 // Base of the framework's exceptions. They are allocated with new and thrown by
 // pointer; whoever catches one owns it and ends its life with Delete().
 //
@@ -24,3 +26,18 @@ public:
 private:
     CString m_reason;
 };
+
+// Ends whatever e holds, as its catcher would: a framework exception is
+// deleted, anything else dropped. For failures carried across threads that
+// nobody will rethrow.
+inline void DiscardException(std::exception_ptr e) {
+    if (!e) {
+        return;
+    }
+    try {
+        std::rethrow_exception(e);
+    } catch (CException* x) {
+        x->Delete();
+    } catch (...) {
+    }
+}

@@ -59,10 +59,6 @@ std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path
     return std::nullopt;
 }
 
-const char* PictureFile::KnownExtensions() {
-    return ".png, .bmp, .ppm, .jpg or .jpeg";
-}
-
 bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason) {
     CAtomicFile file;
     if (!file.Open(path, reason)) {

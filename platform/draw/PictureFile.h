@@ -21,8 +21,6 @@ public:
     // The extension of path's file name, without the dot, its ASCII letters
     // in lower case; empty when the name has none. Only the name is read.
     static std::string ExtensionOf(const CString& path);
-    // The extensions FormatOfName knows, for messages: ".png, .bmp, .ppm, .jpg or .jpeg".
-    static const char* KnownExtensions();
 
     // False, with the reason, when the picture could not be written whole; the
     // file at path is then as it was. JPEG is written at Qt's default quality.

@@ -197,30 +197,25 @@ QAction* CFrameWnd::GetCommandAction(UINT nID, bool create) {
     return create ? m_commands.FindOrMake(nID, GetMainWindow()) : m_commands.Find(nID);
 }
 
+std::array<CCmdTarget*, 4> CFrameWnd::CommandRoute() const {
+    CDocument* doc = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
+    // Const for IsCommandHandled, which only reads the maps along it.
+    return {m_pViewActive, doc, const_cast<CFrameWnd*>(this), AfxGetApp()};
+}
+
 BOOL CFrameWnd::OnCmdMsg(UINT nID) {
-    return RouteCommand(nID, true);
+    for (CCmdTarget* target : CommandRoute()) {
+        // The frame's own map, not this override, which is the route.
+        if (target != nullptr && (target == this ? CWnd::OnCmdMsg(nID) : target->OnCmdMsg(nID))) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 BOOL CFrameWnd::IsCommandHandled(UINT nID) const {
-    // Without run the route only reads the message maps.
-    return const_cast<CFrameWnd*>(this)->RouteCommand(nID, false);
-}
-
-BOOL CFrameWnd::RouteCommand(UINT nID, bool run) {
-    CDocument* doc = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
-    CCmdTarget* const route[] = {m_pViewActive, doc, this, AfxGetApp()};
-    for (CCmdTarget* target : route) {
-        if (target == nullptr) {
-            continue;
-        }
-        if (!run) {
-            if (target->HasCommandHandler(nID)) {
-                return TRUE;
-            }
-            continue;
-        }
-        // The frame's own map, not this override, which is the route.
-        if (target == this ? CWnd::OnCmdMsg(nID) : target->OnCmdMsg(nID)) {
+    for (const CCmdTarget* target : CommandRoute()) {
+        if (target != nullptr && target->HasCommandHandler(nID)) {
             return TRUE;
         }
     }
@@ -250,9 +245,7 @@ void CFrameWnd::UpdateCommandUI() {
 }
 
 void CFrameWnd::RouteUpdateCommandUI(CCmdUI& ui) {
-    CDocument* doc = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
-    CCmdTarget* const route[] = {m_pViewActive, doc, this, AfxGetApp()};
-    for (CCmdTarget* target : route) {
+    for (CCmdTarget* target : CommandRoute()) {
         if (target != nullptr && target->OnUpdateCmdUI(&ui)) {
             return;
         }

@@ -6,6 +6,7 @@
 #include "platform/window/CommandActions.h"
 #include "platform/window/RecentFileMenu.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -135,12 +136,12 @@ protected:
 private:
     friend class CControlBar;
 
-    // The command route: the view, its document, the frame, the application.
-    // With run, the first of them whose OnCmdMsg takes nID runs its handler;
-    // without, TRUE when some message map along the route has a handler for
-    // nID, and nothing runs. The recent-file entries, which the application's
-    // OnCmdMsg takes without a map entry, are run but not found.
-    BOOL RouteCommand(UINT nID, bool run);
+    // The command route: the view, its document, the frame, the application;
+    // null where there is none. OnCmdMsg runs the handler of the first of them
+    // whose OnCmdMsg takes the command, IsCommandHandled only reads their
+    // message maps: the recent-file entries, which the application's OnCmdMsg
+    // takes without a map entry, are run but not found.
+    std::array<CCmdTarget*, 4> CommandRoute() const;
     // The same route for the update handler of ui's command.
     void RouteUpdateCommandUI(CCmdUI& ui);
     void AddControlBar(CControlBar* bar);

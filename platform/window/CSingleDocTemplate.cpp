@@ -112,13 +112,17 @@ CSingleDocTemplate::~CSingleDocTemplate() {
 }
 
 void CSingleDocTemplate::CloseAllDocuments() {
+    // The view refers to the document until it goes.
+    DestroyFrame();
+    m_document.reset();
+}
+
+void CSingleDocTemplate::DestroyFrame() {
     CWinApp* app = AfxGetApp();
     if (app != nullptr && m_frame != nullptr && app->m_pMainWnd == m_frame.get()) {
         app->m_pMainWnd = nullptr;
     }
-    // The view refers to the document until it goes.
     m_frame.reset();
-    m_document.reset();
 }
 
 BOOL CSingleDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
@@ -182,14 +186,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* lpszPathName, BOO
     }
     if (!opened) {
         if (frameCreated) {
+            DestroyFrame();
             if (documentCreated) {
-                CloseAllDocuments();
-            } else {
-                CWinApp* app = AfxGetApp();
-                if (app != nullptr && app->m_pMainWnd == m_frame.get()) {
-                    app->m_pMainWnd = nullptr;
-                }
-                m_frame.reset();
+                m_document.reset();
             }
         }
         return nullptr;

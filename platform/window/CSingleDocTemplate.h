@@ -81,6 +81,10 @@ public:
     void CloseAllDocuments();
 
 private:
+    // Destroys the frame (and the view with it), which is then no longer the
+    // application's main window.
+    void DestroyFrame();
+
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;

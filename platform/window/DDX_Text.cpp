@@ -16,10 +16,6 @@ namespace {
 // An edit is read through a buffer of 400 characters, terminator included.
 constexpr int kMaxEditRead = 399;
 
-bool IsSpace(wchar_t ch) {
-    return ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\v' || ch == L'\f' || ch == L'\r';
-}
-
 } // namespace
 
 CString FormatDoubleForEdit(double value) {
@@ -30,13 +26,9 @@ CString FormatDoubleForEdit(double value) {
 }
 
 bool ParseDoubleFromEdit(const CString& text, double& value) {
-    const std::wstring_view s = text.Str();
-    std::size_t i = 0;
-    while (i < s.size() && IsSpace(s[i])) {
-        ++i;
-    }
+    CString number = text;
     std::size_t length = 0;
-    return NumberReader::ReadReal(s.substr(i), length, value) == NumberReader::matched;
+    return NumberReader::ReadReal(number.TrimLeft().Str(), length, value) == NumberReader::matched;
 }
 
 void DDX_Text(CDataExchange* pDX, int id, double& value) {

@@ -40,6 +40,10 @@ UINT KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     return flags;
 }
 
+UINT KeyFlags(const QSinglePointEvent& event) {
+    return KeyFlags(event.buttons(), event.modifiers());
+}
+
 CPoint ClientPoint(const QPointF& position) {
     const QPoint p = position.toPoint();
     return {p.x(), p.y()};
@@ -140,15 +144,17 @@ void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void ScrollViewWidget::ForwardMouse(const char* what, const QMouseEvent& event,
+                                    void (CView::*handler)(UINT, CPoint)) {
+    Guard(what, [&] { (m_view->*handler)(KeyFlags(event), ClientPoint(event.position())); });
+}
+
 void ScrollViewWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    Guard("a button press", [&] {
-        m_view->OnLButtonDown(KeyFlags(event->buttons(), event->modifiers()),
-                              ClientPoint(event->position()));
-    });
+    ForwardMouse("a button press", *event, &CView::OnLButtonDown);
 }
 
 void ScrollViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -160,17 +166,11 @@ void ScrollViewWidget::mouseReleaseEvent(QMouseEvent* event) {
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;
     }
-    Guard("a button release", [&] {
-        m_view->OnLButtonUp(KeyFlags(event->buttons(), event->modifiers()),
-                            ClientPoint(event->position()));
-    });
+    ForwardMouse("a button release", *event, &CView::OnLButtonUp);
 }
 
 void ScrollViewWidget::mouseMoveEvent(QMouseEvent* event) {
-    Guard("a mouse move", [&] {
-        m_view->OnMouseMove(KeyFlags(event->buttons(), event->modifiers()),
-                            ClientPoint(event->position()));
-    });
+    ForwardMouse("a mouse move", *event, &CView::OnMouseMove);
 }
 
 // Qt's angle delta is in the views' own unit, so it is passed on unscaled.
@@ -186,8 +186,7 @@ void ScrollViewWidget::wheelEvent(QWheelEvent* event) {
                                                            std::numeric_limits<short>::max()));
     BOOL used = FALSE;
     Guard("the mouse wheel", [&] {
-        used = m_view->OnMouseWheel(KeyFlags(event->buttons(), event->modifiers()), zDelta,
-                                    ClientPoint(event->position()));
+        used = m_view->OnMouseWheel(KeyFlags(*event), zDelta, ClientPoint(event->position()));
     });
     event->setAccepted(used != FALSE);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CPoint.h"
+
 #include <QAbstractScrollArea>
 
 class CScrollView;
+class CView;
 
 // The Qt side of a CScrollView: it turns the viewport's paint, mouse, wheel and
 // resize events and the area's key presses into the view's calls, and tells
@@ -33,6 +37,9 @@ private:
     // Runs a handler, keeping framework exceptions out of Qt's event loop.
     template <typename F>
     void Guard(const char* what, F&& handler);
+    // Hands a mouse event's flags and point to one of the view's mouse handlers.
+    void ForwardMouse(const char* what, const QMouseEvent& event,
+                      void (CView::*handler)(UINT, CPoint));
 
     CScrollView* m_view;
     // The device pixel ratio the view was last painted at.

@@ -124,13 +124,10 @@ TEST(BackgroundRebuildOfASmallScene, IsDoneWithinThePaint) {
     ViewFixture f;
     f.Load(kThreeSpheres);
     f.view.SetBackgroundRebuild(true);
+    // A frame on a machine too busy to draw 447 segments in 16 ms.
+    f.view.SetFrameWaitMilliseconds(60000);
     f.Start();
     const QImage shown = f.Paint();
-    if (!f.view.IsPictureValid()) {
-        // A machine too busy to draw 447 segments within a frame.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.view.IsPictureValid(); }, 60000));
-        GTEST_SKIP() << "the rebuild took longer than a frame";
-    }
     EXPECT_EQ(shown, PaintedAtOnce(std::string(kThreeSpheres), NoSteps));
     EXPECT_FALSE(Busy());
 }
