@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Abs(const std::string& path) {
-    return fs::absolute(path).lexically_normal().string();
-}
-
 class ExportTest : public ShellTest {
 protected:
     // File > Export Picture, choosing path in the dialog.

@@ -64,6 +64,12 @@ QString ScreenConfiguration() {
         .arg(screen("first", 0, gRatio), screen("second", 6000, OtherRatio()));
 }
 
+// A file of the example's scene in a picture of another size.
+std::string ExampleOfSize(const std::string& size) {
+    const std::string example = ReadFile(kExample);
+    return WriteTestFile(std::string(example).replace(example.find("640 480"), 7, size));
+}
+
 class HighDensity : public ShellTest {
 protected:
     QAbstractScrollArea& Area() { return *static_cast<QAbstractScrollArea*>(View().GetWidget()); }
@@ -109,31 +115,20 @@ protected:
         for (const std::string& arg : extra) {
             name += arg;
         }
-        const std::string out = OutputPath(name + ".png");
-        std::vector<std::string> args = {"--output", out, "--scale", RatioText(ratio)};
-        args.insert(args.end(), extra.begin(), extra.end());
-        args.push_back(scene);
-        const ProgramRun run = RunProgram(args);
+        const std::string out = TestFilePath(name + ".png");
+        std::vector<std::string> options = {"--scale", RatioText(ratio)};
+        options.insert(options.end(), extra.begin(), extra.end());
+        const ProgramRun run = RunOutput(out, options, scene);
         EXPECT_EQ(run.status, 0) << run.err;
         return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
     }
 };
 
-// Equal pictures, or both saved in the test's output folder.
+// Equal pictures, or both saved in the test's output folder under a name
+// that tells the ratio too.
 testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected,
                                      const std::string& what) {
-    if (actual == expected) {
-        return testing::AssertionSuccess();
-    }
-    const std::string name = pixel::OutputName(std::string(what).append(RatioName(gRatio, "")));
-    const QString dir = QString(OSKELT_TEST_OUTPUT_DIR) + "/";
-    actual.save(dir + QString::fromStdString("actual-" + name + ".png"));
-    expected.save(dir + QString::fromStdString("expected-" + name + ".png"));
-    return testing::AssertionFailure()
-           << what << ": the window shows " << actual.width() << " x " << actual.height()
-           << " pixels, the file has " << expected.width() << " x " << expected.height()
-           << "; saved as actual-" << name << ".png and expected-" << name << ".png in "
-           << OSKELT_TEST_OUTPUT_DIR;
+    return pixel::Same(actual, expected, std::string(what).append(RatioName(gRatio, "")));
 }
 
 // The example, and scenes whose sizes times 1.25, 1.5 or 1.75 fall between
@@ -149,11 +144,7 @@ void PrintTo(const SceneCase& c, std::ostream* os) {
 
 class HighDensityScene : public HighDensity, public testing::WithParamInterface<SceneCase> {
 protected:
-    std::string Scene() {
-        const std::string example = ReadFile(kExample);
-        const std::string size = GetParam().size;
-        return WriteScene(std::string(example).replace(example.find("640 480"), 7, size));
-    }
+    std::string Scene() { return ExampleOfSize(GetParam().size); }
 };
 
 // A window manager sizes the window after it has been shown, in steps of
@@ -213,8 +204,8 @@ TEST_F(HighDensity, AMoveToAScreenOfAnotherRatioDrawsThePictureAgain) {
 // with the resolution that gives it the size of a plain screen's on paper.
 TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
     StartShowing(kExample);
-    const std::string png = OutputPath(RatioName(gRatio, "-export.png"));
-    const std::string svg = OutputPath(RatioName(gRatio, "-export.svg"));
+    const std::string png = TestFilePath(RatioName(gRatio, "-export.png"));
+    const std::string svg = TestFilePath(RatioName(gRatio, "-export.svg"));
     for (const std::string& path : {png, svg}) {
         CString reason;
         ASSERT_TRUE(PictureExport::Write(View(), CString::FromUtf8(path), reason))
@@ -231,10 +222,7 @@ TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
 // A picture as wide as a bitmap may be cannot be made at a ratio above 1: the
 // view draws it at 1, which Qt scales, rather than show nothing.
 TEST_F(HighDensity, APictureTooLargeForTheRatioIsDrawnAtOne) {
-    const std::string example = ReadFile(kExample);
-    const std::string scene =
-        WriteScene(std::string(example).replace(example.find("640 480"), 7, "16000 40"));
-    ASSERT_TRUE(Start({scene}));
+    ASSERT_TRUE(Start({ExampleOfSize("16000 40")}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
     EXPECT_TRUE(View().HasPicture());

@@ -49,11 +49,7 @@ std::string Records(const std::string& picture, const std::string& q0,
 }
 
 std::string Example() {
-    return ReadAll(OSKELT_EXAMPLES_DIR "/three-spheres.txt");
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    return ReadFile(OSKELT_EXAMPLES_DIR "/three-spheres.txt");
 }
 
 // head, then count bytes of text repeated, then tail.
@@ -118,7 +114,7 @@ std::string Replaced(std::string text, const std::string& key, const std::string
 
 // The width and height of a PNG file, from its header; (0, 0) when it is none.
 std::pair<int, int> PngSize(const std::string& path) {
-    const std::string bytes = ReadAll(path);
+    const std::string bytes = ReadFile(path);
     if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
         bytes.compare(12, 4, "IHDR") != 0) {
         return {0, 0};
@@ -183,14 +179,14 @@ protected:
 TEST_P(HostileFile, EndsWithItsMessageWithinTheLimits) {
     const Hostile& h = GetParam();
     m_withoutRootFileRights = h.needsNonRoot;
-    const std::string path = OutputPath(".scene");
+    const std::string path = TestFilePath(".scene");
     std::error_code ignored;
     fs::remove_all(path, ignored);
     const std::string scene = h.make(path);
     if (scene.rfind(path, 0) == 0) {
         m_made = path;
     }
-    const std::string png = OutputPath(".png");
+    const std::string png = TestFilePath(".png");
     fs::remove(png, ignored);
 
     Check("--info", {"--info", scene}, scene, h.info, "");

@@ -50,7 +50,7 @@ TEST(InfoMode, ACorruptFileGivesTheMessageAndTheLine) {
          "line 3: 2147483648 does not fit in an integer"},
     };
     for (const auto& c : cases) {
-        const ProgramRun run = RunOskelt({"--info", WriteScene(c.file)});
+        const ProgramRun run = RunOskelt({"--info", WriteTestFile(c.file)});
         EXPECT_EQ(run.status, 1) << c.reason;
         EXPECT_EQ(run.out, "") << c.reason;
         EXPECT_EQ(run.err, "oskelt: File is corrupt or has invalid format: " + c.reason + "\n");
@@ -58,7 +58,7 @@ TEST(InfoMode, ACorruptFileGivesTheMessageAndTheLine) {
 }
 
 TEST(InfoMode, AFileThatCannotBeOpenedGivesOneLineNamingIt) {
-    const std::string missing = OutputPath(".missing");
+    const std::string missing = TestFilePath(".missing");
     const struct {
         std::string path;
         std::string reason;
@@ -75,7 +75,7 @@ TEST(InfoMode, AFileThatCannotBeOpenedGivesOneLineNamingIt) {
 }
 
 TEST(InfoMode, AnEmptyFileIsAnEmptyScene) {
-    const ProgramRun run = RunOskelt({"--info", WriteScene("")});
+    const ProgramRun run = RunOskelt({"--info", WriteTestFile("")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "{\"pictureSize\": [800, 600], \"r\": 0.01, \"d\": 1, \"sceneSize\": [0, "
                        "0, 0],\n \"wireframes\": [\n ]}\n");

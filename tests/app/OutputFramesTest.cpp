@@ -25,13 +25,13 @@ const std::string kReadmePicture = OSKELT_EXAMPLES_DIR "/../docs/three-spheres.p
 
 // Read by its bytes, in whatever format they are.
 QImage Picture(const std::string& path) {
-    return QImage::fromData(QByteArray::fromStdString(ReadAll(path)))
+    return QImage::fromData(QByteArray::fromStdString(ReadFile(path)))
         .convertToFormat(QImage::Format_RGB32);
 }
 
 // A new empty folder for the test.
 std::string Folder() {
-    const std::string folder = OutputPath(".d");
+    const std::string folder = TestFilePath(".d");
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -49,10 +49,7 @@ std::vector<std::string> Names(const std::string& folder) {
 
 ProgramRun Output(const std::string& out, const std::vector<std::string>& steps,
                   const std::string& scene = kExample) {
-    std::vector<std::string> args = {"--output", out};
-    args.insert(args.end(), steps.begin(), steps.end());
-    args.push_back(scene);
-    return RunProgram(args);
+    return RunOutput(out, steps, scene);
 }
 
 // Frame k is the picture that --output writes after the first k steps, a
@@ -77,7 +74,7 @@ TEST(OutputFrames, FrameKIsThePictureAfterTheFirstKSteps) {
     std::vector<std::string> steps;
     for (std::size_t k = 0; k <= applied.size(); ++k) {
         SCOPED_TRACE(testing::Message() << "frame " << k);
-        const std::string single = OutputPath(".single.png");
+        const std::string single = TestFilePath(".single.png");
         const ProgramRun one = Output(single, steps);
         ASSERT_EQ(one.status, 0) << one.err;
         char name[16];
@@ -102,13 +99,13 @@ TEST(OutputFrames, ARepeatedStepWritesAFrameEachTime) {
     EXPECT_EQ(names.front(), "spin-000.png");
     EXPECT_EQ(names.back(), "spin-036.png");
 
-    const std::string single = OutputPath(".single.png");
+    const std::string single = TestFilePath(".single.png");
     run = Output(single, {"--turn", "10,0", "--repeat", "36"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Picture(single) == Picture(folder + "/spin-036.png"));
     EXPECT_FALSE(Picture(single) == Picture(folder + "/spin-035.png"));
 
-    const std::string three = OutputPath(".three.png");
+    const std::string three = TestFilePath(".three.png");
     run = Output(three, {"--turn", "10,0", "--turn", "10,0", "--turn", "10,0"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Picture(three) == Picture(folder + "/spin-003.png"));
@@ -166,7 +163,7 @@ TEST(OutputFrames, AFrameThatMayNotBeWrittenIsRefusedBeforeAnyIsWritten) {
                            "/f-3.png\": it is a directory\n");
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"f-3.png", "g-4.png"}));
     EXPECT_TRUE(fs::is_empty(folder + "/f-3.png"));
-    EXPECT_EQ(ReadAll(scene), ReadAll(kExample));
+    EXPECT_EQ(ReadFile(scene), ReadFile(kExample));
     fs::remove_all(folder);
 }
 
@@ -183,7 +180,7 @@ TEST(OutputFrames, AFrameThatCannotBeWrittenEndsTheRun) {
     EXPECT_EQ(run.err, "oskelt: cannot write " + folder + "/d2/f.png: No such file or directory\n");
     EXPECT_TRUE(Picture(folder + "/d0/f.png") == Picture(kGolden));
     EXPECT_EQ(Picture(folder + "/d1/f.png").size(), QSize(640, 480));
-    EXPECT_EQ(ReadAll(folder + "/d3/f.png"), "keep");
+    EXPECT_EQ(ReadFile(folder + "/d3/f.png"), "keep");
     for (const char* sub : {"/d0", "/d1", "/d3"}) {
         EXPECT_EQ(Names(folder + sub), std::vector<std::string>{"f.png"}) << sub;
     }
@@ -202,7 +199,7 @@ TEST(OutputFrames, AFrameIsWrittenWholeOrNotAtAll) {
         RunProgram({"--output", folder + "/f-%d.png", "--turn", "1,0", kExample}, "", limits);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "oskelt: cannot write " + folder + "/f-0.png: File too large\n");
-    EXPECT_EQ(ReadAll(folder + "/f-0.png"), "keep");
+    EXPECT_EQ(ReadFile(folder + "/f-0.png"), "keep");
     EXPECT_EQ(Names(folder), std::vector<std::string>{"f-0.png"});
     fs::remove_all(folder);
 }
@@ -237,7 +234,7 @@ TEST(OutputFrames, TheExtensionChoosesTheFormat) {
         const ProgramRun run = Output(folder + "/" + c.name, {});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        const std::string bytes = ReadAll(folder + "/" + c.written);
+        const std::string bytes = ReadFile(folder + "/" + c.written);
         EXPECT_EQ(bytes.substr(0, c.signature.size()), c.signature);
         const QImage picture = Picture(folder + "/" + c.written);
         EXPECT_EQ(picture.size(), QSize(640, 480));
@@ -284,18 +281,18 @@ TEST(OutputFrames, FrameNamesThatAreNotUtf8AreUsedAsGiven) {
 // resolution included, as before the command line ran without a GUI
 // application.
 TEST(OutputFrames, TheExampleIsWrittenByteForByteAsTheReadmeShowsIt) {
-    const std::string out = OutputPath(".png");
+    const std::string out = TestFilePath(".png");
     const ProgramRun run = Output(out, {});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadAll(out), ReadAll(kReadmePicture));
+    EXPECT_EQ(ReadFile(out), ReadFile(kReadmePicture));
 }
 
 // The headless modes make no GUI application and so load no platform
 // plugin: a platform chosen for a display that is not there changes nothing.
 // The dynamic loader's log tells what was loaded.
 TEST(OutputFrames, TheHeadlessModesLoadNoPlatformOfQts) {
-    const std::string out = OutputPath(".png");
-    const std::string log = OutputPath(".ld");
+    const std::string out = TestFilePath(".png");
+    const std::string log = TestFilePath(".ld");
     for (const char* platform : {"xcb", "wayland", "offscreen", "eglfs", "no-such-platform"}) {
         for (const bool info : {false, true}) {
             SCOPED_TRACE(testing::Message() << platform << (info ? " --info" : " --output"));
@@ -318,7 +315,7 @@ TEST(OutputFrames, TheHeadlessModesLoadNoPlatformOfQts) {
             std::string loaded;
             for (const auto& entry : fs::directory_iterator(fs::path(log).parent_path())) {
                 if (entry.path().native().rfind(log, 0) == 0) {
-                    loaded += ReadAll(entry.path());
+                    loaded += ReadFile(entry.path());
                 }
             }
             EXPECT_NE(loaded.find("libQt6Gui"), std::string::npos) << "no loader log";

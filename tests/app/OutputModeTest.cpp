@@ -21,17 +21,14 @@ const std::string kGolden = OSKELT_TEST_DATA_DIR "/../view/golden/three-spheres.
 
 // Read by its bytes: a QString cannot name a file whose name is not UTF-8.
 QImage Picture(const std::string& path) {
-    return QImage::fromData(QByteArray::fromStdString(ReadAll(path)), "PNG")
+    return QImage::fromData(QByteArray::fromStdString(ReadFile(path)), "PNG")
         .convertToFormat(QImage::Format_RGB32);
 }
 
 // Renders the example with steps and returns the picture (null on failure).
 QImage Render(const std::vector<std::string>& steps, const std::string& name) {
-    const std::string out = OutputPath(name + ".png");
-    std::vector<std::string> args = {"--output", out};
-    args.insert(args.end(), steps.begin(), steps.end());
-    args.push_back(kExample);
-    const ProgramRun run = RunProgram(args);
+    const std::string out = TestFilePath(name + ".png");
+    const ProgramRun run = RunOutput(out, steps, kExample);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     return Picture(out);
@@ -83,37 +80,34 @@ TEST(OutputMode, AFailedRunLeavesTheOutputAsItWas) {
         std::string message;
         std::vector<std::string> options = {};
     };
-    const std::string corrupt = WriteScene("640 480\n0.01 0.5\n1 1 1 1 1 8 5 2\n", ".corrupt");
-    const std::string huge = WriteScene(
+    const std::string corrupt = WriteTestFile("640 480\n0.01 0.5\n1 1 1 1 1 8 5 2\n", ".corrupt");
+    const std::string huge = WriteTestFile(
         "100000 100000\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".huge");
-    const std::string empty =
-        WriteScene("0 0\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".empty");
-    const std::string wide = WriteScene(
+    const std::string empty = WriteTestFile(
+        "0 0\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".empty");
+    const std::string wide = WriteTestFile(
         "2100 10\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n", ".wide");
     const Case cases[] = {
         {corrupt, "File is corrupt or has invalid format"},
-        {OutputPath(".missing"), "Cannot open the file"},
+        {TestFilePath(".missing"), "Cannot open the file"},
         {huge, "the picture of 100000 \u00d7 100000 pixels cannot be made"},
         {empty, "the picture of 0 \u00d7 0 pixels cannot be made"},
         // Made at 1, too wide at the ratio asked for: the size is that of the ratio.
         {wide, "the picture of 16800 \u00d7 80 pixels cannot be made", {"--scale", "8"}},
     };
-    const std::string out = OutputPath(".png");
+    const std::string out = TestFilePath(".png");
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--output", out};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back(c.scene);
         std::filesystem::remove(out);
-        ProgramRun run = RunProgram(args);
+        ProgramRun run = RunOutput(out, c.options, c.scene);
         EXPECT_EQ(run.status, 1) << c.scene;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.scene;
 
         // An existing picture is replaced only on success.
-        WriteScene("keep", ".png");
-        run = RunProgram(args);
+        WriteTestFile("keep", ".png");
+        run = RunOutput(out, c.options, c.scene);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(ReadAll(out), "keep");
+        EXPECT_EQ(ReadFile(out), "keep");
     }
     const ProgramRun ok = RunProgram({"--output", out, kExample});
     EXPECT_EQ(ok.status, 0);
@@ -130,7 +124,7 @@ TEST(OutputMode, AFailedRunLeavesTheOutputAsItWas) {
 
 TEST(OutputMode, AnUnwritablePlaceIsReported) {
     const ProgramRun run =
-        RunProgram({"--output", OutputPath(".no-such-folder") + "/out.png", kExample});
+        RunProgram({"--output", TestFilePath(".no-such-folder") + "/out.png", kExample});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
 }
@@ -138,14 +132,14 @@ TEST(OutputMode, AnUnwritablePlaceIsReported) {
 // A write that fails part-way, as on a full disk: the old picture stays, and
 // nothing is left beside it.
 TEST(OutputMode, AWriteThatFailsPartWayKeepsTheOldPicture) {
-    const std::string out = OutputPath(".png");
-    WriteScene("keep", ".png");
+    const std::string out = TestFilePath(".png");
+    WriteTestFile("keep", ".png");
     RunLimits limits;
     limits.fileSize = 4096; // the picture takes about 11 KB
     const ProgramRun run = RunProgram({"--output", out, kExample}, "", limits);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "oskelt: cannot write " + out + ": File too large\n");
-    EXPECT_EQ(ReadAll(out), "keep");
+    EXPECT_EQ(ReadFile(out), "keep");
     int files = 0;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(out).parent_path())) {
@@ -161,7 +155,7 @@ TEST(OutputMode, AWriteThatFailsPartWayKeepsTheOldPicture) {
 // and the scene file itself under any of its names.
 TEST(OutputMode, AnOutputThatIsNoPictureFileIsRefused) {
     namespace fs = std::filesystem;
-    const std::string folder = OutputPath(".d");
+    const std::string folder = TestFilePath(".d");
     fs::remove_all(folder);
     fs::create_directories(folder + "/sub");
     const std::string scene = folder + "/scene.txt";
@@ -183,14 +177,14 @@ TEST(OutputMode, AnOutputThatIsNoPictureFileIsRefused) {
         {folder + "/hard.txt", "it is the scene file"},
         {folder + "/sub/../scene.txt", "it is the scene file"},
     };
-    const std::string example = ReadAll(kExample);
+    const std::string example = ReadFile(kExample);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         const ProgramRun run = RunProgram({"--output", c.output, scene});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err,
                   "oskelt: cannot write the picture to \"" + c.output + "\": " + c.reason + "\n");
-        EXPECT_EQ(ReadAll(scene), example);
+        EXPECT_EQ(ReadFile(scene), example);
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_fifo(folder + "/fifo"));
@@ -204,7 +198,7 @@ TEST(OutputMode, AnOutputThatIsNoPictureFileIsRefused) {
 // the link stays a link, as an editor saves through one.
 TEST(OutputMode, ALinkToAPictureIsWrittenThrough) {
     namespace fs = std::filesystem;
-    const std::string folder = OutputPath(".d");
+    const std::string folder = TestFilePath(".d");
     fs::remove_all(folder);
     fs::create_directories(folder + "/pictures");
     std::ofstream(folder + "/pictures/current.png") << "old";
@@ -220,7 +214,7 @@ TEST(OutputMode, ALinkToAPictureIsWrittenThrough) {
 // encoding; a message shows the bytes that are not UTF-8 escaped.
 TEST(OutputMode, NamesThatAreNotUtf8AreUsedAsGiven) {
     namespace fs = std::filesystem;
-    const std::string folder = OutputPath(".d");
+    const std::string folder = TestFilePath(".d");
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string scene = folder + "/sc\xe8ne.txt";
@@ -248,7 +242,7 @@ TEST(OutputMode, NamesThatAreNotUtf8AreUsedAsGiven) {
 }
 
 TEST(OutputMode, ParametersTheDialogWouldRefuseAreRefused) {
-    const std::string out = OutputPath(".png");
+    const std::string out = TestFilePath(".png");
     std::filesystem::remove(out);
     for (const auto& [params, message] :
          {std::pair<std::string, std::string>{"0.01,1,0,5", "zNear must be positive"},

@@ -7,6 +7,7 @@
 
 #include "platform/draw/CSvgDC.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/platform/PixelPicture.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include <QImage>
@@ -42,49 +43,54 @@ void PrintTo(const StepsCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The example as the view shows it after steps through its handlers; with
-// sign -1 every step goes the other way.
-QImage Painted(const std::vector<Step>& steps, int sign) {
-    ViewFixture f;
-    f.Load(ReadAll(kExample));
-    f.Start();
+// The steps through the view's handlers; with sign -1 every step goes the
+// other way.
+void Apply(COskeltView& view, const std::vector<Step>& steps, int sign) {
     for (const Step& step : steps) {
         if (step.zDelta != 0) {
-            f.view.OnMouseWheel(0, static_cast<short>(sign * step.zDelta), CPoint(50, 50));
+            view.OnMouseWheel(0, static_cast<short>(sign * step.zDelta), CPoint(50, 50));
         } else {
             const CPoint from(100, 100);
             const CPoint to(from.x + sign * step.dx, from.y + sign * step.dy);
-            f.view.OnLButtonDown(MK_LBUTTON, from);
-            f.view.OnMouseMove(MK_LBUTTON, to);
-            f.view.OnLButtonUp(0, to);
+            Drag(view, from, to);
         }
     }
+}
+
+// The picture of a view after its paint, in the format of the files read.
+QImage PictureOf(ViewFixture& f) {
     f.Paint();
     return f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The example as the view shows it after steps through its handlers.
+QImage Painted(const std::vector<Step>& steps, int sign) {
+    ViewFixture f;
+    f.Load(ReadFile(kExample));
+    f.Start();
+    Apply(f.view, steps, sign);
+    return PictureOf(f);
+}
+
+QImage ReadPicture(const std::string& path) {
+    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
 }
 
 class OutputSteps : public testing::TestWithParam<StepsCase> {};
 
 TEST_P(OutputSteps, MoveTheCameraAsTheViewsHandlersDo) {
     const StepsCase& c = GetParam();
-    const std::string out = OutputPath(".png");
-    std::vector<std::string> args = {"--output", out};
+    const std::string out = TestFilePath(".png");
+    std::vector<std::string> options;
     for (const Step& step : c.steps) {
-        args.push_back(step.option);
-        args.push_back(step.value);
+        options.push_back(step.option);
+        options.push_back(step.value);
     }
-    args.push_back(kExample);
-    const ProgramRun run = RunProgram(args);
+    const ProgramRun run = RunOutput(out, options, kExample);
     ASSERT_EQ(run.status, 0) << run.err;
-    const QImage written =
-        QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    const QImage written = ReadPicture(out);
 
-    const QImage expected = Painted(c.steps, 1);
-    if (written != expected) {
-        expected.save(QString::fromStdString(OutputPath(".expected.png")));
-        ADD_FAILURE() << "the picture written (" << out << ") differs from the view's after "
-                      << "its handlers (saved next to it as .expected.png)";
-    }
+    EXPECT_TRUE(pixel::Same(written, Painted(c.steps, 1), "after-the-handlers"));
     // The check tells the direction: the opposite steps give another picture.
     EXPECT_FALSE(written == Painted(c.steps, -1));
 }
@@ -121,36 +127,18 @@ class OutputDrawing : public testing::TestWithParam<DrawingCase> {};
 
 TEST_P(OutputDrawing, GivesThePictureOfTheViewDrawnSo) {
     const DrawingCase& c = GetParam();
-    const std::string out = OutputPath(".png");
-    std::vector<std::string> args = {"--output", out};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    args.push_back(kExample);
-    const ProgramRun run = RunProgram(args);
+    const std::string out = TestFilePath(".png");
+    const ProgramRun run = RunOutput(out, c.args, kExample);
     ASSERT_EQ(run.status, 0) << run.err;
-    const QImage written =
-        QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    const QImage written = ReadPicture(out);
 
     ViewFixture f;
-    f.Load(ReadAll(kExample));
+    f.Load(ReadFile(kExample));
     f.view.SetScale(c.scale);
     f.view.SetSmoothLines(c.smooth);
     f.Start();
-    for (const Step& step : c.steps) {
-        if (step.zDelta != 0) {
-            f.view.OnMouseWheel(0, step.zDelta, CPoint(50, 50));
-        } else {
-            f.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-            f.view.OnMouseMove(MK_LBUTTON, CPoint(100 + step.dx, 100 + step.dy));
-            f.view.OnLButtonUp(0, CPoint(100 + step.dx, 100 + step.dy));
-        }
-    }
-    f.Paint();
-    const QImage expected = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
-    if (written != expected) {
-        expected.save(QString::fromStdString(OutputPath(".expected.png")));
-        ADD_FAILURE() << "the picture written (" << out << ") differs from the view's "
-                      << "(saved next to it as .expected.png)";
-    }
+    Apply(f.view, c.steps, 1);
+    EXPECT_TRUE(pixel::Same(written, PictureOf(f), "the-views"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,13 +178,10 @@ void PrintTo(const KeysCase& c, std::ostream* os) {
 }
 
 QImage Written(const std::vector<std::string>& steps, const std::string& suffix) {
-    const std::string out = OutputPath(suffix);
-    std::vector<std::string> args = {"--output", out};
-    args.insert(args.end(), steps.begin(), steps.end());
-    args.push_back(kExample);
-    const ProgramRun run = RunProgram(args);
+    const std::string out = TestFilePath(suffix);
+    const ProgramRun run = RunOutput(out, steps, kExample);
     EXPECT_EQ(run.status, 0) << run.err;
-    return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    return ReadPicture(out);
 }
 
 class KeySteps : public testing::TestWithParam<KeysCase> {};
@@ -205,20 +190,15 @@ TEST_P(KeySteps, GiveThePictureOfTheStepsTheyStandFor) {
     const KeysCase& c = GetParam();
     ViewFixture f;
     ASSERT_TRUE(f.view.Create(nullptr));
-    f.Load(ReadAll(kExample));
+    f.Load(ReadFile(kExample));
     f.Start();
     for (const KeyPress& press : c.keys) {
         QTest::keyClick(f.view.GetWidget(), press.key, press.modifiers);
     }
-    f.Paint();
-    const QImage keyed = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    const QImage keyed = PictureOf(f);
 
     const QImage written = Written(c.steps, ".png");
-    if (keyed != written) {
-        keyed.save(QString::fromStdString(OutputPath(".keyed.png")));
-        ADD_FAILURE() << "the view's picture after the keys (saved as .keyed.png) differs from "
-                      << "the one written after the steps (" << OutputPath(".png") << ")";
-    }
+    EXPECT_TRUE(pixel::Same(keyed, written, "after-the-keys"));
     EXPECT_FALSE(written == Written(c.wrongSteps, ".wrong.png"));
 }
 
@@ -252,14 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--turn", "0,10", "--wheel", "1", "--turn", "10,0", "--turn", "-1,0"}}),
     [](const testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
 
-} // namespace
-
-namespace {
-
 // --output OUT.svg: the view's picture after the steps, drawn into an SVG
 // context in-process, byte for byte.
 TEST(OutputSvg, IsThePictureOfTheViewAfterTheStepsInVectorLines) {
-    const std::string out = OutputPath(".svg");
+    const std::string out = TestFilePath(".svg");
     const ProgramRun run =
         RunProgram({"--output", out, "--turn", "30,-12", "--wheel", "3", kExample});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -268,20 +244,18 @@ TEST(OutputSvg, IsThePictureOfTheViewAfterTheStepsInVectorLines) {
     ViewFixture f;
     ASSERT_TRUE(f.doc.OpenDocumentFile(CString::FromUtf8(kExample)));
     f.Start();
-    f.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-    f.view.OnMouseMove(MK_LBUTTON, CPoint(130, 88));
-    f.view.OnLButtonUp(0, CPoint(130, 88));
+    Drag(f.view, CPoint(100, 100), CPoint(130, 88));
     f.view.OnMouseWheel(0, 3 * WHEEL_DELTA, CPoint());
-    const std::string expected = OutputPath(".expected.svg");
+    const std::string expected = TestFilePath(".expected.svg");
     CSvgDC svg;
     CString reason;
     ASSERT_TRUE(
         svg.Create(CString::FromUtf8(expected), f.doc.GetPictureSize(), f.doc.GetTitle(), reason));
     f.view.DrawPictureInto(svg);
     ASSERT_TRUE(svg.Close(reason)) << reason.ToUtf8();
-    const std::string written = ReadAll(out);
+    const std::string written = ReadFile(out);
     EXPECT_NE(written.find("<title>three-spheres.txt</title>"), std::string::npos);
-    EXPECT_TRUE(written == ReadAll(expected)) << out << " differs from " << expected;
+    EXPECT_TRUE(written == ReadFile(expected)) << out << " differs from " << expected;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // standard input from /dev/null, and no display.
 
 #include "tests/platform/RootFileRights.h"
+#include "tests/platform/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -54,36 +54,13 @@ struct RunLimits {
     bool withoutRootFileRights = false;
 };
 
-inline std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A path in the test's output folder named after the running test.
-inline std::string OutputPath(const std::string& suffix) {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& ch : name) {
-        ch = ch == '/' ? '-' : ch;
-    }
-    return std::string(OSKELT_TEST_OUTPUT_DIR) + "/" + name + suffix;
-}
-
-inline std::string WriteScene(const std::string& text, const std::string& suffix = ".txt") {
-    const std::string path = OutputPath(suffix);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
 // Runs the program with args, without DISPLAY and WAYLAND_DISPLAY.
 // environment holds NAME=VALUE assignments separated by spaces (e.g.
 // "QT_QPA_PLATFORM=xcb"), set for the program only.
 inline ProgramRun RunProgram(const std::vector<std::string>& args,
                              const std::string& environment = "", const RunLimits& limits = {}) {
-    const std::string outPath = OutputPath(".stdout");
-    const std::string errPath = OutputPath(".stderr");
+    const std::string outPath = TestFilePath(".stdout");
+    const std::string errPath = TestFilePath(".stderr");
 
     std::vector<std::string> assignments;
     std::istringstream words(environment);
@@ -193,7 +170,16 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
     run.peakKiB = usage.ru_maxrss;
-    run.out = limits.standardOutput.empty() ? ReadAll(outPath) : std::string();
-    run.err = ReadAll(errPath);
+    run.out = limits.standardOutput.empty() ? ReadFile(outPath) : std::string();
+    run.err = ReadFile(errPath);
     return run;
+}
+
+// oskelt --output out, then options, then the scene.
+inline ProgramRun RunOutput(const std::string& out, const std::vector<std::string>& options,
+                            const std::string& scene) {
+    std::vector<std::string> args = {"--output", out};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(scene);
+    return RunProgram(args);
 }

@@ -13,7 +13,6 @@
 #include <QSettings>
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -29,8 +28,7 @@ std::string Scene(double r, const char* third = "1 1 1 1 1 8 5 2") {
 }
 
 void WriteInPlace(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    WriteFile(path, bytes);
 }
 
 // As vim and most IDEs save: a new file renamed over the old one.
@@ -48,7 +46,7 @@ void DeleteAndWrite(const std::string& path, const std::string& bytes) {
 class ReloadTest : public ShellTest {
 protected:
     void StartOn(const std::string& bytes) {
-        m_path = fs::absolute(WriteTestFile(bytes)).lexically_normal().string();
+        m_path = Abs(WriteTestFile(bytes));
         ASSERT_TRUE(Start({m_path}));
         ASSERT_EQ(Doc().GetWireframeCount(), 7);
     }
@@ -140,9 +138,7 @@ TEST_F(ReloadTest, ADeletedFileIsSaidInTheStatusBarAndTheSceneStays) {
 // turned as the user turned it.
 TEST_F(ReloadTest, TheCameraStaysForTheSameSizesAndIsPlacedAgainOtherwise) {
     StartOn(Scene(0.01));
-    View().OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-    View().OnMouseMove(MK_LBUTTON, CPoint(140, 90));
-    View().OnLButtonUp(0, CPoint(140, 90));
+    Drag(View(), 40, -10);
     View().OnMouseWheel(0, 2 * WHEEL_DELTA, CPoint());
     const Camera moved = View().GetCamera();
 
@@ -185,8 +181,7 @@ TEST_F(ReloadTest, TurnedOffItFollowsNothingAndTheSettingsRememberIt) {
     EXPECT_FALSE(Frame().IsReloadOnChange());
     EXPECT_FALSE(Item(ID_VIEW_RELOAD_ON_CHANGE)->isChecked());
     {
-        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                           QStringLiteral("Oskelt"));
+        QSettings settings = AppSettings();
         EXPECT_EQ(settings.value(QStringLiteral("Settings/ReloadOnChange")).toInt(), 0);
     }
     WriteInPlace(m_path, Scene(0.02));

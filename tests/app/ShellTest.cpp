@@ -36,17 +36,6 @@ bool IsIdentity(const Matrix4& m) {
     return true;
 }
 
-// A drag of the view through its handlers, as any mouse would give them.
-void Drag(COskeltView& view, int dx, int dy) {
-    view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-    view.OnMouseMove(MK_LBUTTON, CPoint(100 + dx, 100 + dy));
-    view.OnLButtonUp(0, CPoint(100 + dx, 100 + dy));
-}
-
-std::string Abs(const std::string& path) {
-    return std::filesystem::absolute(path).lexically_normal().string();
-}
-
 // ---------------------------------------------------------------- start-up
 
 TEST_F(ShellTest, StartsWithoutAFileOnAnEmptySceneInTheOneApplicationObject) {
@@ -489,8 +478,7 @@ TEST_F(ShellTest, TheRecentFilesAreKeptUnderTheApplicationsKeyAndListedInTheFile
     const std::string a = WriteTestFile(ReadFile(kExample), "-a.txt");
     const std::string b = WriteTestFile(ReadFile(kExample), "-b.txt");
     {
-        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                           QStringLiteral("Oskelt"));
+        QSettings settings = AppSettings();
         settings.setValue(QStringLiteral("Recent File List/File1"), QString::fromStdString(a));
     }
     ASSERT_TRUE(Start());
@@ -498,8 +486,7 @@ TEST_F(ShellTest, TheRecentFilesAreKeptUnderTheApplicationsKeyAndListedInTheFile
     EXPECT_TRUE(Item(ID_FILE_MRU_FILE1)->isEnabled()) << "read at start-up";
 
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(b)), nullptr);
-    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                       QStringLiteral("Oskelt"));
+    QSettings settings = AppSettings();
     EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString().toStdString(),
               Abs(b));
     EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File2")).toString().toStdString(), a);
@@ -539,8 +526,7 @@ TEST_F(ShellTest, ANameThatIsNotUtf8IsOpenedShownAndRemembered) {
     // File > Open's sequence, then the recent entry of the first file.
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(plain)), nullptr);
     {
-        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                           QStringLiteral("Oskelt"));
+        QSettings settings = AppSettings();
         EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(),
                   QString::fromStdString(plain));
         EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File2")).toByteArray(),
@@ -553,8 +539,7 @@ TEST_F(ShellTest, ANameThatIsNotUtf8IsOpenedShownAndRemembered) {
     // The next start reads the list back as it was.
     app.ExitInstance();
     CRecentFileList again(4);
-    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                       QStringLiteral("Oskelt"));
+    QSettings settings = AppSettings();
     again.ReadList(settings);
     ASSERT_EQ(again.GetSize(), 2);
     EXPECT_EQ(again[0].ToFileName(), latin1);
@@ -565,9 +550,7 @@ TEST_F(ShellTest, ANameThatIsNotUtf8IsOpenedShownAndRemembered) {
 // Qt reports a settings file it could not write; the user hears of it once,
 // not at every open.
 TEST_F(ShellTest, ARecentFileListThatCannotBeSavedIsSaidOnce) {
-    const QString file = QSettings(QStringLiteral("Local AppWizard-Generated Applications"),
-                                   QStringLiteral("Oskelt"))
-                             .fileName();
+    const QString file = AppSettings().fileName();
     QFile::remove(file);
     ASSERT_TRUE(QDir().mkpath(file)) << "a folder where the file belongs";
     MessageBoxAnswerer answerer;
@@ -589,8 +572,7 @@ TEST_F(ShellTest, TheRecentFileListKeepsFourFilesAndANewOneDropsTheOldest) {
     }
     {
         // Five entries from an earlier run, most recent first.
-        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                           QStringLiteral("Oskelt"));
+        QSettings settings = AppSettings();
         for (int i = 0; i < 5; ++i) {
             settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1),
                               QString::fromStdString(files[static_cast<std::size_t>(i)]));
@@ -620,8 +602,7 @@ TEST_F(ShellTest, TheRecentFileListKeepsFourFilesAndANewOneDropsTheOldest) {
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(files[5])), nullptr);
     EXPECT_EQ(entries(), (std::vector<std::string>{files[5], files[0], files[1], files[2]}));
     EXPECT_EQ(menuEntries(), 4);
-    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                       QStringLiteral("Oskelt"));
+    QSettings settings = AppSettings();
     settings.beginGroup(QStringLiteral("Recent File List"));
     EXPECT_EQ(settings.childKeys().size(), 4);
 }

@@ -18,26 +18,40 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 inline const std::string kExample = std::string(OSKELT_EXAMPLES_DIR) + "/three-spheres.txt";
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Where the application keeps its settings: its registry key and its name.
+inline const QString kSettingsOrganisation =
+    QStringLiteral("Local AppWizard-Generated Applications");
+inline const QString kSettingsApplication = QStringLiteral("Oskelt");
+
+inline QSettings AppSettings() {
+    return QSettings(kSettingsOrganisation, kSettingsApplication);
+}
+
+// The absolute path, as the application keeps a document's: without . and ..
+inline std::string Abs(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// A drag of the view through its handlers, as any mouse would give them.
+inline void Drag(COskeltView& view, int dx, int dy) {
+    view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+    view.OnMouseMove(MK_LBUTTON, CPoint(100 + dx, 100 + dy));
+    view.OnLButtonUp(0, CPoint(100 + dx, 100 + dy));
 }
 
 class ShellTest : public testing::Test {
 protected:
-    ShellTest() {
-        ClearSettings(QStringLiteral("Local AppWizard-Generated Applications"),
-                      QStringLiteral("Oskelt"));
-    }
+    ShellTest() { ClearSettings(kSettingsOrganisation, kSettingsApplication); }
     ~ShellTest() override { app.ExitInstance(); }
 
     // Start-up with these file names on the command line.

@@ -118,8 +118,7 @@ TEST_F(ShellTest, ParametersRefusesABadZNearAndCancelKeepsEverything) {
 // settings keep the last choice for the next start of the program.
 TEST_F(ShellTest, SmoothLinesFromTheViewMenuAreRememberedAcrossARestart) {
     const auto stored = [] {
-        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                           QStringLiteral("Oskelt"));
+        QSettings settings = AppSettings();
         return settings.value(QStringLiteral("Settings/SmoothLines"));
     };
     ASSERT_TRUE(Start({kExample}));

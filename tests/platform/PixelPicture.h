@@ -1,11 +1,13 @@
 #pragma once
 
 // Small pictures written as text rows, one character a pixel, and their exact
-// comparison with an image. On a mismatch both pictures are saved as PNG files
-// in the test's output folder (expected-NAME.png and actual-NAME.png) and the
-// actual picture is printed in the same notation.
+// comparison with an image; and the exact comparison of two images. On a
+// mismatch both pictures are saved as PNG files in the test's output folder
+// (expected-NAME.png and actual-NAME.png), and a picture compared with text
+// rows is printed in their notation.
 
 #include <QImage>
+#include <QPoint>
 #include <QRgb>
 #include <QString>
 
@@ -72,6 +74,16 @@ inline std::string OutputName(const std::string& what) {
     return name;
 }
 
+// Saves both pictures in the test's output folder as actual-NAME.png and
+// expected-NAME.png, NAME being OutputName(what); returns NAME.
+inline std::string SaveBoth(const QImage& actual, const QImage& expected, const std::string& what) {
+    const std::string base = std::string(OSKELT_TEST_OUTPUT_DIR) + "/";
+    const std::string name = OutputName(what);
+    expected.save(QString::fromStdString(base + "expected-" + name + ".png"));
+    actual.save(QString::fromStdString(base + "actual-" + name + ".png"));
+    return name;
+}
+
 inline testing::AssertionResult Matches(const QImage& actual, const Rows& rows,
                                         const Palette& palette, const std::string& what) {
     const QImage expected = FromRows(rows, palette);
@@ -87,13 +99,38 @@ inline testing::AssertionResult Matches(const QImage& actual, const Rows& rows,
             return testing::AssertionSuccess();
         }
     }
-    const std::string base = std::string(OSKELT_TEST_OUTPUT_DIR) + "/";
-    const std::string name = OutputName(what);
-    expected.save(QString::fromStdString(base + "expected-" + name + ".png"));
-    got.save(QString::fromStdString(base + "actual-" + name + ".png"));
-    return testing::AssertionFailure() << what << ": the picture differs (saved as " << base
-                                       << "actual-" << name << ".png); it is\n"
-                                       << ToRows(got, palette);
+    const std::string name = SaveBoth(got, expected, what);
+    return testing::AssertionFailure()
+           << what << ": the picture differs (saved as " << OSKELT_TEST_OUTPUT_DIR << "/actual-"
+           << name << ".png); it is\n"
+           << ToRows(got, palette);
+}
+
+// actual == expected, as QImage compares them; otherwise both are saved and
+// the failure tells their sizes and where the first pixel differs.
+inline testing::AssertionResult Same(const QImage& actual, const QImage& expected,
+                                     const std::string& what) {
+    if (actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    const std::string name = SaveBoth(actual, expected, what);
+    int differ = 0;
+    QPoint first(-1, -1);
+    if (actual.size() == expected.size()) {
+        for (int y = 0; y < actual.height(); ++y) {
+            for (int x = 0; x < actual.width(); ++x) {
+                if (actual.pixel(x, y) != expected.pixel(x, y) && differ++ == 0) {
+                    first = QPoint(x, y);
+                }
+            }
+        }
+    }
+    return testing::AssertionFailure()
+           << what << ": the actual picture has " << actual.width() << " x " << actual.height()
+           << " pixels, the expected one " << expected.width() << " x " << expected.height() << "; "
+           << differ << " pixels differ, the first at (" << first.x() << ", " << first.y()
+           << "); saved as actual-" << name << ".png and expected-" << name << ".png in "
+           << OSKELT_TEST_OUTPUT_DIR;
 }
 
 } // namespace pixel

@@ -6,12 +6,13 @@
 #include "platform/core/CArchiveException.h"
 #include "platform/core/CFile.h"
 #include "platform/core/CString.h"
+#include "tests/platform/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -67,20 +68,20 @@ private:
     std::size_t m_next = 0;
 };
 
-// A path in the test's output folder, unique to the running test.
-inline std::string TestFilePath(std::string_view suffix) {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    return std::string(OSKELT_TEST_OUTPUT_DIR) + "/" + name + std::string(suffix);
+// Each character of an ASCII text as one byte, for a test's messages.
+inline std::string Narrow(std::wstring_view text) {
+    return std::string(text.begin(), text.end());
 }
 
-// Writes bytes to a file of the test's output folder and returns its path.
-inline std::string WriteTestFile(std::string_view bytes, std::string_view suffix = ".txt") {
-    const std::string path = TestFilePath(suffix);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
+// Sets LC_NUMERIC to an installed locale whose decimal point is a comma;
+// false when there is none. The caller sets "C" back.
+inline bool SetDecimalCommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The index, known only at run time. Out-of-range indices in tests go through

@@ -1,4 +1,5 @@
 #include "scene/SceneLineScanner.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 namespace {
 
 using R = SceneLineScanner::Result;
-
-std::string Narrow(const wchar_t* text) {
-    std::string out;
-    for (; *text != 0; ++text) {
-        out.push_back(static_cast<char>(*text));
-    }
-    return out;
-}
 
 TEST(SceneLineScanner, ReadsIntegersAsPercentD) {
     const struct {
@@ -162,14 +155,7 @@ TEST(SceneLineScanner, TellsHowFarTheFieldsReach) {
 
 // The decimal point of a scene file is "." whatever locale the application runs in.
 TEST(SceneLineScanner, IgnoresTheProcessLocale) {
-    const char* chosen = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            chosen = name;
-            break;
-        }
-    }
-    if (chosen == nullptr) {
+    if (!SetDecimalCommaLocale()) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }
     SceneLineScanner scanner(L"0.25 1,5");

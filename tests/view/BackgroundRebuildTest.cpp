@@ -36,9 +36,7 @@ QImage PaintedAtOnce(const std::string& scene, void (*steps)(COskeltView&)) {
 void NoSteps(COskeltView&) {}
 
 void TurnRight(COskeltView& view) {
-    view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-    view.OnMouseMove(MK_LBUTTON, CPoint(40, 10));
-    view.OnLButtonUp(0, CPoint(40, 10));
+    Drag(view, CPoint(0, 0), CPoint(40, 10));
 }
 
 bool Busy() {

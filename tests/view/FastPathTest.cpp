@@ -4,14 +4,13 @@
 // Scenes and camera steps are generated; a picture that differs is saved with
 // the straightforward one next to it.
 
-#include "math/IdentityMatrix.h"
 #include "math/Translation.h"
-#include "math/Vector4.h"
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 #include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/view/PointList.h"
 #include "tests/view/StraightforwardRebuild.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/ParametersEditor.h"
@@ -22,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,35 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Equal pictures, or both saved in the test's output folder.
-testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected,
-                                     const std::string& what) {
-    if (actual == expected) {
-        return testing::AssertionSuccess();
-    }
-    const std::string name = pixel::OutputName(what);
-    const QString dir = QString(OSKELT_TEST_OUTPUT_DIR) + "/";
-    actual.save(dir + QString::fromStdString("actual-" + name + ".png"));
-    expected.save(dir + QString::fromStdString("expected-" + name + ".png"));
-    int differ = 0;
-    QPoint first(-1, -1);
-    if (actual.size() == expected.size()) {
-        for (int y = 0; y < actual.height(); ++y) {
-            for (int x = 0; x < actual.width(); ++x) {
-                if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                    if (differ++ == 0) {
-                        first = QPoint(x, y);
-                    }
-                }
-            }
-        }
-    }
-    return testing::AssertionFailure()
-           << what << ": " << differ << " pixels differ, the first at (" << first.x() << ", "
-           << first.y() << "); saved as actual-" << name << ".png and expected-" << name
-           << ".png in " << OSKELT_TEST_OUTPUT_DIR;
-}
 
 class PresetEditor : public ParametersEditor {
 public:
@@ -116,9 +85,7 @@ void ApplySteps(std::mt19937& random, COskeltView& view, PresetEditor& editor,
         case 1: {
             const CPoint to(centre.x + std::uniform_int_distribution<int>(-200, 200)(random),
                             centre.y + std::uniform_int_distribution<int>(-200, 200)(random));
-            view.OnLButtonDown(MK_LBUTTON, centre);
-            view.OnMouseMove(MK_LBUTTON, to);
-            view.OnLButtonUp(0, to);
+            Drag(view, centre, to);
             description += "turn " + std::to_string(to.x - centre.x) + "," +
                            std::to_string(to.y - centre.y) + "; ";
             break;
@@ -171,7 +138,7 @@ void ExpectTheStraightforwardPicture(int seed, double ratio) {
         }
         f.Paint();
         const QImage expected = StraightforwardPicture(f.view, f.doc);
-        EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected, "generated"))
+        EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(), expected, "generated"))
             << g.description;
         return;
     }
@@ -215,32 +182,10 @@ TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
         f.view.OnMouseWheel(0, 120 * 4, CPoint());
         f.Paint();
         const QImage expected = StraightforwardPicture(f.view, f.doc);
-        EXPECT_TRUE(SamePicture(f.view.GetPicture().GetImage(), expected,
+        EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(), expected,
                                 "dense-" + std::to_string(threads) + "-" + std::to_string(ratio)));
     }
 }
-
-// Polylines given outright, with a pen of their own.
-class PointList : public Wireframe {
-public:
-    PointList(std::vector<std::vector<Vector3>> polylines, int penWidth, COLORREF color)
-        : m_polylines(std::move(polylines)) {
-        SetPenWidth(penWidth);
-        SetColor(color);
-    }
-    int GetPolylineCount() const override { return static_cast<int>(m_polylines.size()); }
-    int GetPointCount(int i) const override {
-        CheckPolylineIndex(i);
-        return static_cast<int>(m_polylines[static_cast<std::size_t>(i)].size());
-    }
-    Vector3 GetPoint(int i, int j) const override {
-        CheckPointIndex(i, j);
-        return m_polylines[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-    }
-
-private:
-    std::vector<std::vector<Vector3>> m_polylines;
-};
 
 // Every pen width, later wireframes over earlier ones, and points in the
 // camera's own plane (w = 0), which draw nothing.
@@ -311,7 +256,7 @@ TEST(FastPath, DrawsEveryPenAndLeavesOutPointsAtWZero) {
                             static_cast<int>(lines.GetCounts().size()));
         });
         dc.SelectObject(previous);
-        EXPECT_TRUE(SamePicture(picture.GetImage(), expected, "pens-" + std::to_string(count)));
+        EXPECT_TRUE(pixel::Same(picture.GetImage(), expected, "pens-" + std::to_string(count)));
     }
 }
 

@@ -12,15 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
 std::string ReadExample() {
-    std::ifstream in(OSKELT_EXAMPLES_DIR "/three-spheres.txt", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadFile(OSKELT_EXAMPLES_DIR "/three-spheres.txt");
 }
 
 // The example scene (a picture of 640 x 480, r 0.01, d 0.5) in a view shown

@@ -10,6 +10,7 @@
 #include "platform/core/CInvalidArgException.h"
 #include "scene/Quadric.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/view/PointList.h"
 #include "view/Camera.h"
 #include "view/ClipSegmentToPlane.h"
 #include "view/PixelPolylines.h"
@@ -41,26 +42,6 @@ std::ostream& operator<<(std::ostream& os, const PixelLine& l) {
 }
 
 using Lines = std::vector<PixelLine>;
-
-// Polylines of points given outright.
-class PointList : public Wireframe {
-public:
-    explicit PointList(std::vector<std::vector<Vector3>> polylines)
-        : m_polylines(std::move(polylines)) {}
-
-    int GetPolylineCount() const override { return static_cast<int>(m_polylines.size()); }
-    int GetPointCount(int i) const override {
-        CheckPolylineIndex(i);
-        return static_cast<int>(m_polylines[static_cast<std::size_t>(i)].size());
-    }
-    Vector3 GetPoint(int i, int j) const override {
-        CheckPointIndex(i, j);
-        return m_polylines[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-    }
-
-private:
-    std::vector<std::vector<Vector3>> m_polylines;
-};
 
 // The straightforward lines of one wireframe under matrix m.
 Lines Straightforward(const Camera& camera, const Wireframe& w, const Matrix4& m) {

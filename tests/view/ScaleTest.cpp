@@ -5,7 +5,6 @@
 
 #include "math/IdentityMatrix.h"
 #include "platform/window/VirtualKeys.h"
-#include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/view/StraightforwardRebuild.h"
 #include "tests/view/ViewTestSupport.h"
@@ -143,9 +142,7 @@ TEST(Scale, TheMouseAndTheKeysMoveTheCameraInLogicalPixels) {
         f.Load(kThreeSpheres);
         f.view.SetScale(k == 0 ? 1 : 2);
         f.Start();
-        f.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-        f.view.OnMouseMove(MK_LBUTTON, CPoint(130, 90));
-        f.view.OnLButtonUp(0, CPoint(130, 90));
+        Drag(f.view, CPoint(100, 100), CPoint(130, 90));
         f.view.OnKeyDown(VK_RIGHT, 1, 0);
         f.view.OnMouseWheel(0, 120, CPoint(5, 5));
         rotation[k] = f.view.GetRotation();
@@ -163,9 +160,7 @@ TEST(Scale, ANewRatioDrawsThePictureAgainAndKeepsTheCamera) {
     ViewFixture f;
     f.Load(kThreeSpheres);
     f.Start();
-    f.view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-    f.view.OnMouseMove(MK_LBUTTON, CPoint(25, 40));
-    f.view.OnLButtonUp(0, CPoint(25, 40));
+    Drag(f.view, CPoint(0, 0), CPoint(25, 40));
     f.view.OnMouseWheel(0, -240, CPoint());
     f.Paint();
     const Matrix4 rotation = f.view.GetRotation();

@@ -2,7 +2,6 @@
 // with intermediate shades only next to them, the frame as it was, and the
 // wireframes painted in their order on any number of threads.
 
-#include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/view/ViewTestSupport.h"
 
@@ -38,9 +37,7 @@ QImage Picture(const SmoothCase& c, bool smooth, int threads = 0) {
     f.view.SetRenderThreadCount(threads);
     f.Start();
     f.view.SetSmoothLines(smooth);
-    f.view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-    f.view.OnMouseMove(MK_LBUTTON, CPoint(17, -9));
-    f.view.OnLButtonUp(0, CPoint(17, -9));
+    Drag(f.view, CPoint(0, 0), CPoint(17, -9));
     f.Paint();
     return f.view.GetPicture().GetImage().copy();
 }
@@ -134,9 +131,7 @@ TEST(SmoothLines, InTheBackgroundAreThoseOfARebuildWithinThePaint) {
     f.view.SetBackgroundRebuild(true);
     f.Start();
     f.view.SetSmoothLines(true);
-    f.view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-    f.view.OnMouseMove(MK_LBUTTON, CPoint(17, -9));
-    f.view.OnLButtonUp(0, CPoint(17, -9));
+    Drag(f.view, CPoint(0, 0), CPoint(17, -9));
     f.Paint();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.view.IsPictureValid(); }, 60000));
     EXPECT_EQ(f.Paint(), Picture(dense, true));

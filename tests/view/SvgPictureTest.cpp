@@ -261,9 +261,7 @@ TEST_P(SvgPicture, CoversThePixelsOfTheRasterPictureWithinHalfAPixel) {
     } states[] = {{"as loaded", 0, 0, 0}, {"turned", 37, -21, 0}, {"near and cut", 55, 30, 6}};
     for (const auto& state : states) {
         SCOPED_TRACE(state.name);
-        f.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
-        f.view.OnMouseMove(MK_LBUTTON, CPoint(100 + state.dx, 100 + state.dy));
-        f.view.OnLButtonUp(0, CPoint(100 + state.dx, 100 + state.dy));
+        Drag(f.view, CPoint(100, 100), CPoint(100 + state.dx, 100 + state.dy));
         f.view.OnMouseWheel(0, static_cast<short>(state.notches * WHEEL_DELTA), CPoint());
         QImage raster;
         Svg svg;

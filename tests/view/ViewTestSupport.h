@@ -22,6 +22,14 @@ public:
     }
 };
 
+// A drag with the left button from one point to another, released there,
+// through the view's handlers.
+inline void Drag(COskeltView& view, CPoint from, CPoint to) {
+    view.OnLButtonDown(MK_LBUTTON, from);
+    view.OnMouseMove(MK_LBUTTON, to);
+    view.OnLButtonUp(0, to);
+}
+
 class ViewFixture {
 public:
     RecordingHost host;

@@ -17,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The names in folder that begin with prefix, the target's own among them.
 std::vector<std::string> NamesLike(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> names;
@@ -75,7 +70,7 @@ TEST_F(CAtomicFileTest, ANewFileAppearsOnlyWhenCommitted) {
     ASSERT_EQ(NamesLike(m_folder, "new.png").size(), 1u) << "the temporary file";
     EXPECT_EQ(NamesLike(m_folder, "new.png")[0].rfind(".new.png.", 0), 0u) << "hidden beside it";
     ASSERT_TRUE(file.Commit()) << file.GetError().ToUtf8();
-    EXPECT_EQ(Read(path), "abcdef");
+    EXPECT_EQ(ReadFile(path), "abcdef");
     EXPECT_EQ(NamesLike(m_folder, "new.png"), std::vector<std::string>{"new.png"});
     EXPECT_FALSE(file.IsOpen());
 
@@ -93,7 +88,7 @@ TEST_F(CAtomicFileTest, AReplacedFileKeepsItsPermissions) {
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     CString reason;
     ASSERT_TRUE(WriteWhole(path, "new", reason)) << reason.ToUtf8();
-    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(ReadFile(path), "new");
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -117,7 +112,7 @@ TEST_F(CAtomicFileTest, AbortOrDestructionLeavesTheTargetAsItWas) {
         ASSERT_TRUE(file.Open(CString::FromUtf8(path), reason));
         file.Write("new", 3);
     }
-    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(NamesLike(m_folder, "kept.png"), std::vector<std::string>{"kept.png"});
 }
 
@@ -140,7 +135,7 @@ TEST_F(CAtomicFileTest, AWriteThatFailsPartWayLeavesTheOldFileAndNoTrace) {
     EXPECT_EQ(file.GetError(), CString(L"File too large"));
     EXPECT_FALSE(file.Commit());
     EXPECT_EQ(file.GetError(), CString(L"File too large"));
-    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(NamesLike(m_folder, "full.png"), std::vector<std::string>{"full.png"});
 }
 
@@ -196,7 +191,7 @@ TEST_F(CAtomicFileTest, ALinkToARegularFileIsFollowedAndStays) {
     ASSERT_TRUE(WriteWhole(In("link-to-link.png"), "new", reason)) << reason.ToUtf8();
     EXPECT_TRUE(fs::is_symlink(In("link-to-link.png")));
     EXPECT_TRUE(fs::is_symlink(In("link.png")));
-    EXPECT_EQ(Read(In("real/picture.png")), "new");
+    EXPECT_EQ(ReadFile(In("real/picture.png")), "new");
     EXPECT_EQ(NamesLike(In("real"), ""), std::vector<std::string>{"picture.png"});
 
     CAtomicFile file;
@@ -225,7 +220,7 @@ TEST_F(CAtomicFileTest, NamesAreTheirBytes) {
     for (const std::string& path : {latin1, longest}) {
         CString reason;
         ASSERT_TRUE(WriteWhole(path, "bytes", reason)) << reason.ToUtf8();
-        EXPECT_EQ(Read(path), "bytes");
+        EXPECT_EQ(ReadFile(path), "bytes");
     }
     EXPECT_EQ(NamesLike(m_folder, "").size(), 2u);
 }

@@ -2,6 +2,7 @@
 // takes, and which values are out of range.
 
 #include "platform/core/NumberReader.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,6 @@
 namespace {
 
 using R = NumberReader::Result;
-
-std::string Narrow(std::wstring_view text) {
-    return std::string(text.begin(), text.end());
-}
 
 struct Case {
     const wchar_t* text;
@@ -90,14 +87,7 @@ TEST(NumberReader, ReadsIntegers) {
 
 // The decimal point is "." whatever locale the application runs in.
 TEST(NumberReader, IgnoresTheProcessLocale) {
-    const char* chosen = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            chosen = name;
-            break;
-        }
-    }
-    if (chosen == nullptr) {
+    if (!SetDecimalCommaLocale()) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }
     std::size_t length = 0;

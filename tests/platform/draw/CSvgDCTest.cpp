@@ -9,15 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Many lines, so that the text is far beyond the limit below.
 void DrawLines(CDC& dc) {
@@ -41,12 +35,12 @@ TEST(CSvgDC, AFailedWriteKeepsTheOldFile) {
         EXPECT_FALSE(dc.Close(reason));
     }
     EXPECT_EQ(reason, CString(L"File too large"));
-    EXPECT_EQ(Read(path), "old picture");
+    EXPECT_EQ(ReadFile(path), "old picture");
 
     ASSERT_TRUE(dc.Create(CString::FromUtf8(path), CSize(300, 200), L"lines", reason));
     DrawLines(dc);
     ASSERT_TRUE(dc.Close(reason)) << reason.ToUtf8();
-    EXPECT_EQ(Read(path).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(ReadFile(path).rfind("<?xml", 0), 0u);
     EXPECT_FALSE(dc.IsValid()) << "closed";
 }
 
@@ -62,7 +56,7 @@ TEST(CSvgDC, RefusesWhatIsNoRegularFileAndAPictureGivenUp) {
     ASSERT_TRUE(dc.Create(CString::FromUtf8(path), CSize(10, 10), L"", reason));
     DrawLines(dc);
     dc.Abort();
-    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(ReadFile(path), "old");
     EXPECT_FALSE(dc.Close(reason));
 }
 

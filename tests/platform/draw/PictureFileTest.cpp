@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -26,11 +25,6 @@ QImage Picture() {
         }
     }
     return picture;
-}
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int FilesLike(const std::string& path) {
@@ -65,7 +59,7 @@ TEST(PictureFile, AWriteThatFailsPartWayKeepsTheOldFile) {
                                        reason));
     }
     EXPECT_EQ(reason, CString(L"File too large"));
-    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(FilesLike(path), 1);
 }
 
@@ -90,7 +84,7 @@ TEST(PictureFile, WritesEachFormat) {
         CString reason;
         ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), c.format, reason))
             << reason.ToUtf8();
-        const std::string bytes = Read(path);
+        const std::string bytes = ReadFile(path);
         EXPECT_EQ(bytes.substr(0, c.signature.size()), c.signature);
         const QImage read = QImage::fromData(QByteArray::fromStdString(bytes), c.reader)
                                 .convertToFormat(QImage::Format_RGB32);

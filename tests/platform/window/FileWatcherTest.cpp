@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -20,11 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWait = 10000;
 constexpr int kQuiet = 3 * FileWatcher::kMaxDelayMilliseconds;
-
-void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class FileWatcherTest : public testing::Test {
 protected:
@@ -37,7 +31,7 @@ protected:
     void TearDown() override { fs::remove_all(m_folder); }
 
     void Follow(const fs::path& file) {
-        Write(file, "first");
+        WriteFile(file, "first");
         m_watcher.Watch(CString::FromUtf8(file.native()));
     }
 
@@ -59,7 +53,7 @@ TEST_F(FileWatcherTest, ABurstOfWritesIsOneCall) {
         qint64 widest = 0;
         gap.start();
         for (int i = 0; i < 5; ++i) {
-            Write(file, std::string(static_cast<std::size_t>(i) * 10, 'x'));
+            WriteFile(file, std::string(static_cast<std::size_t>(i) * 10, 'x'));
             widest = std::max(widest, gap.restart());
             QTest::qWait(10);
         }
@@ -73,7 +67,7 @@ TEST_F(FileWatcherTest, ABurstOfWritesIsOneCall) {
     ASSERT_TRUE(tight) << "no burst within the settling time";
 
     m_calls = 0;
-    Write(m_folder / "scene.txt.tmp", "new");
+    WriteFile(m_folder / "scene.txt.tmp", "new");
     fs::rename(m_folder / "scene.txt.tmp", file);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls > 0; }, kWait));
     QTest::qWait(kQuiet);
@@ -84,8 +78,8 @@ TEST_F(FileWatcherTest, ABurstOfWritesIsOneCall) {
 TEST_F(FileWatcherTest, OtherFilesOfTheFolderChangeNothing) {
     const fs::path file = m_folder / "scene.txt";
     Follow(file);
-    Write(m_folder / ".scene.txt.swp", "swap");
-    Write(m_folder / "other.txt", "other");
+    WriteFile(m_folder / ".scene.txt.swp", "swap");
+    WriteFile(m_folder / "other.txt", "other");
     fs::rename(m_folder / "other.txt", m_folder / "moved.txt");
     fs::remove(m_folder / ".scene.txt.swp");
     QTest::qWait(kQuiet);
@@ -96,12 +90,12 @@ TEST_F(FileWatcherTest, OtherFilesOfTheFolderChangeNothing) {
 TEST_F(FileWatcherTest, ANameThatIsNotUtf8IsFollowedThroughItsFolder) {
     const fs::path file = m_folder / "sc\xe8ne.txt";
     Follow(file);
-    Write(m_folder / "new", "replaced");
+    WriteFile(m_folder / "new", "replaced");
     fs::rename(m_folder / "new", file);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls == 1; }, kWait));
     fs::remove(file);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls == 2; }, kWait));
-    Write(file, "again");
+    WriteFile(file, "again");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls == 3; }, kWait));
 }
 
@@ -109,7 +103,7 @@ TEST_F(FileWatcherTest, AnInactiveWatcherCallsOnlyOnceActiveAgain) {
     const fs::path file = m_folder / "scene.txt";
     Follow(file);
     m_watcher.SetActive(false);
-    Write(file, "changed while inactive");
+    WriteFile(file, "changed while inactive");
     QTest::qWait(kQuiet);
     EXPECT_EQ(m_calls, 0);
     EXPECT_TRUE(m_watcher.HasChanged());
