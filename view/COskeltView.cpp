@@ -302,6 +302,10 @@ WireframeRenderer& COskeltView::Renderer() {
     return *m_renderer;
 }
 
+void COskeltView::SetRenderChunkSegments(int segments) {
+    Renderer().SetChunkSegments(segments);
+}
+
 COskeltView::Background& COskeltView::BackgroundThread() {
     if (m_rebuild == nullptr) {
         m_rebuild = std::make_unique<Background>(*this, Renderer());
