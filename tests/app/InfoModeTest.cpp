@@ -74,11 +74,11 @@ TEST(InfoMode, AFileThatCannotBeOpenedGivesOneLineNamingIt) {
     }
 }
 
-TEST(InfoMode, AnEmptyFileIsAnEmptyScene) {
+TEST(InfoMode, AnEmptyFileIsACorruptOne) {
     const ProgramRun run = RunOskelt({"--info", WriteTestFile("")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "{\"pictureSize\": [800, 600], \"r\": 0.01, \"d\": 1, \"sceneSize\": [0, "
-                       "0, 0],\n \"wireframes\": [\n ]}\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "oskelt: File is corrupt or has invalid format: the file is empty\n");
 }
 
 TEST(CommandLineProgram, BadArgumentsPrintTheUsage) {

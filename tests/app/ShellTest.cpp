@@ -447,14 +447,20 @@ TEST_F(ShellTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(View().GetRotation(), rotation) << "no initial update";
 }
 
-TEST_F(ShellTest, AnEmptyFileKeepsTheSceneUnderItsName) {
+// The window must not name a file whose contents it does not show.
+TEST_F(ShellTest, AnEmptyFileShowsTheEmptySceneAndSaysWhy) {
     ASSERT_TRUE(Start({kExample}));
     Drag(View(), 12, 7);
     const std::string empty = WriteTestFile("", "-empty.txt");
+    MessageBoxAnswerer answerer;
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(empty)), nullptr);
-    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Doc().GetWireframeCount(), 0);
     EXPECT_EQ(Title(),
               CString::FromUtf8(std::filesystem::path(empty).filename().string() + " - Oskelt"));
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("File is corrupt or has invalid format"));
+    EXPECT_EQ(answerer.seen[0].informativeText, QStringLiteral("the file is empty"));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(IsIdentity(View().GetRotation())) << "the initial update places the camera";
 }
 
