@@ -97,6 +97,14 @@ bool CAtomicFile::Open(const CString& path, CString& reason) {
         reason = target.error != 0 ? CFile::ErrorText(target.error) : target.refusal;
         return false;
     }
+    // Renaming over a file needs only the folder's permission: a file the user
+    // may not write is refused as cp refuses it. The effective ids and
+    // capabilities decide, so root writes what cp lets root write.
+    if (target.exists && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0 &&
+        errno != ENOENT) {
+        reason = CFile::ErrorText(errno);
+        return false;
+    }
 
     // ".name.XXXXXX" beside the target: hidden while it is written, and short
     // enough for the folder whatever the length of the name.

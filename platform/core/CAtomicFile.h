@@ -19,9 +19,11 @@
 // link is followed to the regular file it leads to, which is replaced while
 // the link stays, as editors save through links. A directory, a device, a FIFO
 // or a socket, and a link that leads to one of them or to nothing, are refused
-// before anything is made. A replaced file keeps its permission bits (and its
-// owner, where the process may give it); a new file gets the bits the umask
-// leaves of rw-rw-rw-.
+// before anything is made. So is a file the user may not write, as the
+// effective ids and capabilities decide it for cp, although renaming over it
+// needs only the folder's permission: "Permission denied". A replaced file
+// keeps its permission bits (and its owner, where the process may give it); a
+// new file gets the bits the umask leaves of rw-rw-rw-.
 //
 // Paths are CStrings made by CString::FromUtf8 from the file system's bytes.
 class CAtomicFile {
