@@ -82,8 +82,13 @@ TEST(InfoMode, AnEmptyFileIsACorruptOne) {
 }
 
 TEST(CommandLineProgram, BadArgumentsPrintTheUsage) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--info"}, {"--info", "a", "b"}, {"--wheel", "1", "a.txt"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--info"},
+                                               {"--info", "a", "b"},
+                                               {"--wheel", "1", "a.txt"},
+                                               {"--version", "extra"},
+                                               {"--help", "extra"}}) {
         const ProgramRun run = RunOskelt(args);
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_EQ(run.out, "");
