@@ -25,6 +25,9 @@ public:
 
     explicit SceneReader(std::int64_t maxScenePoints) : m_maxScenePoints(maxScenePoints) {}
 
+    // Every byte read from now on is appended to bytes as well (null: none).
+    void KeepBytes(std::string* bytes) { m_bytes = bytes; }
+
     // The whole file, from its first byte.
     SceneDescription Read(CArchive& ar);
 
@@ -53,4 +56,9 @@ private:
     bool m_lineCut = false;
     std::int64_t m_points = 0;
     std::int64_t m_polylines = 0;
+    // Bytes read so far, and the offset of the first kept character of the
+    // line last read.
+    std::int64_t m_offset = 0;
+    std::int64_t m_lineOffset = 0;
+    std::string* m_bytes = nullptr;
 };
