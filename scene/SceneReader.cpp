@@ -4,6 +4,7 @@
 #include "platform/core/CArchiveException.h"
 #include "scene/SceneLineScanner.h"
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <string>
@@ -96,7 +97,7 @@ bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
     bool comment = false;
     bool afterNul = false;
     BYTE b = 0;
-    while (ar.Read(&b, 1) == 1) {
+    while (NextByte(ar, b)) {
         const std::int64_t offset = m_offset++;
         if (m_bytes != nullptr) {
             m_bytes->push_back(static_cast<char>(b));
@@ -218,6 +219,31 @@ void SceneReader::CheckPoints(const Quadric& q) {
     }
 }
 
+bool SceneReader::NextByte(CArchive& ar, BYTE& b) {
+    if (m_pendingNext < m_pendingCount) {
+        b = m_pending[m_pendingNext++];
+        return true;
+    }
+    return ar.Read(&b, 1) == 1;
+}
+
+void SceneReader::SkipByteOrderMark(CArchive& ar) {
+    static constexpr BYTE kMark[3] = {0xEF, 0xBB, 0xBF};
+    m_pendingCount = ar.Read(m_pending, sizeof m_pending);
+    m_pendingNext = 0;
+    if (m_pendingCount == 0) {
+        Refuse("the file is empty");
+    }
+    if (m_pendingCount == sizeof kMark && std::equal(kMark, kMark + sizeof kMark, m_pending)) {
+        m_pendingCount = 0;
+        // The mark is no line's, but a writer keeps it where it stood.
+        m_offset = sizeof kMark;
+        if (m_bytes != nullptr) {
+            m_bytes->append(reinterpret_cast<const char*>(kMark), sizeof kMark);
+        }
+    }
+}
+
 SceneDescription SceneReader::Read(CArchive& ar) {
     m_lineNumber = 0;
     m_afterCarriageReturn = false;
@@ -226,6 +252,7 @@ SceneDescription SceneReader::Read(CArchive& ar) {
     m_polylines = 0;
     m_offset = 0;
     SceneDescription scene;
+    SkipByteOrderMark(ar);
     const auto place = [&](int first) {
         return RecordPlace{m_lineNumber, m_lineOffset, m_lineCut, scene, first};
     };

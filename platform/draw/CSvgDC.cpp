@@ -42,7 +42,8 @@ bool CSvgDC::IsSvgName(const CString& path) {
     return PictureFile::ExtensionOf(path) == "svg";
 }
 
-bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CString& reason) {
+bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CString& reason,
+                    CSize shownSize) {
     Abort();
     if (!m_file.Open(path, reason)) {
         return false;
@@ -50,9 +51,11 @@ bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CStri
     m_device = std::make_unique<AtomicFileDevice>(m_file);
     m_generator = std::make_unique<QSvgGenerator>();
     m_generator->setOutputDevice(m_device.get());
-    m_generator->setSize(QSize(size.cx, size.cy));
+    // The size, at 96 CSS pixels an inch, is the picture's in a document; the
+    // view box, one unit a pixel, its coordinates.
+    const bool shown = shownSize.cx > 0 && shownSize.cy > 0;
+    m_generator->setSize(shown ? QSize(shownSize.cx, shownSize.cy) : QSize(size.cx, size.cy));
     m_generator->setViewBox(QRect(0, 0, size.cx, size.cy));
-    // One unit a CSS pixel: the picture's size in a document is its size on screen.
     m_generator->setResolution(96);
     m_generator->setTitle(QString::fromStdWString(title.Str()));
     m_generator->setDescription(QString());

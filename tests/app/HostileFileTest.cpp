@@ -194,8 +194,6 @@ TEST_P(HostileFile, EndsWithItsMessageWithinTheLimits) {
     fs::remove(png, ignored);
 }
 
-const char kEmptyScene[] = "{\"pictureSize\": [800, 600], \"r\": 0.01, \"d\": 1,";
-
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileFile,
     testing::Values(
@@ -404,14 +402,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return p;
                 },
                 CannotOpen("No such file or directory"), CannotOpen("No such file or directory")},
-        // Never handed to the loader: the new document's empty scene is drawn.
         Hostile{"NoBytes",
                 [](const std::string& p) {
                     WriteFile(p, "");
                     return p;
                 },
-                {0, "", false, kEmptyScene, 0, 0},
-                {0, "", false, "", 800, 600}},
+                Refused("the file is empty"), Refused("the file is empty")},
         Hostile{"BinaryGarbage",
                 [](const std::string& p) {
                     std::mt19937 random(20240601);

@@ -60,6 +60,13 @@ TEST(SceneWriter, UnchangedNumbersWriteTheFileByteForByte) {
         const SceneDescription scene = Read(file);
         EXPECT_EQ(SceneWriter::Write(file, scene, scene.numbers), file);
     }
+    // A byte-order mark, which the loader skips, stays where it was.
+    const std::string marked = "\xEF\xBB\xBF" + std::string(kThreeSpheres);
+    const SceneDescription scene = Read(marked);
+    SceneNumbers numbers = scene.numbers;
+    numbers[SceneField::kWidth] = 64;
+    EXPECT_EQ(SceneWriter::Write(marked, scene, numbers),
+              "\xEF\xBB\xBF" + std::string(kThreeSpheres).replace(60, 3, "64"));
 }
 
 TEST(SceneWriter, OnlyTheTextOfAChangedNumberChanges) {
