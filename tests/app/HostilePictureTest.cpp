@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -250,6 +254,48 @@ TEST_F(HostilePicture, AFileSizeLimitThatEndsTheProgramLeavesNoTemporary) {
     EXPECT_EQ(run.signal, SIGXFSZ) << run.status << " " << run.err;
     EXPECT_EQ(ReadFile(In("o.bmp")), "old picture");
     EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"o.bmp", "scene.txt"}));
+}
+
+// ------------------------------------------------ two file systems
+
+// Two files on two file systems may have the same inode number: only the
+// device and the inode together say that two names are one file. Two small
+// file systems of the test's own, in a mount namespace of its own so that no
+// other process sees them and none outlives the test program.
+TEST_F(HostilePicture, APictureWithTheScenesInodeOnAnotherFileSystemIsWritten) {
+    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        GTEST_SKIP() << "mounting needs root";
+    }
+    const std::string a = In("a");
+    const std::string b = In("b");
+    for (const std::string& folder : {a, b}) {
+        fs::create_directory(folder);
+        ASSERT_EQ(::mount("oskelt-test", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m"),
+                  0)
+            << std::strerror(errno);
+    }
+    WriteFile(a + "/scene.txt", kSmallScene);
+    WriteFile(b + "/o.png", "old picture");
+    struct stat scene {};
+    struct stat picture {};
+    ASSERT_EQ(::stat((a + "/scene.txt").c_str(), &scene), 0);
+    ASSERT_EQ(::stat((b + "/o.png").c_str(), &picture), 0);
+    const bool sameInode = scene.st_ino == picture.st_ino;
+
+    const ProgramRun run = RunOutput(b + "/o.png", {}, a + "/scene.txt");
+    const bool written = IsPng(b + "/o.png");
+    const bool sceneKept = ReadFile(a + "/scene.txt") == kSmallScene;
+    for (const std::string& folder : {a, b}) {
+        EXPECT_EQ(::umount2(folder.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+    }
+    if (!sameInode) {
+        GTEST_SKIP() << "the two file systems gave their files different inode numbers";
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(sceneKept);
 }
 
 } // namespace
