@@ -91,6 +91,38 @@ const Option* FindOption(std::string_view arg) {
     return nullptr;
 }
 
+// The option of args[i] and its value: "--name=value", or "--name" and the
+// argument after it, which i then moves to. --help, -h and --version take
+// none. False, with a reason in error, for an unknown option or a value
+// missing or given where none is taken.
+bool ReadOption(const std::vector<std::string>& args, std::size_t& i, std::string& name,
+                std::string& value, std::string& error) {
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    name = arg.substr(0, equals);
+    const bool alone = name == "--help" || name == "-h" || name == "--version";
+    const Option* option = alone ? nullptr : FindOption(name);
+    if (option == nullptr && !alone) {
+        error = "unknown option " + Shown(name);
+        return false;
+    }
+    const bool takesValue = option != nullptr && option->takesValue;
+    if (equals != std::string::npos) {
+        if (!takesValue) {
+            error = name + " takes no value";
+            return false;
+        }
+        value = arg.substr(equals + 1);
+    } else if (takesValue) {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        value = args[++i];
+    }
+    return true;
+}
+
 // The step of option arg with its value, or a reason in error.
 std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value,
                                     std::string& error) {
@@ -177,41 +209,33 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help") {
-            m_mode = Mode::help;
-            return true;
-        }
-        if (arg == "--version") {
-            m_mode = Mode::version;
-            return true;
-        }
-        const Option* option = FindOption(arg);
-        if (option == nullptr) {
-            error = "unknown option " + Shown(arg);
+        std::string name;
+        std::string value;
+        if (!ReadOption(args, i, name, value, error)) {
             return false;
         }
-        std::string value;
-        if (option->takesValue) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
+        if (name == "--help" || name == "-h" || name == "--version") {
+            if (i + 1 < args.size()) {
+                error = "nothing may follow " + name + ", not even " + Shown(args[i + 1]);
                 return false;
             }
-            value = args[++i];
+            m_mode = name == "--version" ? Mode::version : Mode::help;
+            return true;
         }
         // Marks an option that may be given once as given.
         const auto once = [&](bool& given) {
             if (given) {
-                error = arg + " is given twice";
+                error = name + " is given twice";
                 return false;
             }
             given = true;
             return true;
         };
-        if (arg == "--info") {
+        if (name == "--info") {
             if (!once(info)) {
                 return false;
             }
-        } else if (arg == "--output") {
+        } else if (name == "--output") {
             if (!once(output)) {
                 return false;
             }
@@ -223,7 +247,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             m_outputPath = value;
-        } else if (arg == "--scale") {
+        } else if (name == "--scale") {
             if (!once(scale)) {
                 return false;
             }
@@ -234,11 +258,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             m_scale = *ratio;
-        } else if (arg == "--smooth") {
+        } else if (name == "--smooth") {
             if (!once(m_smooth)) {
                 return false;
             }
-        } else if (arg == "--repeat") {
+        } else if (name == "--repeat") {
             if (!repeatMayFollow) {
                 error = "--repeat must follow a camera step (--turn, --wheel, --params or "
                         "--initialize)";
@@ -251,11 +275,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             m_steps.back().times = *times;
-        } else if (arg == "--initialize") {
+        } else if (name == "--initialize") {
             m_steps.push_back(CameraStep{});
             afterStep = true;
         } else {
-            std::optional<CameraStep> step = ParseStep(arg, value, error);
+            std::optional<CameraStep> step = ParseStep(name, value, error);
             if (!step) {
                 return false;
             }
@@ -309,7 +333,7 @@ std::string CommandLine::Usage() {
            "       oskelt --output OUT.png [--scale S] [--smooth] [--turn DX,DY]\n"
            "              [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR] [--initialize]\n"
            "              [--repeat N] ... SCENE\n"
-           "       oskelt --help | --version\n";
+           "       oskelt --help | -h | --version\n";
 }
 
 std::string CommandLine::Help() {
@@ -320,7 +344,7 @@ std::string CommandLine::Help() {
            "\n"
            "Options:\n"
            "  --info SCENE              load SCENE and print what it holds as JSON\n"
-           "  --output OUT.png          draw SCENE as the window would into the picture OUT.png\n"
+           "  --output OUT.png          draw SCENE as the window would, into OUT.png\n"
            "                            (.bmp, .ppm, .jpg: that format; .svg: the same\n"
            "                            picture as vector lines; other names: PNG)\n"
            "  --output OUT-%03d.png     write frames, one before the first step and one\n"
@@ -330,16 +354,18 @@ std::string CommandLine::Help() {
            "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
            "  --turn DX,DY              camera step: drag the left mouse button DX,DY pixels\n"
            "  --wheel NOTCHES           camera step: turn the mouse wheel NOTCHES notches\n"
-           "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with these\n"
+           "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with\n"
+           "                            these values\n"
            "  --initialize              camera step: View > Initialize\n"
            "  --repeat N                apply the camera step before it N times in all\n"
-           "  --help                    print this help and exit\n"
+           "  -h, --help                print this help and exit\n"
            "  --version                 print the version and exit\n"
            "\n"
            "Camera steps go with --output and are applied in the order given, at most " +
            std::to_string(kMaxSteps) +
            "\n"
-           "in all. Exit status: 0 on success, 1 when the scene cannot be loaded or a file\n"
+           "in all. An option's value may also follow it after \"=\" (--scale=2).\n"
+           "Exit status: 0 on success, 1 when the scene cannot be loaded or a file\n"
            "cannot be written, 2 for bad arguments (among them an output that is no regular\n"
            "file or is the scene, checked for every frame before anything is drawn).\n";
 }

@@ -11,13 +11,15 @@
 //     oskelt [FILE]                                    the desktop window
 //     oskelt --info SCENE                              the scene as JSON on stdout
 //     oskelt --output OUT.png [STEP...] SCENE          the scene drawn into a picture
-//     oskelt --help | --version
+//     oskelt --help | -h | --version
 //
 // with the camera steps --turn DX,DY, --wheel NOTCHES, --params R,D,ZNEAR,ZFAR
 // and --initialize, kept in order, each of them optionally followed by
 // --repeat N, and the ways of drawing --scale S (a screen's device pixel
 // ratio) and --smooth, anywhere among them. OUT.png may hold a frame number
 // (FramePattern). "--" ends the options, so a file name may begin with "-".
+// An option's value may follow it as the next argument or after "="
+// (--scale=2). Nothing may follow --help, -h or --version.
 class CommandLine {
 public:
     enum class Mode { window, info, output, help, version };

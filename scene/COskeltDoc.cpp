@@ -26,7 +26,6 @@ BOOL COskeltDoc::OnNewDocument() {
 }
 
 void COskeltDoc::DeleteContents() {
-    // Only the load error: an empty file is never loaded and keeps the scene.
     m_loadError.Empty();
     CDocument::DeleteContents();
 }

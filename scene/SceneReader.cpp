@@ -4,6 +4,7 @@
 #include "platform/core/CArchiveException.h"
 #include "scene/SceneLineScanner.h"
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <string>
@@ -77,7 +78,7 @@ bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
     bool comment = false;
     bool afterNul = false;
     BYTE b = 0;
-    while (ar.Read(&b, 1) == 1) {
+    while (NextByte(ar, b)) {
         // The line feed of a CR LF pair comes as a raw line of its own, but
         // belongs to the line its carriage return ended.
         if (!started && !(m_afterCarriageReturn && b == '\n')) {
@@ -190,6 +191,26 @@ void SceneReader::CheckPoints(const Quadric& q) {
     }
 }
 
+bool SceneReader::NextByte(CArchive& ar, BYTE& b) {
+    if (m_pendingNext < m_pendingCount) {
+        b = m_pending[m_pendingNext++];
+        return true;
+    }
+    return ar.Read(&b, 1) == 1;
+}
+
+void SceneReader::SkipByteOrderMark(CArchive& ar) {
+    static constexpr BYTE kMark[3] = {0xEF, 0xBB, 0xBF};
+    m_pendingCount = ar.Read(m_pending, sizeof m_pending);
+    m_pendingNext = 0;
+    if (m_pendingCount == 0) {
+        Refuse("the file is empty");
+    }
+    if (m_pendingCount == sizeof kMark && std::equal(kMark, kMark + sizeof kMark, m_pending)) {
+        m_pendingCount = 0;
+    }
+}
+
 SceneDescription SceneReader::Read(CArchive& ar) {
     m_lineNumber = 0;
     m_afterCarriageReturn = false;
@@ -197,6 +218,7 @@ SceneDescription SceneReader::Read(CArchive& ar) {
     m_points = 0;
     m_polylines = 0;
     SceneDescription scene;
+    SkipByteOrderMark(ar);
 
     CString line = ReadSceneLine(ar, L"the picture size");
     int width = 0;

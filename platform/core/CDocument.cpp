@@ -46,15 +46,15 @@ BOOL CDocument::ReadDocument(const CString& path, CFile* file, std::string_view 
     try {
         DeleteContents();
         SetModifiedFlag(TRUE);
-        if (file != nullptr ? file->GetLength() != 0 : !bytes.empty()) {
-            std::optional<CArchive> ar;
-            if (file != nullptr) {
-                ar.emplace(file, CArchive::load);
-            } else {
-                ar.emplace(bytes, CArchive::load);
-            }
-            Serialize(*ar);
+        // An empty file goes to Serialize too: only the document knows
+        // whether no bytes make a document.
+        std::optional<CArchive> ar;
+        if (file != nullptr) {
+            ar.emplace(file, CArchive::load);
+        } else {
+            ar.emplace(bytes, CArchive::load);
         }
+        Serialize(*ar);
     } catch (CException* e) {
         reason = e->GetReason();
         e->Delete();

@@ -23,8 +23,8 @@ public:
 
     // Opens path for reading and reads it with Serialize. A file that cannot
     // be opened is reported ("Cannot open the file ...", with the reason as
-    // detail) and changes nothing: FALSE. Otherwise DeleteContents, and for a
-    // file that is not empty Serialize with a loading archive; a framework
+    // detail) and changes nothing: FALSE. Otherwise DeleteContents, then
+    // Serialize with a loading archive, also on an empty file; a framework
     // exception out of Serialize is reported, empties the document and gives
     // FALSE. Neither path nor title change here (see OpenDocumentFile).
     virtual BOOL OnOpenDocument(const CString& path);
@@ -34,8 +34,8 @@ public:
     BOOL OpenDocumentFile(const CString& path);
 
     // The same reading for bytes read from the file path before (a reload on
-    // change reads a file once and loads it twice): DeleteContents, and for
-    // bytes that are not empty Serialize with a loading archive on them; a
+    // change reads a file once and loads it twice): DeleteContents, then
+    // Serialize with a loading archive on them, none or some; a
     // framework exception out of Serialize is reported as by OnOpenDocument.
     // Neither path nor title change.
     virtual BOOL OnReloadDocument(const CString& path, std::string_view bytes);

@@ -93,8 +93,15 @@ TEST(CommandLine, ReadsEveryMode) {
          "o.png",
          {Times(Turn(1, 0), 100000)}},
         {{"--help"}, Mode::help, "", "", {}},
+        {{"-h"}, Mode::help, "", "", {}},
         {{"--info", "a.txt", "--version"}, Mode::version, "", "", {}},
-        {{"--version", "--bogus"}, Mode::version, "", "", {}},
+        // An option's value after "=", which may itself hold one.
+        {{"--output=o=1.png", "--turn=10,-5", "--repeat=2", "--wheel=-1", "a.txt"},
+         Mode::output,
+         "a.txt",
+         "o=1.png",
+         {Times(Turn(10, -5), 2), Wheel(-120)}},
+        {{"--", "--output=o.png"}, Mode::window, "--output=o.png", "", {}},
     };
     for (const Valid& c : cases) {
         std::ostringstream name;
@@ -147,6 +154,16 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         std::string error;
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--bogus=1"}, "unknown option --bogus"},
+        {{"--version", "--bogus"}, "nothing may follow --version, not even --bogus"},
+        {{"--help", "a.txt"}, "nothing may follow --help, not even a.txt"},
+        {{"-h", "-h"}, "nothing may follow -h, not even -h"},
+        {{"--help=all"}, "--help takes no value"},
+        {{"--output", "o.png", "--smooth=yes", "a.txt"}, "--smooth takes no value"},
+        {{"--info=a.txt"}, "--info takes no value"},
+        {{"--output=", "a.txt"}, "--output needs a file name"},
+        {{"--output=o.png", "--scale=", "a.txt"},
+         "--scale wants a device pixel ratio from 0.5 to 8, not \"\""},
         {{"-i", "a.txt"}, "unknown option -i"},
         {{"--info"}, "--info needs a scene file"},
         {{"--info", "a.txt", "b.txt"}, "more than one scene file: a.txt, b.txt"},
@@ -328,6 +345,7 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         {"100%.png", true, false, "100%.png", "100%.png", Format::png},
         {"a%", true, false, "a%", "a%", Format::png},
         {"a%%%.png", true, false, "a%%%.png", "a%%%.png", Format::png},
+        {"a%.png", true, false, "a%.png", "a%.png", Format::png},
         {"out", true, false, "out", "out", Format::png},
         {"tmp.Xy12Ab", true, false, "tmp.Xy12Ab", "tmp.Xy12Ab", Format::png},
         {"out.gif", true, false, "out.gif", "out.gif", Format::png},
@@ -345,6 +363,11 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         {"a%0d.png", false},
         {"a%-3d.png", false},
         {"a%ld.png", false},
+        {"a%.3d.png", false},
+        {"a% d.png", false},
+        {"a%'d.png", false},
+        {"a%1$d.png", false},
+        {"a%5.3d.png", false},
         {"a%s.png", false},
         {"a%s-%d.png", false},
         {"a%-%d.png", false},
@@ -375,8 +398,13 @@ TEST(CommandLine, HelpHasALineForEveryOption) {
     for (const char* option :
          {"--info SCENE", "--output OUT.png", "--output OUT-%03d.png", "--turn DX,DY",
           "--wheel NOTCHES", "--params R,D,ZNEAR,ZFAR", "--initialize", "--repeat N", "--scale S",
-          "--smooth", "--help", "--version"}) {
+          "--smooth", "-h, --help", "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
+    // A terminal of 80 columns shows every line whole.
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
     }
     EXPECT_EQ(help.rfind(CommandLine::Usage(), 0), 0u);
     EXPECT_EQ(CommandLine::Version(), "oskelt " OSKELT_PROJECT_VERSION);

@@ -74,16 +74,21 @@ TEST(InfoMode, AFileThatCannotBeOpenedGivesOneLineNamingIt) {
     }
 }
 
-TEST(InfoMode, AnEmptyFileIsAnEmptyScene) {
+TEST(InfoMode, AnEmptyFileIsACorruptOne) {
     const ProgramRun run = RunOskelt({"--info", WriteTestFile("")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "{\"pictureSize\": [800, 600], \"r\": 0.01, \"d\": 1, \"sceneSize\": [0, "
-                       "0, 0],\n \"wireframes\": [\n ]}\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "oskelt: File is corrupt or has invalid format: the file is empty\n");
 }
 
 TEST(CommandLineProgram, BadArgumentsPrintTheUsage) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--info"}, {"--info", "a", "b"}, {"--wheel", "1", "a.txt"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--info"},
+                                               {"--info", "a", "b"},
+                                               {"--wheel", "1", "a.txt"},
+                                               {"--version", "extra"},
+                                               {"--help", "extra"}}) {
         const ProgramRun run = RunOskelt(args);
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_EQ(run.out, "");
