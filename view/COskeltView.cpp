@@ -630,6 +630,11 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
             m_pictureDrawn = true;
             m_pictureValid = b.doneState == m_state;
             b.state = Background::State::idle;
+            // The thread would start it as soon as it is told: the newest
+            // state takes its place below.
+            if (b.request.has_value() && b.request->state != m_state) {
+                b.request.reset();
+            }
         } else if (b.state == Background::State::failed) {
             failure = std::exchange(b.error, nullptr);
             b.state = Background::State::idle;
