@@ -77,9 +77,9 @@ struct Option {
     bool takesValue;
 };
 constexpr Option kOptions[] = {
-    {"--info", false},   {"--output", true}, {"--scale", true},
-    {"--smooth", false}, {"--repeat", true}, {"--turn", true},
-    {"--wheel", true},   {"--params", true}, {"--initialize", false},
+    {"--info", false},       {"--output", true}, {"--scale", true}, {"--smooth", false},
+    {"--repeat", true},      {"--turn", true},   {"--wheel", true}, {"--params", true},
+    {"--initialize", false}, {"--set", true},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -275,6 +275,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             m_steps.back().times = *times;
+        } else if (name == "--set") {
+            if (!SceneSetting::Parse(value, m_settings, error)) {
+                error = Shown(error);
+                return false;
+            }
         } else if (name == "--initialize") {
             m_steps.push_back(CameraStep{});
             afterStep = true;
@@ -310,6 +315,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = std::string(scale ? "--scale" : "--smooth") + " needs --output";
         return false;
     }
+    if (!m_settings.empty() && !info && !output) {
+        error = "--set needs --info or --output";
+        return false;
+    }
     if (files.size() > 1) {
         error = "more than one scene file: " + Shown(files[0]) + ", " + Shown(files[1]);
         return false;
@@ -329,10 +338,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
 
 std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
-           "       oskelt --info SCENE\n"
-           "       oskelt --output OUT.png [--scale S] [--smooth] [--turn DX,DY]\n"
-           "              [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR] [--initialize]\n"
-           "              [--repeat N] ... SCENE\n"
+           "       oskelt --info [--set NAME=VALUE] ... SCENE\n"
+           "       oskelt --output OUT.png [--set NAME=VALUE] [--scale S] [--smooth]\n"
+           "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
+           "              [--initialize] [--repeat N] ... SCENE\n"
            "       oskelt --help | -h | --version\n";
 }
 
@@ -352,6 +361,11 @@ std::string CommandLine::Help() {
            "  --scale S                 draw as a screen of device pixel ratio S shows the\n"
            "                            window (0.5 to 8; 2 gives a picture twice the size)\n"
            "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
+           "  --set NAME=VALUE          change a number of SCENE before it is drawn or\n"
+           "                            printed, with the checks of a file: width, height,\n"
+           "                            r, d, Q.e1, Q.e2, Q.sx, Q.sy, Q.sz, Q.meridians,\n"
+           "                            Q.parallels, Q.subdivision (Q = 1, 2, 3), or\n"
+           "                            picture=W,H and Q.scale=X,Y,Z\n"
            "  --turn DX,DY              camera step: drag the left mouse button DX,DY pixels\n"
            "  --wheel NOTCHES           camera step: turn the mouse wheel NOTCHES notches\n"
            "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with\n"

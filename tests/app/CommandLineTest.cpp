@@ -393,12 +393,38 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
     EXPECT_EQ(wide.NameOf(100000), "f-100000.png");
 }
 
+TEST(CommandLine, SetChangesTheNumbersOfTheScene) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(
+        line.Parse({"--set", "2.e1=0.3", "--info", "--set", "picture=1024,768", "s.txt"}, error))
+        << error;
+    ASSERT_EQ(line.GetSettings().size(), 3U);
+    EXPECT_EQ(line.GetSettings()[0].field, SceneField::Of(1, SceneField::e1));
+    EXPECT_EQ(line.GetSettings()[0].value, 0.3);
+    EXPECT_EQ(line.GetSettings()[2].field, SceneField::kHeight);
+    EXPECT_EQ(line.GetSettings()[2].value, 768);
+    ASSERT_TRUE(line.Parse({"--output", "a.png", "--set", "1.meridians=3", "s.txt"}, error));
+    EXPECT_EQ(line.GetSettings().size(), 1U);
+
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--set", "2.e1=0.3", "s.txt"},
+                                               {"--info", "--set", "2.e1", "s.txt"},
+                                               {"--info", "--set", "7.e1=1", "s.txt"},
+                                               {"--info", "s.txt", "--set"}}) {
+        EXPECT_FALSE(line.Parse(args, error)) << args[1];
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(line.Parse({"--set", "r=1", "s.txt"}, error));
+    EXPECT_EQ(error, "--set needs --info or --output");
+}
+
 TEST(CommandLine, HelpHasALineForEveryOption) {
     const std::string help = CommandLine::Help();
     for (const char* option :
          {"--info SCENE", "--output OUT.png", "--output OUT-%03d.png", "--turn DX,DY",
           "--wheel NOTCHES", "--params R,D,ZNEAR,ZFAR", "--initialize", "--repeat N", "--scale S",
-          "--smooth", "-h, --help", "--version"}) {
+          "--smooth", "--set NAME=VALUE", "-h, --help", "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     // A terminal of 80 columns shows every line whole.
