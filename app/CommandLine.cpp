@@ -27,10 +27,10 @@ struct Option {
     bool takesValue;
 };
 constexpr Option kOptions[] = {
-    {"--info", false},       {"--output", true},    {"--scale", true},  {"--smooth", false},
-    {"--repeat", true},      {"--turn", true},      {"--wheel", true},  {"--params", true},
-    {"--initialize", false}, {"--view", true},      {"--ortho", false}, {"--pan", true},
-    {"--rotate", true},      {"--turntable", true},
+    {"--info", false},       {"--output", true}, {"--scale", true},     {"--smooth", false},
+    {"--repeat", true},      {"--turn", true},   {"--wheel", true},     {"--params", true},
+    {"--initialize", false}, {"--set", true},    {"--view", true},      {"--ortho", false},
+    {"--pan", true},         {"--rotate", true}, {"--turntable", true},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -40,6 +40,38 @@ const Option* FindOption(std::string_view arg) {
         }
     }
     return nullptr;
+}
+
+// The option of args[i] and its value: "--name=value", or "--name" and the
+// argument after it, which i then moves to. --help, -h and --version take
+// none. False, with a reason in error, for an unknown option or a value
+// missing or given where none is taken.
+bool ReadOption(const std::vector<std::string>& args, std::size_t& i, std::string& name,
+                std::string& value, std::string& error) {
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    name = arg.substr(0, equals);
+    const bool alone = name == "--help" || name == "-h" || name == "--version";
+    const Option* option = alone ? nullptr : FindOption(name);
+    if (option == nullptr && !alone) {
+        error = "unknown option " + Read::Shown(name);
+        return false;
+    }
+    const bool takesValue = option != nullptr && option->takesValue;
+    if (equals != std::string::npos) {
+        if (!takesValue) {
+            error = name + " takes no value";
+            return false;
+        }
+        value = arg.substr(equals + 1);
+    } else if (takesValue) {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        value = args[++i];
+    }
+    return true;
 }
 
 } // namespace
@@ -70,41 +102,33 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help") {
-            m_mode = Mode::help;
-            return true;
-        }
-        if (arg == "--version") {
-            m_mode = Mode::version;
-            return true;
-        }
-        const Option* option = FindOption(arg);
-        if (option == nullptr) {
-            error = "unknown option " + Read::Shown(arg);
+        std::string name;
+        std::string value;
+        if (!ReadOption(args, i, name, value, error)) {
             return false;
         }
-        std::string value;
-        if (option->takesValue) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
+        if (name == "--help" || name == "-h" || name == "--version") {
+            if (i + 1 < args.size()) {
+                error = "nothing may follow " + name + ", not even " + Read::Shown(args[i + 1]);
                 return false;
             }
-            value = args[++i];
+            m_mode = name == "--version" ? Mode::version : Mode::help;
+            return true;
         }
         // Marks an option that may be given once as given.
         const auto once = [&](bool& given) {
             if (given) {
-                error = arg + " is given twice";
+                error = name + " is given twice";
                 return false;
             }
             given = true;
             return true;
         };
-        if (arg == "--info") {
+        if (name == "--info") {
             if (!once(info)) {
                 return false;
             }
-        } else if (arg == "--output") {
+        } else if (name == "--output") {
             if (!once(output)) {
                 return false;
             }
@@ -116,7 +140,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             m_outputPath = value;
-        } else if (arg == "--scale") {
+        } else if (name == "--scale") {
             if (!once(scale)) {
                 return false;
             }
@@ -127,11 +151,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             m_scale = *ratio;
-        } else if (arg == "--smooth") {
+        } else if (name == "--smooth") {
             if (!once(m_smooth)) {
                 return false;
             }
-        } else if (arg == "--repeat") {
+        } else if (name == "--repeat") {
             if (!repeatMayFollow) {
                 error = afterTurntable
                             ? "--repeat cannot follow --turntable, which makes its frames itself"
@@ -146,16 +170,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             m_steps.back().times = *times;
-        } else if (arg == "--initialize") {
+        } else if (name == "--set") {
+            if (!SceneSetting::Parse(value, m_settings, error)) {
+                error = Read::Shown(error);
+                return false;
+            }
+        } else if (name == "--initialize") {
             m_steps.push_back(CameraStep{});
             afterStep = true;
-        } else if (arg == "--ortho") {
+        } else if (name == "--ortho") {
             CameraStep step;
             step.kind = CameraStep::Kind::ortho;
             m_steps.push_back(step);
             afterStep = true;
         } else {
-            std::optional<CameraStep> step = Read::ReadStep(arg, value, error);
+            std::optional<CameraStep> step = Read::ReadStep(name, value, error);
             if (!step) {
                 return false;
             }
@@ -165,7 +194,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             turntableBefore = !afterStep;
         }
         if (firstStep.empty() && m_steps.size() == 1) {
-            firstStep = arg;
+            firstStep = name;
         }
     }
 
@@ -193,6 +222,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = std::string(scale ? "--scale" : "--smooth") + " needs --output";
         return false;
     }
+    if (!m_settings.empty() && !info && !output) {
+        error = "--set needs --info or --output";
+        return false;
+    }
     if (files.size() > 1) {
         error = "more than one scene file: " + Read::Shown(files[0]) + ", " + Read::Shown(files[1]);
         return false;
@@ -212,12 +245,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
 
 std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
-           "       oskelt --info SCENE\n"
-           "       oskelt --output OUT.png [--scale S] [--smooth] [--turn DX,DY]\n"
-           "              [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR] [--initialize]\n"
-           "              [--view VIEW] [--ortho] [--pan DX,DY] [--rotate AXIS,DEGREES]\n"
-           "              [--turntable N] [--repeat N] ... SCENE\n"
-           "       oskelt --help | --version\n";
+           "       oskelt --info [--set NAME=VALUE] ... SCENE\n"
+           "       oskelt --output OUT.png [--set NAME=VALUE] [--scale S] [--smooth]\n"
+           "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
+           "              [--initialize] [--view VIEW] [--ortho] [--pan DX,DY]\n"
+           "              [--rotate AXIS,DEGREES] [--turntable N] [--repeat N] ... SCENE\n"
+           "       oskelt --help | -h | --version\n";
 }
 
 std::string CommandLine::Help() {
@@ -228,7 +261,7 @@ std::string CommandLine::Help() {
            "\n"
            "Options:\n"
            "  --info SCENE              load SCENE and print what it holds as JSON\n"
-           "  --output OUT.png          draw SCENE as the window would into the picture OUT.png\n"
+           "  --output OUT.png          draw SCENE as the window would, into OUT.png\n"
            "                            (.bmp, .ppm, .jpg: that format; .svg: the same\n"
            "                            picture as vector lines; other names: PNG)\n"
            "  --output OUT-%03d.png     write frames, one before the first step and one\n"
@@ -236,26 +269,34 @@ std::string CommandLine::Help() {
            "  --scale S                 draw as a screen of device pixel ratio S shows the\n"
            "                            window (0.5 to 8; 2 gives a picture twice the size)\n"
            "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
+           "  --set NAME=VALUE          change a number of SCENE before it is drawn or\n"
+           "                            printed, with the checks of a file: width, height,\n"
+           "                            r, d, Q.e1, Q.e2, Q.sx, Q.sy, Q.sz, Q.meridians,\n"
+           "                            Q.parallels, Q.subdivision (Q = 1, 2, 3), or\n"
+           "                            picture=W,H and Q.scale=X,Y,Z\n"
            "  --turn DX,DY              camera step: drag the left mouse button DX,DY pixels\n"
            "  --wheel NOTCHES           camera step: turn the mouse wheel NOTCHES notches\n"
-           "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with these\n"
+           "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with\n"
+           "                            these values\n"
            "  --initialize              camera step: View > Initialize\n"
            "  --view VIEW               camera step: View > Standard Views, VIEW one of\n"
            "                            front, back, left, right, top, bottom, iso\n"
            "  --ortho                   camera step: View > Orthographic (on, or off again)\n"
-           "  --pan DX,DY               camera step: drag the middle mouse button DX,DY pixels\n"
+           "  --pan DX,DY               camera step: drag the middle mouse button DX,DY\n"
+           "                            pixels\n"
            "  --rotate AXIS,DEGREES     camera step: turn the scene about the camera's x, y\n"
            "                            or z axis by DEGREES, as a drag turns it\n"
            "  --turntable N             N frames of one whole turn about the vertical axis:\n"
            "                            N - 1 steps, step k the start turned by 360k/N\n"
            "  --repeat N                apply the camera step before it N times in all\n"
-           "  --help                    print this help and exit\n"
+           "  -h, --help                print this help and exit\n"
            "  --version                 print the version and exit\n"
            "\n"
            "Camera steps go with --output and are applied in the order given, at most " +
            std::to_string(kMaxSteps) +
            "\n"
-           "in all. Exit status: 0 on success, 1 when the scene cannot be loaded or a file\n"
+           "in all. An option's value may also follow it after \"=\" (--scale=2).\n"
+           "Exit status: 0 on success, 1 when the scene cannot be loaded or a file\n"
            "cannot be written, 2 for bad arguments (among them an output that is no regular\n"
            "file or is the scene, checked for every frame before anything is drawn).\n";
 }

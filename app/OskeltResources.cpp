@@ -2,6 +2,10 @@
 
 #include "app/Resource.h"
 
+#ifndef OSKELT_VERSION
+#error "OSKELT_VERSION is defined by the build"
+#endif
+
 namespace {
 
 using Item = DialogTemplate::Item;
@@ -119,14 +123,15 @@ MenuResource MainMenu() {
                     MenuItem::Separator(),
                     recentFile,
                     MenuItem::Separator(),
-                    MenuItem::Command(ID_APP_EXIT, L"E&xit"),
+                    MenuItem::Command(ID_APP_EXIT, L"E&xit\tCtrl+Q"),
                 }),
             MenuItem::Popup(L"&View",
                             {
                                 MenuItem::Command(ID_VIEW_TOOLBAR, L"&Toolbar"),
                                 MenuItem::Command(ID_VIEW_STATUS_BAR, L"&Status Bar"),
                                 MenuItem::Separator(),
-                                MenuItem::Command(ID_VIEW_INITIALIZE, L"&Initialize"),
+                                // Home is the picture's key, not an accelerator.
+                                MenuItem::Command(ID_VIEW_INITIALIZE, L"&Initialize\tHome"),
                                 MenuItem::Command(ID_VIEW_PARAMETERS, L"&Parameters"),
                                 MenuItem::Separator(),
                                 StandardViewsMenu(),
@@ -185,7 +190,7 @@ DialogTemplate AboutBox() {
         kDialogStyle,
         {
             Icon(IDR_MAINFRAME, 11, 17),
-            Control(Kind::Label, IDC_STATIC, L"Oskelt 1.0", 40, 10, 119, 8),
+            Control(Kind::Label, IDC_STATIC, L"Oskelt " OSKELT_VERSION, 40, 10, 119, 8),
             Control(Kind::Label, IDC_STATIC, L"Superquadric wireframe viewer", 40, 25, 119, 8),
             Control(Kind::DefPushButton, IDOK, L"OK", 178, 7, 50, 16, Item::TabStop | Item::Group),
         },

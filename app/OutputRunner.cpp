@@ -156,7 +156,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     }
 
     HeadlessHost host(err);
-    const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene);
+    const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene, drawing.settings);
     if (doc == nullptr) {
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include "app/CameraStep.h"
 #include "math/Matrix4.h"
+#include "scene/SceneSetting.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -30,10 +31,12 @@ public:
     struct Drawing {
         double scale = 1;
         bool smoothLines = false;
+        // The changes of --set, applied to the scene's numbers after it loads.
+        std::vector<SceneSetting::Change> settings;
     };
 
-    // 0 when every picture was written; 1 when the scene cannot be opened or
-    // is corrupt, a picture cannot be made or a file cannot be written, with
+    // 0 when every picture was written; 1 when the scene cannot be opened, is
+    // corrupt or refuses a --set, a picture cannot be made or a file cannot be written, with
     // the reason on err: the frames before stay written, the file that failed
     // and those after it are as they were. 2, before anything is loaded, when
     // one of the files may not be written at all: it is neither a regular file

@@ -102,12 +102,12 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
           {0, "", true, ""},
-          {ID_APP_EXIT, "E&xit", true, "Quit the application; prompts to save documents"}}},
+          {ID_APP_EXIT, "E&xit\tCtrl+Q", true, "Quit the application; prompts to save documents"}}},
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
           {0, "", true, ""},
-          {ID_VIEW_INITIALIZE, "&Initialize", true, "Initialize scene"},
+          {ID_VIEW_INITIALIZE, "&Initialize\tHome", true, "Initialize scene"},
           {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"},
           {0, "", true, ""},
           {kSubmenu, "Standard &Views", true, ""},
@@ -275,7 +275,8 @@ TEST_F(ShellTest, CommandsReachTheViewAndTheApplicationByTheirIds) {
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             texts << label->text();
         }
-        EXPECT_TRUE(texts.contains(QStringLiteral("Oskelt 1.0")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Oskelt " OSKELT_PROJECT_VERSION)))
+            << texts.join(",").toStdString();
         for (QPushButton* button : box.findChildren<QPushButton*>()) {
             if (button->text() == QStringLiteral("OK")) {
                 button->click();
@@ -508,14 +509,20 @@ TEST_F(ShellTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(View().GetRotation(), rotation) << "no initial update";
 }
 
-TEST_F(ShellTest, AnEmptyFileKeepsTheSceneUnderItsName) {
+// The window must not name a file whose contents it does not show.
+TEST_F(ShellTest, AnEmptyFileShowsTheEmptySceneAndSaysWhy) {
     ASSERT_TRUE(Start({kExample}));
     Drag(View(), 12, 7);
     const std::string empty = WriteTestFile("", "-empty.txt");
+    MessageBoxAnswerer answerer;
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(empty)), nullptr);
-    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Doc().GetWireframeCount(), 0);
     EXPECT_EQ(Title(),
               CString::FromUtf8(std::filesystem::path(empty).filename().string() + " - Oskelt"));
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("File is corrupt or has invalid format"));
+    EXPECT_EQ(answerer.seen[0].informativeText, QStringLiteral("the file is empty"));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(IsIdentity(View().GetRotation())) << "the initial update places the camera";
 }
 
