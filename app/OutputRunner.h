@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CameraStep.h"
+#include "math/Matrix4.h"
 #include "scene/SceneSetting.h"
 
 #include <cstdint>
@@ -47,6 +48,11 @@ public:
     // Applies step once, whatever its times, to view as the mouse or the menu
     // would: a drag is a left-button press, one move and a release.
     static void ApplyStep(COskeltView& view, const CameraStep& step);
+    // Step k (from 1) of a turntable that began with the rotation start: the
+    // start turned by 360 k / frames degrees about the camera's y axis, as
+    // --rotate y turns it, so that no step adds the rounding of the one before.
+    static void ApplyTurntableStep(COskeltView& view, const CameraStep& step, const Matrix4& start,
+                                   int k);
 
     // The pictures a run writes: 1, or with a frame number 1 + every step's times.
     static std::int64_t FrameCount(const FramePattern& output,
