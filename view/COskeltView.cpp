@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <numbers>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -160,7 +161,7 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
 // where it starts. A drag in progress is left alone: the press and release
 // would end it and move the point its next step is measured from.
 void TurnByKey(COskeltView& view, int dx, int dy) {
-    if (view.IsDragging()) {
+    if (view.IsDragging() || view.IsPanning()) {
         return;
     }
     const CPoint from(0, 0);
@@ -277,6 +278,15 @@ IMPLEMENT_DYNCREATE(COskeltView, CScrollView)
 BEGIN_MESSAGE_MAP(COskeltView, CScrollView)
 ON_COMMAND(ID_VIEW_INITIALIZE, OnInitialize)
 ON_COMMAND(ID_VIEW_PARAMETERS, OnParameters)
+ON_COMMAND(ID_VIEW_FRONT, OnViewFront)
+ON_COMMAND(ID_VIEW_BACK, OnViewBack)
+ON_COMMAND(ID_VIEW_LEFT, OnViewLeft)
+ON_COMMAND(ID_VIEW_RIGHT, OnViewRight)
+ON_COMMAND(ID_VIEW_TOP, OnViewTop)
+ON_COMMAND(ID_VIEW_BOTTOM, OnViewBottom)
+ON_COMMAND(ID_VIEW_ISOMETRIC, OnViewIsometric)
+ON_COMMAND(ID_VIEW_ORTHOGRAPHIC, OnViewOrthographic)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ORTHOGRAPHIC, OnUpdateViewOrthographic)
 END_MESSAGE_MAP()
 
 COskeltView::COskeltView() = default;
@@ -452,8 +462,9 @@ void COskeltView::OnInitialUpdate() {
     InitializeCamera();
     m_cameraPictureSize = doc->GetPictureSize();
     m_cameraSceneSize = doc->GetSceneSize();
-    if (m_dragging) {
+    if (m_dragging || m_panButton != 0) {
         m_dragging = false;
+        m_panButton = 0;
         ReleaseCapture();
     }
     m_initialized = true;
@@ -695,21 +706,62 @@ void COskeltView::DrawSegment(CDC& dc, Vector3 a, Vector3 b) {
 }
 
 void COskeltView::OnLButtonDown(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) != 0) {
-        m_dragging = true;
-        SetCapture();
-        m_lastPoint = point;
+    if ((flags & MK_LBUTTON) == 0 || m_panButton != 0) {
+        return;
     }
+    if ((flags & MK_SHIFT) != 0) {
+        m_panButton = MK_LBUTTON;
+    } else {
+        m_dragging = true;
+    }
+    SetCapture();
+    m_lastPoint = point;
 }
 
 void COskeltView::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
     m_dragging = false;
+    if (m_panButton == MK_LBUTTON) {
+        m_panButton = 0;
+    }
     ReleaseCapture();
+}
+
+void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
+    if ((flags & MK_MBUTTON) == 0 || m_dragging || m_panButton != 0) {
+        return;
+    }
+    m_panButton = MK_MBUTTON;
+    SetCapture();
+    m_lastPoint = point;
+}
+
+void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
+    if (m_panButton == MK_MBUTTON) {
+        m_panButton = 0;
+        ReleaseCapture();
+    }
 }
 
 void COskeltView::OnMouseMove(UINT flags, CPoint point) {
     const COskeltDoc* doc = GetDocument();
     if (doc == nullptr) {
+        return;
+    }
+    if (m_panButton != 0) {
+        if ((flags & m_panButton) == 0) {
+            m_panButton = 0;
+            ReleaseCapture();
+            return;
+        }
+        // The mouse moves in logical pixels, the viewport is in the picture's.
+        const double ratio = m_pixelScale.GetRatio();
+        const double dx = static_cast<double>(point.x) - m_lastPoint.x;
+        const double dy = static_cast<double>(point.y) - m_lastPoint.y;
+        m_lastPoint = point;
+        if (dx != 0 || dy != 0) {
+            m_camera.Pan(dx * ratio, dy * ratio);
+            InvalidatePicture();
+        }
         return;
     }
     if ((flags & MK_LBUTTON) == 0) {
@@ -770,6 +822,26 @@ void COskeltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         case VK_HOME:
             OnCmdMsg(ID_VIEW_INITIALIZE);
             return true;
+        case '1':
+        case VK_NUMPAD1:
+            OnCmdMsg(control ? ID_VIEW_BACK : ID_VIEW_FRONT);
+            return true;
+        case '3':
+        case VK_NUMPAD3:
+            OnCmdMsg(control ? ID_VIEW_LEFT : ID_VIEW_RIGHT);
+            return true;
+        case '7':
+        case VK_NUMPAD7:
+            OnCmdMsg(control ? ID_VIEW_BOTTOM : ID_VIEW_TOP);
+            return true;
+        case '9':
+        case VK_NUMPAD9:
+            OnCmdMsg(ID_VIEW_ISOMETRIC);
+            return true;
+        case '5':
+        case VK_NUMPAD5:
+            OnCmdMsg(ID_VIEW_ORTHOGRAPHIC);
+            return true;
         default:
             return false;
         }
@@ -800,5 +872,31 @@ void COskeltView::OnParameters() {
     doc->SetD(values.d);
     m_camera.SetClippingDistances(values.zNear, values.zFar);
     SetupProjection();
+    InvalidatePicture();
+}
+
+void COskeltView::ShowStandardView(StandardView view) {
+    m_camera.SetStandardView(view);
+    InvalidatePicture();
+}
+
+void COskeltView::OnViewOrthographic() {
+    m_camera.SetOrthographic(!m_camera.IsOrthographic());
+    InvalidatePicture();
+}
+
+void COskeltView::OnUpdateViewOrthographic(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_camera.IsOrthographic() ? 1 : 0);
+}
+
+void COskeltView::Rotate(int axis, double degrees) {
+    Vector3 unit(0, 0, 0);
+    unit[std::clamp(axis, 0, 2)] = 1;
+    m_camera.Rotate(unit, degrees * (std::numbers::pi / 180));
+    InvalidatePicture();
+}
+
+void COskeltView::SetRotation(const Matrix4& rotation) {
+    m_camera.SetRotation(rotation);
     InvalidatePicture();
 }

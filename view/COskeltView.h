@@ -56,7 +56,19 @@ class COskeltView : public CScrollView {
 
 public:
     // The commands the view handles (the application's resources use the same ids).
-    enum : UINT { ID_VIEW_INITIALIZE = 32771, ID_VIEW_PARAMETERS = 32774 };
+    enum : UINT {
+        ID_VIEW_INITIALIZE = 32771,
+        ID_VIEW_PARAMETERS = 32774,
+        // View > Standard Views, in StandardView's order, and View > Orthographic.
+        ID_VIEW_FRONT = 32800,
+        ID_VIEW_BACK = 32801,
+        ID_VIEW_LEFT = 32802,
+        ID_VIEW_RIGHT = 32803,
+        ID_VIEW_TOP = 32804,
+        ID_VIEW_BOTTOM = 32805,
+        ID_VIEW_ISOMETRIC = 32806,
+        ID_VIEW_ORTHOGRAPHIC = 32807,
+    };
 
     // How long a paint waits for a rebuild in the background: about a frame.
     static constexpr int kFrameWaitMilliseconds = 16;
@@ -134,8 +146,13 @@ public:
     // every segment.
     void DrawSegment(CDC& dc, Vector3 a, Vector3 b);
 
+    // A left-button drag turns the scene; with Shift held at the press, and
+    // a middle-button drag, it pans it: one pixel of drag a pixel of motion
+    // at the depth of the scene's centre.
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnMButtonDown(UINT flags, CPoint point) override;
+    void OnMButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short zDelta, CPoint point) override;
 
@@ -144,11 +161,31 @@ public:
     // does (1 pixel with Shift); + and = move the camera as a notch of the wheel
     // away from the user does, - as one towards; Home is View > Initialize. Page
     // Up, Page Down and the arrows with Ctrl scroll the picture. While a drag is
-    // in progress the arrows turn nothing: the mouse has the scene.
+    // in progress the arrows turn nothing: the mouse has the scene. The
+    // digits, on the keypad or the top row, are the standard views: 1 Front,
+    // 3 Right, 7 Top, with Ctrl Back, Left and Bottom, 9 Isometric; 5 is View >
+    // Orthographic.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
     void OnInitialize();
     void OnParameters();
+    void OnViewFront() { ShowStandardView(StandardView::front); }
+    void OnViewBack() { ShowStandardView(StandardView::back); }
+    void OnViewLeft() { ShowStandardView(StandardView::left); }
+    void OnViewRight() { ShowStandardView(StandardView::right); }
+    void OnViewTop() { ShowStandardView(StandardView::top); }
+    void OnViewBottom() { ShowStandardView(StandardView::bottom); }
+    void OnViewIsometric() { ShowStandardView(StandardView::isometric); }
+    // Turns the orthographic projection on or off.
+    void OnViewOrthographic();
+    void OnUpdateViewOrthographic(CCmdUI* pCmdUI);
+    // The standard view's rotation, without pan; the rest of the camera stays.
+    void ShowStandardView(StandardView view);
+    // Turns the scene by degrees about the camera's x (0), y (1) or z (2)
+    // axis, on the left of the rotation so far as a drag turns it.
+    void Rotate(int axis, double degrees);
+    // The turn of the scene, as a reload keeps it; the rest of the camera stays.
+    void SetRotation(const Matrix4& rotation);
 
     // The camera state, for the frame and for tests.
     const Camera& GetCamera() const { return m_camera; }
@@ -160,6 +197,7 @@ public:
     const Matrix4& GetProjection() const { return m_camera.GetProjection(); }
     const CRect& GetViewport() const { return m_camera.GetViewport(); }
     bool IsDragging() const { return m_dragging; }
+    bool IsPanning() const { return m_panButton != 0; }
     bool IsPictureValid() const { return m_pictureValid; }
     // A rebuild in the background has been started and not yet finished.
     bool IsRebuilding() const;
@@ -214,6 +252,8 @@ private:
     Vector3 m_cameraSceneSize;
     CPoint m_lastPoint;
     bool m_dragging = false;
+    // The button of a pan in progress (MK_LBUTTON or MK_MBUTTON), or 0.
+    UINT m_panButton = 0;
     bool m_pictureValid = false;
     CBitmap m_picture;
     CDC m_pictureDC;

@@ -6,6 +6,7 @@
 #include "platform/window/CRecentFileList.h"
 #include "tests/app/ShellTestFixture.h"
 #include "tests/platform/FileSizeLimit.h"
+#include "tests/platform/RootFileRights.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -110,6 +111,28 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
         EXPECT_EQ(ReadFile(f.path), before);
     }
     EXPECT_EQ(Doc().GetWireframeCount(), 7);
+}
+
+// Renaming over a file needs only the folder's permission: a picture the
+// user may not write stays, as cp leaves it, whatever the format.
+TEST_F(ExportTest, AReadOnlyPictureStays) {
+    ASSERT_TRUE(Start({kExample}));
+    for (const char* extension : {".png", ".svg"}) {
+        SCOPED_TRACE(extension);
+        const std::string path = WriteTestFile("old picture", extension);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        MessageBoxAnswerer answerer;
+        {
+            const ThreadWithoutRootFileRights asAUser;
+            Export(path);
+        }
+        ASSERT_EQ(answerer.seen.size(), 1u);
+        EXPECT_EQ(answerer.seen[0].text,
+                  QString::fromStdString("Cannot export the picture to \"" + Abs(path) + "\""));
+        EXPECT_EQ(answerer.seen[0].informativeText.toStdString(), "Permission denied");
+        EXPECT_EQ(ReadFile(path), "old picture");
+        fs::remove(path);
+    }
 }
 
 // As --output refuses them: nothing that is not a regular file is written.

@@ -209,7 +209,7 @@ TEST(OskeltResources, AboutTemplate) {
     using I = DialogTemplate::Item;
     ExpectTemplate(*t, L"About Oskelt", 235, 55,
                    {{Kind::Icon, -1, L"", 11, 17, 0, 0, 0},
-                    {Kind::Label, -1, L"Oskelt 1.0", 40, 10, 119, 8, 0},
+                    {Kind::Label, -1, L"Oskelt " OSKELT_PROJECT_VERSION, 40, 10, 119, 8, 0},
                     {Kind::Label, -1, nullptr, 40, 25, 119, 8, 0},
                     {Kind::DefPushButton, 1, L"OK", 178, 7, 50, 16, I::TabStop | I::Group}});
     EXPECT_EQ(t->items[0].iconId, 128u);

@@ -23,6 +23,9 @@
 
 namespace {
 
+// A menu item that opens a submenu, in the tables of menus.
+constexpr UINT kSubmenu = 0xFFFF;
+
 const char* const kMalformed = "640 480\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5\n";
 
 bool IsIdentity(const Matrix4& m) {
@@ -99,13 +102,17 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
           {0, "", true, ""},
-          {ID_APP_EXIT, "E&xit", true, "Quit the application; prompts to save documents"}}},
+          {ID_APP_EXIT, "E&xit\tCtrl+Q", true, "Quit the application; prompts to save documents"}}},
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
           {0, "", true, ""},
-          {ID_VIEW_INITIALIZE, "&Initialize", true, "Initialize scene"},
+          {ID_VIEW_INITIALIZE, "&Initialize\tHome", true, "Initialize scene"},
           {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"},
+          {0, "", true, ""},
+          {kSubmenu, "Standard &Views", true, ""},
+          {ID_VIEW_ORTHOGRAPHIC, "&Orthographic\t5", true,
+           "Draw without perspective, parallel lines staying parallel"},
           {0, "", true, ""},
           {ID_VIEW_SMOOTH_LINES, "S&mooth Lines", true,
            "Draw the lines antialiased, with soft edges"},
@@ -134,6 +141,11 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
             if (e.id == 0) {
                 continue;
             }
+            if (e.id == kSubmenu) {
+                EXPECT_NE(item->menu(), nullptr);
+                EXPECT_EQ(item->text().toStdString(), e.text);
+                continue;
+            }
             EXPECT_EQ(item->data().toUInt(), e.id);
             EXPECT_EQ(item->text().toStdString(), e.text);
             EXPECT_EQ(item->isEnabled(), e.enabled);
@@ -145,6 +157,55 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
     EXPECT_TRUE(Item(ID_VIEW_RELOAD_ON_CHANGE)->isChecked()) << "on by default";
     EXPECT_TRUE(Item(ID_VIEW_SMOOTH_LINES)->isCheckable());
     EXPECT_FALSE(Item(ID_VIEW_SMOOTH_LINES)->isChecked()) << "off by default";
+    EXPECT_TRUE(Item(ID_VIEW_ORTHOGRAPHIC)->isCheckable());
+    EXPECT_FALSE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked()) << "perspective by default";
+}
+
+// View > Standard Views: every view in order with its key, each setting the
+// view's rotation; View > Orthographic carries a check mark while it is on.
+TEST_F(ShellTest, TheStandardViewsAndOrthographicAreInTheViewMenu) {
+    ASSERT_TRUE(Start({kExample}));
+    const struct {
+        UINT id;
+        const char* text;
+        StandardView view;
+    } views[] = {
+        {ID_VIEW_FRONT, "&Front\t1", StandardView::front},
+        {ID_VIEW_BACK, "&Back\tCtrl+1", StandardView::back},
+        {ID_VIEW_LEFT, "&Left\tCtrl+3", StandardView::left},
+        {ID_VIEW_RIGHT, "&Right\t3", StandardView::right},
+        {ID_VIEW_TOP, "&Top\t7", StandardView::top},
+        {ID_VIEW_BOTTOM, "B&ottom\tCtrl+7", StandardView::bottom},
+        {ID_VIEW_ISOMETRIC, "&Isometric\t9", StandardView::isometric},
+    };
+    QMenu* viewMenu = Menu(QStringLiteral("&View"));
+    QMenu* standard = nullptr;
+    for (QAction* action : viewMenu->actions()) {
+        if (action->menu() != nullptr) {
+            standard = action->menu();
+        }
+    }
+    ASSERT_NE(standard, nullptr);
+    emit standard->aboutToShow();
+    const QList<QAction*> items = standard->actions();
+    ASSERT_EQ(items.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(views[i].text);
+        EXPECT_EQ(items[i]->data().toUInt(), views[i].id);
+        EXPECT_EQ(items[i]->text().toStdString(), views[i].text);
+        EXPECT_FALSE(items[i]->statusTip().isEmpty());
+        Drag(View(), 30, 10);
+        Choose(views[i].id);
+        EXPECT_EQ(View().GetRotation(), StandardViewRotation(views[i].view));
+    }
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    EXPECT_TRUE(View().GetCamera().IsOrthographic());
+    emit viewMenu->aboutToShow();
+    EXPECT_TRUE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked());
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    emit viewMenu->aboutToShow();
+    EXPECT_FALSE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked());
+    EXPECT_FALSE(View().GetCamera().IsOrthographic());
 }
 
 TEST_F(ShellTest, TheToolbarHasItsButtonsInOrderWithImagesAndTips) {
@@ -214,7 +275,8 @@ TEST_F(ShellTest, CommandsReachTheViewAndTheApplicationByTheirIds) {
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             texts << label->text();
         }
-        EXPECT_TRUE(texts.contains(QStringLiteral("Oskelt 1.0")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Oskelt " OSKELT_PROJECT_VERSION)))
+            << texts.join(",").toStdString();
         for (QPushButton* button : box.findChildren<QPushButton*>()) {
             if (button->text() == QStringLiteral("OK")) {
                 button->click();
@@ -447,14 +509,20 @@ TEST_F(ShellTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(View().GetRotation(), rotation) << "no initial update";
 }
 
-TEST_F(ShellTest, AnEmptyFileKeepsTheSceneUnderItsName) {
+// The window must not name a file whose contents it does not show.
+TEST_F(ShellTest, AnEmptyFileShowsTheEmptySceneAndSaysWhy) {
     ASSERT_TRUE(Start({kExample}));
     Drag(View(), 12, 7);
     const std::string empty = WriteTestFile("", "-empty.txt");
+    MessageBoxAnswerer answerer;
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(empty)), nullptr);
-    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Doc().GetWireframeCount(), 0);
     EXPECT_EQ(Title(),
               CString::FromUtf8(std::filesystem::path(empty).filename().string() + " - Oskelt"));
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("File is corrupt or has invalid format"));
+    EXPECT_EQ(answerer.seen[0].informativeText, QStringLiteral("the file is empty"));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(IsIdentity(View().GetRotation())) << "the initial update places the camera";
 }
 

@@ -7,6 +7,8 @@
 // 0700, is out of reach of the user nobody). For a child process: the drop
 // cannot be undone.
 
+#include <algorithm>
+#include <iterator>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -36,3 +38,32 @@ inline bool DropRootFileRights() {
     data[0].inheritable &= ~mask;
     return ::syscall(SYS_capset, &header, data) == 0;
 }
+
+// For the lifetime of the object, the calling thread checks file modes as an
+// unprivileged user does: both capabilities leave its effective set only, and
+// come back from the permitted set when the object goes. Capabilities are a
+// thread's own; other threads keep theirs. Nothing changes for a process
+// without them.
+class ThreadWithoutRootFileRights {
+public:
+    ThreadWithoutRootFileRights() {
+        if (::syscall(SYS_capget, &m_header, m_saved) == 0) {
+            __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3];
+            std::copy(std::begin(m_saved), std::end(m_saved), std::begin(data));
+            data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+            m_dropped = ::syscall(SYS_capset, &m_header, data) == 0;
+        }
+    }
+    ~ThreadWithoutRootFileRights() {
+        if (m_dropped) {
+            ::syscall(SYS_capset, &m_header, m_saved);
+        }
+    }
+    ThreadWithoutRootFileRights(const ThreadWithoutRootFileRights&) = delete;
+    ThreadWithoutRootFileRights& operator=(const ThreadWithoutRootFileRights&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[_LINUX_CAPABILITY_U32S_3] = {};
+    bool m_dropped = false;
+};
