@@ -130,7 +130,7 @@ Matrix4 Camera::GetSceneMatrix() const {
 }
 
 Matrix4 Camera::GetViewMatrix() const {
-    return Translation(Vector3(0, 0, -m_distance)) * m_rotation;
+    return Translation(Vector3(m_panX, m_panY, -m_distance)) * m_rotation;
 }
 
 CPoint Camera::ToPixel(const Vector3& p) const {

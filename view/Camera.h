@@ -83,7 +83,7 @@ public:
     // m_projection x Translation(panX, panY, -m_distance) x m_rotation: what a
     // wireframe's transform is multiplied into to reach clip space.
     Matrix4 GetSceneMatrix() const;
-    // Translation(0, 0, -m_distance) x m_rotation: world to camera space.
+    // Translation(panX, panY, -m_distance) x m_rotation: world to camera space.
     Matrix4 GetViewMatrix() const;
 
     // The pixel of a point in normalized coordinates (in the viewport's

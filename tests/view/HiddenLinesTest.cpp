@@ -55,23 +55,26 @@ Quadric Sphere(int meridians, int parallels, int subdivision) {
 // A line of the world along x at depth z, from x = -3 to 3, behind or through
 // a unit sphere at the origin: hidden where the camera's ray to it passes the
 // sphere, which is |x| < depth x R / sqrt(D^2 - R^2) for a line at camera
-// depth `depth`, D being the sphere's.
+// depth `depth`, D being the sphere's; with parallel rays (orthographic),
+// |x| < R.
 struct LineCase {
     const char* name;
     double z;
+    bool orthographic;
 };
 
 class LineBehindSphere : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineBehindSphere, IsHiddenWhereTheSphereCoversIt) {
-    const Camera camera = TestCamera();
+    Camera camera = TestCamera();
+    camera.SetOrthographic(GetParam().orthographic);
     Quadric sphere = Sphere(8, 5, 2);
     Line line(Vector3(-3, 0, GetParam().z), Vector3(3, 0, GetParam().z));
     const HiddenLines hidden(camera, {&sphere, &line});
 
     const double d = camera.GetDistance();
     const double depth = d - GetParam().z;
-    const double reach = depth / std::sqrt(d * d - 1);
+    const double reach = GetParam().orthographic ? 1 : depth / std::sqrt(d * d - 1);
     const Vector3 p = Normalized(camera, line.GetTransform(), line.GetPoint(0, 0));
     const Vector3 q = Normalized(camera, line.GetTransform(), line.GetPoint(0, 1));
     std::vector<HiddenLines::Piece> pieces;
@@ -90,8 +93,10 @@ TEST_P(LineBehindSphere, IsHiddenWhereTheSphereCoversIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene, LineBehindSphere,
-                         testing::Values(LineCase{"SphereInFrontOfTheLine", -3},
-                                         LineCase{"LineThroughTheSphere", 0}),
+                         testing::Values(LineCase{"SphereInFrontOfTheLine", -3, false},
+                                         LineCase{"LineThroughTheSphere", 0, false},
+                                         LineCase{"SphereInFrontOfTheLineInParallel", -3, true},
+                                         LineCase{"LineThroughTheSphereInParallel", 0, true}),
                          [](const auto& info) { return info.param.name; });
 
 // Every piece of every segment of polyline i of the sphere (its only item).
