@@ -7,6 +7,7 @@
 #include "tests/app/ShellTestFixture.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -65,6 +66,32 @@ TEST_F(ShellTest, StartsOnTheFileItIsGivenInAWindowThatShowsTheWholePicture) {
     EXPECT_EQ(View().GetClientWidget()->size(), QSize(640, 480));
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+}
+
+// After an Open of another picture size the window fits the picture again,
+// as at start-up, until the user sizes it.
+TEST_F(ShellTest, TheWindowFollowsThePictureSizeUntilTheUserSizesIt) {
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    const auto client = [&] {
+        QApplication::processEvents();
+        return View().GetClientWidget()->size();
+    };
+    ASSERT_EQ(client(), QSize(640, 480));
+    const std::string small = WriteTestFile("420 300\n0.01 0.5\n1 1 1 1 1 8 5 2\n"
+                                            "1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    EXPECT_EQ(client(), QSize(420, 300));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_EQ(client(), QSize(640, 480));
+    EXPECT_FALSE(Frame().IsSizedByUser());
+
+    Window().resize(Window().size() + QSize(30, 20));
+    const QSize chosen = Window().size();
+    EXPECT_TRUE(Frame().IsSizedByUser());
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(Window().size(), chosen);
 }
 
 TEST_F(ShellTest, AFileThatCannotBeOpenedAtStartUpEndsItWithoutAWindow) {
