@@ -16,10 +16,31 @@ std::string Shown(const std::string& name) {
     return CString::FromUtf8(name).ToUtf8();
 }
 
-// Whether text holds a conversion as printf writes them (a % and a letter,
-// perhaps with flags, a width or a length between), reading %% as one %: a
-// name that does is read as a pattern, whose only conversion is the frame
-// number, so that a mistyped one ("%3d") is an error and not a file name.
+// Whether a conversion as printf writes them begins at the % at text[i]: a
+// letter after flags, a width and a length; or an integer conversion (d, i, o,
+// u, x, X) after anything printf takes before one, among them the space and '
+// flags, an argument number ("%1$d") and a precision ("%.3d"). Only integer
+// conversions take the wider form, so that a name such as "a%.png" stays one
+// picture's as it always was.
+bool ConversionAt(const std::string& text, std::size_t i) {
+    const auto skip = [&](const char* set) {
+        std::size_t j = i + 1;
+        while (j < text.size() && text[j] != '\0' && std::strchr(set, text[j]) != nullptr) {
+            ++j;
+        }
+        return j < text.size() ? text[j] : '\0';
+    };
+    const char letter = skip("-+#0123456789lhjzt");
+    if (std::isalpha(static_cast<unsigned char>(letter)) != 0) {
+        return true;
+    }
+    const char integer = skip("-+ #0'123456789$.*hljztLq");
+    return integer != '\0' && std::strchr("diouxX", integer) != nullptr;
+}
+
+// Whether text holds a conversion, reading %% as one %: a name that does is
+// read as a pattern, whose only conversion is the frame number, so that a
+// mistyped one ("%3d", "%.3d") is an error and not a file name.
 bool HoldsConversion(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '%') {
@@ -29,11 +50,7 @@ bool HoldsConversion(const std::string& text) {
             ++i;
             continue;
         }
-        std::size_t j = i + 1;
-        while (j < text.size() && std::strchr("-+#0123456789lhjzt", text[j]) != nullptr) {
-            ++j;
-        }
-        if (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j])) != 0) {
+        if (ConversionAt(text, i)) {
             return true;
         }
     }

@@ -12,7 +12,8 @@
 //     %d     the frame number, in decimal (0, 1, ... 10, ...)
 //     %0Nd   the frame number with at least N digits, zeros in front; N is 1 to 9
 // A name without a conversion as printf writes them (a % and a letter, with
-// flags, width or length between) is one picture's, used as it stands, every
+// flags, width or length between, or an integer conversion with anything printf
+// takes before one: "%.3d", "% d", "%'d", "%1$d") is one picture's, used as it stands, every
 // % included ("100%.png", "100%%.png" as ever). A name with one is a pattern:
 // its conversion must be the frame number, %% stands for one %, any other %
 // is an error, and so is a second frame number, so that a sequence's name is

@@ -2,6 +2,10 @@
 
 #include "app/Resource.h"
 
+#ifndef OSKELT_VERSION
+#error "OSKELT_VERSION is defined by the build"
+#endif
+
 namespace {
 
 using Item = DialogTemplate::Item;
@@ -40,6 +44,15 @@ std::vector<StringResource> StringTable() {
         {ID_VIEW_RELOAD_ON_CHANGE,
          L"Load the scene again whenever its file changes on disk\nReload on Change"},
         {ID_VIEW_SMOOTH_LINES, L"Draw the lines antialiased, with soft edges\nSmooth Lines"},
+        {ID_VIEW_FRONT, L"Look at the scene from the front\nFront"},
+        {ID_VIEW_BACK, L"Look at the scene from the back\nBack"},
+        {ID_VIEW_LEFT, L"Look at the scene from the left\nLeft"},
+        {ID_VIEW_RIGHT, L"Look at the scene from the right\nRight"},
+        {ID_VIEW_TOP, L"Look down on the scene from the top\nTop"},
+        {ID_VIEW_BOTTOM, L"Look up at the scene from the bottom\nBottom"},
+        {ID_VIEW_ISOMETRIC, L"Look at the scene from a corner, all three axes alike\nIsometric"},
+        {ID_VIEW_ORTHOGRAPHIC,
+         L"Draw without perspective, parallel lines staying parallel\nOrthographic"},
         {ID_FILE_CLOSE, L"Close the active document\nClose"},
         {ID_FILE_SAVE, L"Save the active document\nSave"},
         {ID_FILE_SAVE_AS, L"Save the active document under a new name\nSave As"},
@@ -79,6 +92,21 @@ std::vector<StringResource> StringTable() {
     return table;
 }
 
+// The digits are the picture's keys, on the keypad or the top row, not
+// accelerators.
+MenuItem StandardViewsMenu() {
+    return MenuItem::Popup(L"Standard &Views",
+                           {
+                               MenuItem::Command(ID_VIEW_FRONT, L"&Front\t1"),
+                               MenuItem::Command(ID_VIEW_BACK, L"&Back\tCtrl+1"),
+                               MenuItem::Command(ID_VIEW_LEFT, L"&Left\tCtrl+3"),
+                               MenuItem::Command(ID_VIEW_RIGHT, L"&Right\t3"),
+                               MenuItem::Command(ID_VIEW_TOP, L"&Top\t7"),
+                               MenuItem::Command(ID_VIEW_BOTTOM, L"B&ottom\tCtrl+7"),
+                               MenuItem::Command(ID_VIEW_ISOMETRIC, L"&Isometric\t9"),
+                           });
+}
+
 MenuResource MainMenu() {
     MenuItem recentFile = MenuItem::Command(ID_FILE_MRU_FILE1, L"Recent File");
     recentFile.grayed = true;
@@ -90,20 +118,26 @@ MenuResource MainMenu() {
                 {
                     MenuItem::Command(ID_FILE_NEW, L"&New\tCtrl+N"),
                     MenuItem::Command(ID_FILE_OPEN, L"&Open...\tCtrl+O"),
+                    MenuItem::Command(ID_FILE_SAVE, L"&Save\tCtrl+S"),
+                    MenuItem::Command(ID_FILE_SAVE_AS, L"Save &As...\tCtrl+Shift+S"),
                     MenuItem::Separator(),
                     MenuItem::Command(ID_FILE_EXPORT_PICTURE, L"&Export Picture...\tCtrl+E"),
                     MenuItem::Separator(),
                     recentFile,
                     MenuItem::Separator(),
-                    MenuItem::Command(ID_APP_EXIT, L"E&xit"),
+                    MenuItem::Command(ID_APP_EXIT, L"E&xit\tCtrl+Q"),
                 }),
             MenuItem::Popup(L"&View",
                             {
                                 MenuItem::Command(ID_VIEW_TOOLBAR, L"&Toolbar"),
                                 MenuItem::Command(ID_VIEW_STATUS_BAR, L"&Status Bar"),
                                 MenuItem::Separator(),
-                                MenuItem::Command(ID_VIEW_INITIALIZE, L"&Initialize"),
+                                // Home is the picture's key, not an accelerator.
+                                MenuItem::Command(ID_VIEW_INITIALIZE, L"&Initialize\tHome"),
                                 MenuItem::Command(ID_VIEW_PARAMETERS, L"&Parameters"),
+                                MenuItem::Separator(),
+                                StandardViewsMenu(),
+                                MenuItem::Command(ID_VIEW_ORTHOGRAPHIC, L"&Orthographic\t5"),
                                 MenuItem::Separator(),
                                 MenuItem::Command(ID_VIEW_SMOOTH_LINES, L"S&mooth Lines"),
                                 MenuItem::Command(ID_VIEW_RELOAD_ON_CHANGE, L"&Reload on Change"),
@@ -123,6 +157,8 @@ AcceleratorResource MainAccelerators() {
         {
             {'N', AcceleratorResource::Control, ID_FILE_NEW},
             {'O', AcceleratorResource::Control, ID_FILE_OPEN},
+            {'S', AcceleratorResource::Control, ID_FILE_SAVE},
+            {'S', AcceleratorResource::Control | AcceleratorResource::Shift, ID_FILE_SAVE_AS},
             {'E', AcceleratorResource::Control, ID_FILE_EXPORT_PICTURE},
             {VK_F6, 0, ID_NEXT_PANE},
             {VK_F6, AcceleratorResource::Shift, ID_PREV_PANE},
@@ -158,7 +194,7 @@ DialogTemplate AboutBox() {
         kDialogStyle,
         {
             Icon(IDR_MAINFRAME, 11, 17),
-            Control(Kind::Label, IDC_STATIC, L"Oskelt 1.0", 40, 10, 119, 8),
+            Control(Kind::Label, IDC_STATIC, L"Oskelt " OSKELT_VERSION, 40, 10, 119, 8),
             Control(Kind::Label, IDC_STATIC, L"Superquadric wireframe viewer", 40, 25, 119, 8),
             Control(Kind::DefPushButton, IDOK, L"OK", 178, 7, 50, 16, Item::TabStop | Item::Group),
         },
@@ -199,46 +235,62 @@ DialogTemplate KeysDialog() {
         IDD_KEYS,
         L"Keyboard and Mouse",
         278,
-        243,
+        323,
         L"MS Shell Dlg",
         8,
         kDialogStyle,
         {
-            Control(Kind::GroupBox, IDC_STATIC, L"Mouse", 7, 4, 264, 48),
+            Control(Kind::GroupBox, IDC_STATIC, L"Mouse", 7, 4, 264, 68),
             Label(L"Left-button drag", 15, 16, 85),
             Label(L"Turn the scene", 104, 16, 160),
-            Label(L"Wheel away from you", 15, 26, 85),
-            Label(L"Move the camera nearer the scene", 104, 26, 160),
-            Label(L"Wheel towards you", 15, 36, 85),
-            Label(L"Move the camera away from the scene", 104, 36, 160),
-            Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, on the picture", 7, 56, 264, 88),
-            Label(L"Arrow keys", 15, 68, 85),
-            Label(L"Turn the scene as a drag of 10 pixels", 104, 68, 160),
-            Label(L"Shift+arrow keys", 15, 78, 85),
-            Label(L"Turn the scene as a drag of 1 pixel", 104, 78, 160),
-            Label(L"+ or =", 15, 88, 85),
-            Label(L"Move the camera a wheel notch nearer", 104, 88, 160),
-            Label(L"-", 15, 98, 85),
-            Label(L"Move the camera a wheel notch away", 104, 98, 160),
-            Label(L"Home", 15, 108, 85),
-            Label(L"View > Initialize", 104, 108, 160),
-            Label(L"Page Up, Page Down", 15, 118, 85),
-            Label(L"Scroll a large picture by a page", 104, 118, 160),
-            Label(L"Ctrl+arrow keys", 15, 128, 85),
-            Label(L"Scroll a large picture by a line", 104, 128, 160),
-            Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 148, 264,
-                    68),
-            Label(L"Ctrl+N", 15, 160, 85),
-            Label(L"File > New", 104, 160, 160),
-            Label(L"Ctrl+O", 15, 170, 85),
-            Label(L"File > Open", 104, 170, 160),
-            Label(L"Ctrl+E", 15, 180, 85),
-            Label(L"File > Export Picture", 104, 180, 160),
-            Label(L"Ctrl+Q", 15, 190, 85),
-            Label(L"File > Exit", 104, 190, 160),
-            Label(L"F1", 15, 200, 85),
-            Label(L"Help > Keyboard and Mouse", 104, 200, 160),
-            Control(Kind::DefPushButton, IDOK, L"OK", 221, 222, 50, 14, Item::TabStop),
+            Label(L"Middle-button drag", 15, 26, 85),
+            Label(L"Move the scene in the picture's plane", 104, 26, 160),
+            Label(L"Shift+left-button drag", 15, 36, 85),
+            Label(L"Move the scene, as the middle button does", 104, 36, 160),
+            Label(L"Wheel away from you", 15, 46, 85),
+            Label(L"Move the camera nearer the scene", 104, 46, 160),
+            Label(L"Wheel towards you", 15, 56, 85),
+            Label(L"Move the camera away from the scene", 104, 56, 160),
+            Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, on the picture", 7, 76, 264, 128),
+            Label(L"Arrow keys", 15, 88, 85),
+            Label(L"Turn the scene as a drag of 10 pixels", 104, 88, 160),
+            Label(L"Shift+arrow keys", 15, 98, 85),
+            Label(L"Turn the scene as a drag of 1 pixel", 104, 98, 160),
+            Label(L"+ or =", 15, 108, 85),
+            Label(L"Move the camera a wheel notch nearer", 104, 108, 160),
+            Label(L"-", 15, 118, 85),
+            Label(L"Move the camera a wheel notch away", 104, 118, 160),
+            Label(L"Home", 15, 128, 85),
+            Label(L"View > Initialize", 104, 128, 160),
+            Label(L"1, 3, 7", 15, 138, 85),
+            Label(L"Front, right and top view (keypad or top row)", 104, 138, 160),
+            Label(L"Ctrl+1, Ctrl+3, Ctrl+7", 15, 148, 85),
+            Label(L"Back, left and bottom view", 104, 148, 160),
+            Label(L"9", 15, 158, 85),
+            Label(L"Isometric view", 104, 158, 160),
+            Label(L"5", 15, 168, 85),
+            Label(L"View > Orthographic, on or off", 104, 168, 160),
+            Label(L"Page Up, Page Down", 15, 178, 85),
+            Label(L"Scroll a large picture by a page", 104, 178, 160),
+            Label(L"Ctrl+arrow keys", 15, 188, 85),
+            Label(L"Scroll a large picture by a line", 104, 188, 160),
+            Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 208, 264,
+                    88),
+            Label(L"Ctrl+N", 15, 220, 85),
+            Label(L"File > New", 104, 220, 160),
+            Label(L"Ctrl+O", 15, 230, 85),
+            Label(L"File > Open", 104, 230, 160),
+            Label(L"Ctrl+S", 15, 240, 85),
+            Label(L"File > Save", 104, 240, 160),
+            Label(L"Ctrl+Shift+S", 15, 250, 85),
+            Label(L"File > Save As", 104, 250, 160),
+            Label(L"Ctrl+E", 15, 260, 85),
+            Label(L"File > Export Picture", 104, 260, 160),
+            Label(L"Ctrl+Q", 15, 270, 85),
+            Label(L"File > Exit", 104, 270, 160),
+            Label(L"F1", 15, 280, 85),
+            Label(L"Help > Keyboard and Mouse", 104, 280, 160),
+            Control(Kind::DefPushButton, IDOK, L"OK", 221, 302, 50, 14, Item::TabStop),
         },
     };
 }

@@ -44,7 +44,8 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
     try {
         if (CSvgDC::IsSvgName(path)) {
             CSvgDC svg;
-            if (!svg.Create(path, size, doc->GetTitle(), reason)) {
+            // In a document as large as the plain picture, as a raster one is.
+            if (!svg.Create(path, size, doc->GetTitle(), reason, doc->GetPictureSize())) {
                 return false;
             }
             view.DrawPictureInto(svg);

@@ -1,37 +1,21 @@
 #include "app/WindowRunner.h"
 
 #include "app/COskeltApp.h"
+#include "app/DisplayProbe.h"
 #include "platform/core/CString.h"
 #include "platform/window/AfxWinMain.h"
 
 #include <QApplication>
-#include <QByteArray>
 
 #include <ostream>
 #include <vector>
 
-namespace {
-
-// Qt's X11 and Wayland platforms end the program with a core dump when they
-// find no display; this says so in words first.
-bool HasDisplay(std::ostream& err) {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    const bool missing = (platform.isEmpty() && !x11 && !wayland) ||
-                         (platform.startsWith("xcb") && !x11) ||
-                         (platform.startsWith("wayland") && !wayland);
-    if (missing) {
-        err << "oskelt: there is no display to show the window on (DISPLAY is not set); "
-               "--info and --output work without one\n";
-    }
-    return !missing;
-}
-
-} // namespace
-
 int WindowRunner::Run(const std::string& scenePath, std::ostream& err) {
-    if (!HasDisplay(err)) {
+    // Qt's X11 and Wayland platforms end the program with a core dump when
+    // they find no display; this says so in words first.
+    if (const std::string why = DisplayProbe::WhyNoDisplay(); !why.empty()) {
+        err << "oskelt: there is no display to show the window on (" << why
+            << "); --info and --output work without one\n";
         return 1;
     }
     static int argc = 1;

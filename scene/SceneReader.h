@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
 #include "scene/SceneDescription.h"
 
@@ -25,7 +26,12 @@ public:
 
     explicit SceneReader(std::int64_t maxScenePoints) : m_maxScenePoints(maxScenePoints) {}
 
-    // The whole file, from its first byte.
+    // Every byte read from now on is appended to bytes as well (null: none).
+    void KeepBytes(std::string* bytes) { m_bytes = bytes; }
+
+    // The whole file, from its first byte. An empty file is refused ("the
+    // file is empty"); a UTF-8 byte-order mark at its start is skipped, as
+    // editors that write one show the text without it.
     SceneDescription Read(CArchive& ar);
 
     // One raw line, terminator included, without its leading white space;
@@ -44,6 +50,10 @@ public:
     [[noreturn]] static void RefuseAt(std::int64_t line, const std::string& reason);
 
 private:
+    // Reads the first bytes ahead: they are read again through NextByte
+    // unless they are the mark.
+    void SkipByteOrderMark(CArchive& ar);
+    bool NextByte(CArchive& ar, BYTE& b);
     void CheckCounts(int meridians, int parallels, int subdivision);
     void CheckPoints(const Quadric& q);
 
@@ -53,4 +63,12 @@ private:
     bool m_lineCut = false;
     std::int64_t m_points = 0;
     std::int64_t m_polylines = 0;
+    // Bytes read so far, and the offset of the first kept character of the
+    // line last read.
+    std::int64_t m_offset = 0;
+    std::int64_t m_lineOffset = 0;
+    std::string* m_bytes = nullptr;
+    BYTE m_pending[3] = {};
+    UINT m_pendingCount = 0;
+    UINT m_pendingNext = 0;
 };

@@ -87,6 +87,7 @@ private:
 struct Slot {
     Chunk chunk;
     PixelPolylines lines;
+    PixelPolylines hidden;
     bool ready = false;
     int bandsLeft = 0; // bands that have yet to draw it
 };
@@ -98,14 +99,19 @@ struct Slot {
 struct Shared {
     Shared(const Camera& c, const std::vector<WireframeRenderer::Item>& i, int chunkSegments,
            std::vector<Slot>& slotStore, int bands, const WireframeRenderer::BandDrawer& d,
-           const std::atomic<bool>* stop)
-        : camera(c), items(i), drawer(d), cancel(stop), cursor(i, chunkSegments), slots(slotStore),
+           const std::atomic<bool>* stop, const HiddenLines* hiddenLines,
+           const WireframeRenderer::Drawer& hiddenDrawer)
+        : camera(c), items(i), drawer(d), cancel(stop), hiddenLines(hiddenLines),
+          hiddenDrawer(hiddenDrawer), cursor(i, chunkSegments), slots(slotStore),
           next(static_cast<std::size_t>(bands), 0), busy(static_cast<std::size_t>(bands), false) {}
 
     const Camera& camera;
     const std::vector<WireframeRenderer::Item>& items;
     const WireframeRenderer::BandDrawer& drawer;
     const std::atomic<bool>* cancel;
+    // How the segments are split by visibility, if they are.
+    const HiddenLines* hiddenLines;
+    const WireframeRenderer::Drawer& hiddenDrawer;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -166,6 +172,9 @@ bool DrawBand(Shared& s, std::unique_lock<std::mutex>& lock, int band) {
     lock.unlock();
     std::exception_ptr error;
     try {
+        if (s.hiddenDrawer) {
+            s.hiddenDrawer(slot.chunk.item, slot.hidden);
+        }
         s.drawer(slot.chunk.item, slot.lines, band);
     } catch (...) {
         error = std::current_exception();
@@ -208,15 +217,18 @@ bool ProjectChunk(Shared& s, std::unique_lock<std::mutex>& lock,
     std::exception_ptr error;
     try {
         slot.lines.Clear();
+        slot.hidden.Clear();
         const Chunk& chunk = slot.chunk;
         const WireframeRenderer::Item& item = s.items[static_cast<std::size_t>(chunk.item)];
         if (!chunk.pieces.empty() && projectorItem != chunk.item) {
             projector.emplace(s.camera, item.matrix);
+            projector->SetHiddenLines(s.hiddenLines, chunk.item);
             projectorItem = chunk.item;
         }
+        PixelPolylines* hidden = s.hiddenDrawer ? &slot.hidden : nullptr;
         for (const Piece& piece : chunk.pieces) {
             projector->Project(*item.wireframe, piece.polyline, piece.first, piece.count,
-                               slot.lines);
+                               slot.lines, hidden);
         }
     } catch (...) {
         error = std::current_exception();
@@ -307,7 +319,8 @@ bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& it
 bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& items, int bands,
                                const BandDrawer& drawer, const std::atomic<bool>* cancel) {
     const int threads = ThreadsFor(items);
-    bands = std::max(bands, 1);
+    // The hidden lines' drawer draws the whole picture: one band.
+    bands = m_hiddenDrawer ? 1 : std::max(bands, 1);
     // Kept from one rebuild to the next with what their buffers grew to. A
     // band that falls behind holds its slots: a few more than two a thread
     // keep the others busy meanwhile.
@@ -317,7 +330,8 @@ bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& it
         slot.ready = false;
         slot.bandsLeft = 0;
     }
-    Shared shared(camera, items, m_chunkSegments, slots, bands, drawer, cancel);
+    Shared shared(camera, items, m_chunkSegments, slots, bands, drawer, cancel, m_hiddenLines,
+                  m_hiddenDrawer);
     const std::function<void()> task = [&shared] { Work(shared); };
     m_threads.Run(threads, task);
     if (shared.error) {

@@ -1,6 +1,7 @@
 #include "platform/core/CAtomicFile.h"
 
 #include "platform/core/CFile.h"
+#include "platform/core/TemporaryFileNames.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -106,48 +108,80 @@ bool CAtomicFile::Open(const CString& path, CString& reason) {
         return false;
     }
 
-    // ".name.XXXXXX" beside the target: hidden while it is written, and short
-    // enough for the folder whatever the length of the name.
     const std::size_t slash = target.path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
-    constexpr std::size_t kNameMax = 255;
-    base = base.substr(0, kNameMax - 8);
-
-    int fd = -1;
-    std::string temporary;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = folder + "." + base + "." + RandomSuffix();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST && errno != EINTR) {
-            break;
-        }
-    }
-    if (fd < 0) {
-        reason = CFile::ErrorText(errno);
+    const std::string folder = slash == std::string::npos
+                                   ? std::string(".")
+                                   : target.path.substr(0, slash == 0 ? 1 : slash);
+    m_target = target.path;
+    if (!MakeTemporary(folder)) {
+        reason = m_error;
+        m_error.Empty();
+        m_target.clear();
         return false;
     }
     if (target.exists) {
         // Best effort: a user may replace a file of another's in a folder of
         // their own, and it then becomes theirs.
         if (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid()) {
-            if (::fchown(fd, target.st.st_uid, target.st.st_gid) != 0) {
-                (void)::fchown(fd, static_cast<uid_t>(-1), target.st.st_gid);
+            if (::fchown(m_fd, target.st.st_uid, target.st.st_gid) != 0) {
+                (void)::fchown(m_fd, static_cast<uid_t>(-1), target.st.st_gid);
             }
         }
-        if (::fchmod(fd, target.st.st_mode & 0777) != 0) {
+        if (::fchmod(m_fd, target.st.st_mode & 0777) != 0) {
             reason = CFile::ErrorText(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
+            Abort();
             return false;
         }
     }
-    m_fd = fd;
-    m_target = target.path;
-    m_temporary = temporary;
     reason.Empty();
     return true;
+}
+
+bool CAtomicFile::MakeTemporary(const std::string& folder) {
+    // Unnamed, the file vanishes with the process however it ends, even by
+    // SIGKILL or a file-size limit; it is named only to be renamed.
+    m_fd = m_calls->OpenUnnamed(folder, 0666);
+    if (m_fd >= 0) {
+        return true;
+    }
+    int error = EEXIST;
+    for (int attempt = 0; m_fd < 0 && error == EEXIST && attempt < 100; ++attempt) {
+        std::string name = HiddenName();
+        m_fd = m_calls->OpenNew(name, 0666);
+        error = errno;
+        if (m_fd >= 0) {
+            Named(std::move(name));
+        }
+    }
+    return m_fd >= 0 || Fail(error);
+}
+
+bool CAtomicFile::NameTemporary() {
+    int error = EEXIST;
+    for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
+        std::string name = HiddenName();
+        if (m_calls->LinkUnnamed(m_fd, name) == 0) {
+            Named(std::move(name));
+            return true;
+        }
+        error = errno;
+    }
+    return Fail(error);
+}
+
+std::string CAtomicFile::HiddenName() const {
+    // ".name.XXXXXX" beside the target: hidden, and short enough for the
+    // folder whatever the length of the name.
+    const std::size_t slash = m_target.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    constexpr std::size_t kNameMax = 255;
+    return m_target.substr(0, start) + "." + m_target.substr(start, kNameMax - 8) + "." +
+           RandomSuffix();
+}
+
+void CAtomicFile::Named(std::string name) {
+    m_temporary = std::move(name);
+    m_namePlace = TemporaryFileNames::Add(m_temporary);
 }
 
 bool CAtomicFile::Write(const void* data, std::size_t count) {
@@ -159,7 +193,7 @@ bool CAtomicFile::Write(const void* data, std::size_t count) {
     }
     const auto* next = static_cast<const char*>(data);
     while (count > 0) {
-        const ssize_t n = ::write(m_fd, next, count < SSIZE_MAX ? count : SSIZE_MAX);
+        const ssize_t n = m_calls->Write(m_fd, next, count < SSIZE_MAX ? count : SSIZE_MAX);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -179,12 +213,17 @@ bool CAtomicFile::Commit() {
     if (m_fd < 0 && m_error.IsEmpty()) {
         return Fail(L"the file is not open");
     }
-    if (m_error.IsEmpty() && ::fsync(m_fd) != 0) {
+    // On the disk before it takes the target's place: a crash after the
+    // rename must not leave an empty file where the old one was.
+    if (m_error.IsEmpty() && m_calls->Sync(m_fd) != 0) {
         Fail(errno);
+    }
+    if (m_error.IsEmpty() && m_temporary.empty()) {
+        (void)NameTemporary();
     }
     if (m_fd >= 0) {
         // After a successful fsync an interrupted close has lost nothing.
-        const int closed = ::close(m_fd);
+        const int closed = m_calls->Close(m_fd);
         m_fd = -1;
         if (closed != 0 && errno != EINTR) {
             Fail(errno);
@@ -198,7 +237,7 @@ bool CAtomicFile::Commit() {
             Fail(CFile::KindRefusal(st.st_mode));
         }
     }
-    if (m_error.IsEmpty() && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    if (m_error.IsEmpty() && m_calls->Rename(m_temporary, m_target) != 0) {
         Fail(errno);
     }
     if (!m_error.IsEmpty()) {
@@ -206,6 +245,13 @@ bool CAtomicFile::Commit() {
         return false;
     }
     m_temporary.clear();
+    TemporaryFileNames::Remove(m_namePlace);
+    m_namePlace = -1;
+    SyncFolder();
+    return true;
+}
+
+void CAtomicFile::SyncFolder() const {
     // The new name lasts a crash once its folder is on the disk too; the
     // file is complete whether or not this succeeds.
     const std::size_t slash = m_target.rfind('/');
@@ -215,18 +261,19 @@ bool CAtomicFile::Commit() {
         (void)::fsync(dir);
         ::close(dir);
     }
-    return true;
 }
 
 void CAtomicFile::Abort() {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        m_calls->Close(m_fd);
         m_fd = -1;
     }
     if (!m_temporary.empty()) {
-        ::unlink(m_temporary.c_str());
+        m_calls->Unlink(m_temporary);
         m_temporary.clear();
     }
+    TemporaryFileNames::Remove(m_namePlace);
+    m_namePlace = -1;
 }
 
 bool CAtomicFile::Fail(int error) {

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemCalls.h"
 
 #include <cstddef>
 #include <string>
 
 // A file written whole or not at all: the one way the program writes a file.
 //
-// Open makes a temporary file in the target's folder under a name that did not
-// exist before (created exclusively, so nothing already there is ever opened),
-// Write checks every write, and Commit flushes the bytes to the disk, closes
-// the file (a close can report a lost write too) and only then renames it over
-// the target. The target thus holds either its old contents or all of the new
-// ones. A failure anywhere, Abort, or destruction before Commit removes the
-// temporary file and leaves the target as it was.
+// Open makes a temporary file in the target's folder: one without a name
+// where the file system has them (O_TMPFILE), else one under a hidden name
+// that did not exist before (created exclusively, so nothing already there is
+// ever opened). Write checks every write, and Commit flushes the bytes to the
+// disk, gives an unnamed file a hidden name, closes the file (a close can
+// report a lost write too) and only then renames it over the target. The
+// target thus holds either its old contents or all of the new ones. A failure
+// anywhere, Abort, or destruction before Commit removes the temporary file and
+// leaves the target as it was; so does SIGTERM, SIGINT or SIGHUP
+// (TemporaryFileNames), and an unnamed file vanishes however the program ends.
 //
 // The target is a regular file or a name that does not exist yet. A symbolic
 // link is followed to the regular file it leads to, which is replaced while
@@ -29,6 +33,9 @@
 class CAtomicFile {
 public:
     CAtomicFile() = default;
+    // Through calls instead of the system calls themselves; calls must
+    // outlive the object.
+    explicit CAtomicFile(const FileSystemCalls& calls) : m_calls(&calls) {}
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
     ~CAtomicFile();
@@ -61,8 +68,20 @@ private:
     bool Fail(int error);
     bool Fail(const CString& reason);
 
+    // Opens the temporary file in folder; false, with GetError, when it cannot.
+    bool MakeTemporary(const std::string& folder);
+    // Gives the unnamed temporary file a hidden name.
+    bool NameTemporary();
+    // A hidden name beside the target, new for every call.
+    std::string HiddenName() const;
+    // The temporary file has name, and a signal removes it.
+    void Named(std::string name);
+    void SyncFolder() const;
+
+    const FileSystemCalls* m_calls = &FileSystemCalls::Direct();
     int m_fd = -1;
     std::string m_target;
-    std::string m_temporary;
+    std::string m_temporary; // empty while the file has no name
+    int m_namePlace = -1;    // in TemporaryFileNames
     CString m_error;
 };

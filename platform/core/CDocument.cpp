@@ -46,15 +46,15 @@ BOOL CDocument::ReadDocument(const CString& path, CFile* file, std::string_view 
     try {
         DeleteContents();
         SetModifiedFlag(TRUE);
-        if (file != nullptr ? file->GetLength() != 0 : !bytes.empty()) {
-            std::optional<CArchive> ar;
-            if (file != nullptr) {
-                ar.emplace(file, CArchive::load);
-            } else {
-                ar.emplace(bytes, CArchive::load);
-            }
-            Serialize(*ar);
+        // An empty file goes to Serialize too: only the document knows
+        // whether no bytes make a document.
+        std::optional<CArchive> ar;
+        if (file != nullptr) {
+            ar.emplace(file, CArchive::load);
+        } else {
+            ar.emplace(bytes, CArchive::load);
         }
+        Serialize(*ar);
     } catch (CException* e) {
         reason = e->GetReason();
         e->Delete();
@@ -88,5 +88,48 @@ void CDocument::SetPathName(const CString& path) {
     m_title = CString::FromUtf8(full.filename().native());
     if (CAppHost* host = AfxGetHost()) {
         host->AddToRecentFileList(m_pathName);
+    }
+}
+
+BOOL CDocument::OnSaveDocument(const CString& path) {
+    AfxMessageBoxWithDetail(L"Cannot save the file " + Quoted(path), MB_ICONERROR,
+                            L"this document can only be read");
+    return FALSE;
+}
+
+BOOL CDocument::DoSave(const CString& path) {
+    CString name = path;
+    if (name.IsEmpty()) {
+        CAppHost* host = AfxGetHost();
+        CString proposed = m_pathName.IsEmpty() ? m_title : m_pathName;
+        if (host == nullptr || !host->PromptSaveFileName(proposed)) {
+            return FALSE;
+        }
+        name = proposed;
+    }
+    if (!OnSaveDocument(name)) {
+        return FALSE;
+    }
+    SetPathName(name);
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave() {
+    return DoSave(m_pathName);
+}
+
+BOOL CDocument::SaveModified() {
+    if (!IsModified()) {
+        return TRUE;
+    }
+    const CString name = m_title.IsEmpty() ? CString(L"Untitled") : m_title;
+    switch (
+        AfxMessageBox(L"Save changes to \"" + name + L"\"?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
     }
 }

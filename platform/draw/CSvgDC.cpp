@@ -30,6 +30,23 @@ QPen PenOf(QRgb color, int width) {
     return pen;
 }
 
+// The title as XML character data. Qt's generator writes the title as it is
+// given, so a scene named "Tom & Jerry.txt" would make a file no XML reader
+// takes. Kept bytes of a name that is not UTF-8 show as "\xe8", as in every
+// other place a name is shown; the control characters XML does not allow at
+// all (not even as references) are shown the same way.
+QString XmlText(const CString& text) {
+    QString shown;
+    for (const QChar c : QString::fromStdWString(text.ForDisplay().Str())) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') {
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return shown.toHtmlEscaped();
+}
+
 } // namespace
 
 CSvgDC::CSvgDC() = default;
@@ -42,7 +59,8 @@ bool CSvgDC::IsSvgName(const CString& path) {
     return PictureFile::ExtensionOf(path) == "svg";
 }
 
-bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CString& reason) {
+bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CString& reason,
+                    CSize shownSize) {
     Abort();
     if (!m_file.Open(path, reason)) {
         return false;
@@ -50,11 +68,13 @@ bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CStri
     m_device = std::make_unique<AtomicFileDevice>(m_file);
     m_generator = std::make_unique<QSvgGenerator>();
     m_generator->setOutputDevice(m_device.get());
-    m_generator->setSize(QSize(size.cx, size.cy));
+    // The size, at 96 CSS pixels an inch, is the picture's in a document; the
+    // view box, one unit a pixel, its coordinates.
+    const bool shown = shownSize.cx > 0 && shownSize.cy > 0;
+    m_generator->setSize(shown ? QSize(shownSize.cx, shownSize.cy) : QSize(size.cx, size.cy));
     m_generator->setViewBox(QRect(0, 0, size.cx, size.cy));
-    // One unit a CSS pixel: the picture's size in a document is its size on screen.
     m_generator->setResolution(96);
-    m_generator->setTitle(QString::fromStdWString(title.Str()));
+    m_generator->setTitle(XmlText(title));
     m_generator->setDescription(QString());
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_generator.get())) {

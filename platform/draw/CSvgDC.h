@@ -36,7 +36,12 @@ public:
 
     // Begins a picture of size at path, with the default pen and brush; false,
     // with the reason, when the file cannot be begun. title names the picture.
-    bool Create(const CString& path, CSize size, const CString& title, CString& reason);
+    // A document shows it at shownSize CSS pixels (96 an inch), or at size
+    // when shownSize is empty: the size of a picture of a high-density
+    // screen's pixels is the one of the plain picture, as a raster picture's
+    // dots per inch make it.
+    bool Create(const CString& path, CSize size, const CString& title, CString& reason,
+                CSize shownSize = CSize());
     // Ends the picture and replaces the file with it; false, with the reason,
     // when it could not be written whole, and the file is then as it was.
     bool Close(CString& reason);

@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSvgRenderer>
@@ -217,6 +218,18 @@ TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
     EXPECT_EQ(exported.dotsPerMeterX(), std::lround(3780 * gRatio));
     const QSize device = Shown().size();
     EXPECT_EQ(QSvgRenderer(QString::fromStdString(svg)).viewBox(), QRect(QPoint(0, 0), device));
+    // On paper the SVG is as large as the PNG: 640 x 480 at 96 dots an inch.
+    QFile file(QString::fromStdString(svg));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const double pngWidthMm = exported.width() * 1000.0 / exported.dotsPerMeterX();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""))
+            .match(text);
+    ASSERT_TRUE(size.hasMatch()) << text.left(400).toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 640 * 25.4 / 96, 0.01);
+    EXPECT_NEAR(size.captured(2).toDouble(), 480 * 25.4 / 96, 0.01);
+    EXPECT_NEAR(size.captured(1).toDouble(), pngWidthMm, 0.05);
 }
 
 // A picture as wide as a bitmap may be cannot be made at a ratio above 1: the

@@ -35,6 +35,19 @@ TEST(InfoMode, DescribesTheExampleScene) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST(InfoMode, SetChangesTheNumbersBeforeTheSceneIsDescribed) {
+    const ProgramRun run = RunOskelt({"--info", "--set", "picture=1024,768", "--set", "r=0.25",
+                                      OSKELT_EXAMPLES_DIR "/three-spheres.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("1024"), std::string::npos);
+    EXPECT_NE(run.out.find("0.25"), std::string::npos);
+    const ProgramRun bad =
+        RunOskelt({"--info", "--set", "width=-1", OSKELT_EXAMPLES_DIR "/three-spheres.txt"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "oskelt: --set is refused: line 3: picture width is negative\n");
+}
+
 TEST(InfoMode, ACorruptFileGivesTheMessageAndTheLine) {
     const struct {
         std::string file;
@@ -74,16 +87,21 @@ TEST(InfoMode, AFileThatCannotBeOpenedGivesOneLineNamingIt) {
     }
 }
 
-TEST(InfoMode, AnEmptyFileIsAnEmptyScene) {
+TEST(InfoMode, AnEmptyFileIsACorruptOne) {
     const ProgramRun run = RunOskelt({"--info", WriteTestFile("")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "{\"pictureSize\": [800, 600], \"r\": 0.01, \"d\": 1, \"sceneSize\": [0, "
-                       "0, 0],\n \"wireframes\": [\n ]}\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "oskelt: File is corrupt or has invalid format: the file is empty\n");
 }
 
 TEST(CommandLineProgram, BadArgumentsPrintTheUsage) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--info"}, {"--info", "a", "b"}, {"--wheel", "1", "a.txt"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--info"},
+                                               {"--info", "a", "b"},
+                                               {"--wheel", "1", "a.txt"},
+                                               {"--version", "extra"},
+                                               {"--help", "extra"}}) {
         const ProgramRun run = RunOskelt(args);
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_EQ(run.out, "");

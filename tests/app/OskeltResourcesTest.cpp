@@ -49,11 +49,12 @@ TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 7u);
+    ASSERT_EQ(keys->entries.size(), 9u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
     const AcceleratorResource::Entry expected[] = {
-        {'N', ctrl, 57600},      {'O', ctrl, 57601},    {'E', ctrl, ID_FILE_EXPORT_PICTURE},
+        {'N', ctrl, 57600},      {'O', ctrl, 57601},    {'S', ctrl, 57603},
+        {'S', ctrl | shift, 57604},                     {'E', ctrl, ID_FILE_EXPORT_PICTURE},
         {VK_F6, 0, 57680},       {VK_F6, shift, 57681}, {'Q', ctrl, 57665},
         {VK_F1, 0, ID_HELP_KEYS}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -209,7 +210,7 @@ TEST(OskeltResources, AboutTemplate) {
     using I = DialogTemplate::Item;
     ExpectTemplate(*t, L"About Oskelt", 235, 55,
                    {{Kind::Icon, -1, L"", 11, 17, 0, 0, 0},
-                    {Kind::Label, -1, L"Oskelt 1.0", 40, 10, 119, 8, 0},
+                    {Kind::Label, -1, L"Oskelt " OSKELT_PROJECT_VERSION, 40, 10, 119, 8, 0},
                     {Kind::Label, -1, nullptr, 40, 25, 119, 8, 0},
                     {Kind::DefPushButton, 1, L"OK", 178, 7, 50, 16, I::TabStop | I::Group}});
     EXPECT_EQ(t->items[0].iconId, 128u);

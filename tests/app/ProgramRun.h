@@ -46,6 +46,9 @@ struct RunLimits {
     // ignored, so a write beyond it fails ("File too large") as one on a full
     // disk does, instead of ending the program.
     std::uint64_t fileSize = 0;
+    // SIGXFSZ keeps its default action instead: a write beyond fileSize ends
+    // the program, as under a shell's ulimit -f.
+    bool fileSizeKills = false;
     // Where standard output goes instead of the run's own file ("/dev/full");
     // out is then empty.
     std::string standardOutput;
@@ -54,11 +57,19 @@ struct RunLimits {
     bool withoutRootFileRights = false;
 };
 
-// Runs the program with args, without DISPLAY and WAYLAND_DISPLAY.
-// environment holds NAME=VALUE assignments separated by spaces (e.g.
-// "QT_QPA_PLATFORM=xcb"), set for the program only.
-inline ProgramRun RunProgram(const std::vector<std::string>& args,
-                             const std::string& environment = "", const RunLimits& limits = {}) {
+// A program started and not yet waited for.
+struct StartedProgram {
+    pid_t pid = -1; // -1 when it could not be started
+    std::chrono::steady_clock::time_point deadline;
+    RunLimits limits;
+};
+
+// Starts the program with args, without DISPLAY and WAYLAND_DISPLAY;
+// FinishProgram waits for it. environment holds NAME=VALUE assignments
+// separated by spaces (e.g. "QT_QPA_PLATFORM=xcb"), set for the program only.
+inline StartedProgram StartProgram(const std::vector<std::string>& args,
+                                   const std::string& environment = "",
+                                   const RunLimits& limits = {}) {
     const std::string outPath = TestFilePath(".stdout");
     const std::string errPath = TestFilePath(".stderr");
 
@@ -111,7 +122,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (in < 0 || out < 0 || err < 0) {
         ADD_FAILURE() << "cannot open the files of a program run: " << std::strerror(errno);
-        return {-1, "", ""};
+        return {};
     }
 
     const pid_t pid = ::fork();
@@ -127,7 +138,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
         }
         if (limits.fileSize != 0) {
             // An ignored signal stays ignored across execve.
-            ::signal(SIGXFSZ, SIG_IGN);
+            ::signal(SIGXFSZ, limits.fileSizeKills ? SIG_DFL : SIG_IGN);
             const rlimit fsize{limits.fileSize, limits.fileSize};
             ::setrlimit(RLIMIT_FSIZE, &fsize);
         }
@@ -142,11 +153,22 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
     ::close(err);
     if (pid < 0) {
         ADD_FAILURE() << "cannot start the program: " << std::strerror(errno);
-        return {-1, "", ""};
+        return {};
     }
+    return {pid, std::chrono::steady_clock::now() + limits.wallClock, limits};
+}
 
+// Waits for a started program to end, killing it at its wall-clock limit.
+inline ProgramRun FinishProgram(const StartedProgram& started) {
     ProgramRun run{-1, "", ""};
-    const auto deadline = std::chrono::steady_clock::now() + limits.wallClock;
+    if (started.pid < 0) {
+        return run;
+    }
+    const pid_t pid = started.pid;
+    const auto deadline = started.deadline;
+    const RunLimits& limits = started.limits;
+    const std::string outPath = TestFilePath(".stdout");
+    const std::string errPath = TestFilePath(".stderr");
     int raw = 0;
     rusage usage{};
     for (;;) {
@@ -173,6 +195,12 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
     run.out = limits.standardOutput.empty() ? ReadFile(outPath) : std::string();
     run.err = ReadFile(errPath);
     return run;
+}
+
+// Runs the program with args and waits for it (StartProgram).
+inline ProgramRun RunProgram(const std::vector<std::string>& args,
+                             const std::string& environment = "", const RunLimits& limits = {}) {
+    return FinishProgram(StartProgram(args, environment, limits));
 }
 
 // oskelt --output out, then options, then the scene.

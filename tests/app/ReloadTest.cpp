@@ -111,6 +111,17 @@ TEST_F(ReloadTest, ACorruptSaveKeepsTheLastPictureAndSaysWhyUntilAGoodOneLoads) 
     EXPECT_EQ(Doc().GetR(), 0.01);
     EXPECT_EQ(Shown(), before) << "the last picture stays";
 
+    // As an editor that empties the file before it writes leaves it a moment.
+    WriteInPlace(m_path, "");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Status() == CString(L"File is corrupt or has invalid format: the file is empty");
+        },
+        kWait))
+        << Status().ToUtf8();
+    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Shown(), before);
+
     WriteInPlace(m_path, Scene(0.03));
     ASSERT_TRUE(WaitForR(0.03));
     EXPECT_EQ(Status(), CString(L"Ready"));

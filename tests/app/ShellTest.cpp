@@ -7,6 +7,7 @@
 #include "tests/app/ShellTestFixture.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -22,6 +23,9 @@
 #include <sys/wait.h>
 
 namespace {
+
+// A menu item that opens a submenu, in the tables of menus.
+constexpr UINT kSubmenu = 0xFFFF;
 
 const char* const kMalformed = "640 480\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5\n";
 
@@ -64,6 +68,32 @@ TEST_F(ShellTest, StartsOnTheFileItIsGivenInAWindowThatShowsTheWholePicture) {
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
 }
 
+// After an Open of another picture size the window fits the picture again,
+// as at start-up, until the user sizes it.
+TEST_F(ShellTest, TheWindowFollowsThePictureSizeUntilTheUserSizesIt) {
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    const auto client = [&] {
+        QApplication::processEvents();
+        return View().GetClientWidget()->size();
+    };
+    ASSERT_EQ(client(), QSize(640, 480));
+    const std::string small = WriteTestFile("420 300\n0.01 0.5\n1 1 1 1 1 8 5 2\n"
+                                            "1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    EXPECT_EQ(client(), QSize(420, 300));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_EQ(client(), QSize(640, 480));
+    EXPECT_FALSE(Frame().IsSizedByUser());
+
+    Window().resize(Window().size() + QSize(30, 20));
+    const QSize chosen = Window().size();
+    EXPECT_TRUE(Frame().IsSizedByUser());
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(Window().size(), chosen);
+}
+
 TEST_F(ShellTest, AFileThatCannotBeOpenedAtStartUpEndsItWithoutAWindow) {
     MessageBoxAnswerer answerer;
     const std::string missing = TestFilePath(".missing");
@@ -93,19 +123,26 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
         {"&File",
          {{ID_FILE_NEW, "&New\tCtrl+N", true, "Create a new document"},
           {ID_FILE_OPEN, "&Open...\tCtrl+O", true, "Open an existing document"},
+          {ID_FILE_SAVE, "&Save\tCtrl+S", true, "Save the active document"},
+          {ID_FILE_SAVE_AS, "Save &As...\tCtrl+Shift+S", true,
+           "Save the active document under a new name"},
           {0, "", true, ""},
           {ID_FILE_EXPORT_PICTURE, "&Export Picture...\tCtrl+E", true,
            "Save the picture as a PNG, JPEG, BMP or SVG file"},
           {0, "", true, ""},
           {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
           {0, "", true, ""},
-          {ID_APP_EXIT, "E&xit", true, "Quit the application; prompts to save documents"}}},
+          {ID_APP_EXIT, "E&xit\tCtrl+Q", true, "Quit the application; prompts to save documents"}}},
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
           {0, "", true, ""},
-          {ID_VIEW_INITIALIZE, "&Initialize", true, "Initialize scene"},
+          {ID_VIEW_INITIALIZE, "&Initialize\tHome", true, "Initialize scene"},
           {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"},
+          {0, "", true, ""},
+          {kSubmenu, "Standard &Views", true, ""},
+          {ID_VIEW_ORTHOGRAPHIC, "&Orthographic\t5", true,
+           "Draw without perspective, parallel lines staying parallel"},
           {0, "", true, ""},
           {ID_VIEW_SMOOTH_LINES, "S&mooth Lines", true,
            "Draw the lines antialiased, with soft edges"},
@@ -134,6 +171,11 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
             if (e.id == 0) {
                 continue;
             }
+            if (e.id == kSubmenu) {
+                EXPECT_NE(item->menu(), nullptr);
+                EXPECT_EQ(item->text().toStdString(), e.text);
+                continue;
+            }
             EXPECT_EQ(item->data().toUInt(), e.id);
             EXPECT_EQ(item->text().toStdString(), e.text);
             EXPECT_EQ(item->isEnabled(), e.enabled);
@@ -145,6 +187,55 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
     EXPECT_TRUE(Item(ID_VIEW_RELOAD_ON_CHANGE)->isChecked()) << "on by default";
     EXPECT_TRUE(Item(ID_VIEW_SMOOTH_LINES)->isCheckable());
     EXPECT_FALSE(Item(ID_VIEW_SMOOTH_LINES)->isChecked()) << "off by default";
+    EXPECT_TRUE(Item(ID_VIEW_ORTHOGRAPHIC)->isCheckable());
+    EXPECT_FALSE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked()) << "perspective by default";
+}
+
+// View > Standard Views: every view in order with its key, each setting the
+// view's rotation; View > Orthographic carries a check mark while it is on.
+TEST_F(ShellTest, TheStandardViewsAndOrthographicAreInTheViewMenu) {
+    ASSERT_TRUE(Start({kExample}));
+    const struct {
+        UINT id;
+        const char* text;
+        StandardView view;
+    } views[] = {
+        {ID_VIEW_FRONT, "&Front\t1", StandardView::front},
+        {ID_VIEW_BACK, "&Back\tCtrl+1", StandardView::back},
+        {ID_VIEW_LEFT, "&Left\tCtrl+3", StandardView::left},
+        {ID_VIEW_RIGHT, "&Right\t3", StandardView::right},
+        {ID_VIEW_TOP, "&Top\t7", StandardView::top},
+        {ID_VIEW_BOTTOM, "B&ottom\tCtrl+7", StandardView::bottom},
+        {ID_VIEW_ISOMETRIC, "&Isometric\t9", StandardView::isometric},
+    };
+    QMenu* viewMenu = Menu(QStringLiteral("&View"));
+    QMenu* standard = nullptr;
+    for (QAction* action : viewMenu->actions()) {
+        if (action->menu() != nullptr) {
+            standard = action->menu();
+        }
+    }
+    ASSERT_NE(standard, nullptr);
+    emit standard->aboutToShow();
+    const QList<QAction*> items = standard->actions();
+    ASSERT_EQ(items.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(views[i].text);
+        EXPECT_EQ(items[i]->data().toUInt(), views[i].id);
+        EXPECT_EQ(items[i]->text().toStdString(), views[i].text);
+        EXPECT_FALSE(items[i]->statusTip().isEmpty());
+        Drag(View(), 30, 10);
+        Choose(views[i].id);
+        EXPECT_EQ(View().GetRotation(), StandardViewRotation(views[i].view));
+    }
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    EXPECT_TRUE(View().GetCamera().IsOrthographic());
+    emit viewMenu->aboutToShow();
+    EXPECT_TRUE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked());
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    emit viewMenu->aboutToShow();
+    EXPECT_FALSE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked());
+    EXPECT_FALSE(View().GetCamera().IsOrthographic());
 }
 
 TEST_F(ShellTest, TheToolbarHasItsButtonsInOrderWithImagesAndTips) {
@@ -214,7 +305,8 @@ TEST_F(ShellTest, CommandsReachTheViewAndTheApplicationByTheirIds) {
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             texts << label->text();
         }
-        EXPECT_TRUE(texts.contains(QStringLiteral("Oskelt 1.0")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Oskelt " OSKELT_PROJECT_VERSION)))
+            << texts.join(",").toStdString();
         for (QPushButton* button : box.findChildren<QPushButton*>()) {
             if (button->text() == QStringLiteral("OK")) {
                 button->click();
@@ -447,14 +539,20 @@ TEST_F(ShellTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(View().GetRotation(), rotation) << "no initial update";
 }
 
-TEST_F(ShellTest, AnEmptyFileKeepsTheSceneUnderItsName) {
+// The window must not name a file whose contents it does not show.
+TEST_F(ShellTest, AnEmptyFileShowsTheEmptySceneAndSaysWhy) {
     ASSERT_TRUE(Start({kExample}));
     Drag(View(), 12, 7);
     const std::string empty = WriteTestFile("", "-empty.txt");
+    MessageBoxAnswerer answerer;
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(empty)), nullptr);
-    EXPECT_EQ(Doc().GetWireframeCount(), 7);
+    EXPECT_EQ(Doc().GetWireframeCount(), 0);
     EXPECT_EQ(Title(),
               CString::FromUtf8(std::filesystem::path(empty).filename().string() + " - Oskelt"));
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("File is corrupt or has invalid format"));
+    EXPECT_EQ(answerer.seen[0].informativeText, QStringLiteral("the file is empty"));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(IsIdentity(View().GetRotation())) << "the initial update places the camera";
 }
 

@@ -115,17 +115,18 @@ TEST_F(COskeltDocTest, AMalformedFileStillOpensUnderItsName) {
     EXPECT_EQ(doc.GetLoadError(), CString(L"end of file before the mouse parameters r and d"));
 }
 
-TEST_F(COskeltDocTest, AnEmptyFileKeepsTheSceneAndForgetsTheLastError) {
+// An empty file is a malformed one: the title must not name a file whose
+// contents are not shown.
+TEST_F(COskeltDocTest, AnEmptyFileOpensAsAMalformedOne) {
     ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(OSKELT_EXAMPLES_DIR "/three-spheres.txt")));
     const std::string empty = WriteTestFile("", ".empty");
     ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(empty)));
-    EXPECT_EQ(doc.GetWireframeCount(), 7);
     EXPECT_EQ(doc.GetPathName(), CString::FromUtf8(empty));
-
-    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(WriteTestFile("bad", ".bad"))));
-    EXPECT_FALSE(doc.GetLoadError().IsEmpty());
-    ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(empty)));
-    EXPECT_TRUE(doc.GetLoadError().IsEmpty());
+    ExpectEmptyScene();
+    EXPECT_EQ(doc.GetLoadError(), CString(L"the file is empty"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CString(L"File is corrupt or has invalid format"));
+    EXPECT_EQ(host.messages[0].detail, CString(L"the file is empty"));
 }
 
 TEST_F(COskeltDocTest, AFileThatCannotBeOpenedLeavesTheSceneAlone) {

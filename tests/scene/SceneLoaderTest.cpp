@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                      Records(kSphere, kSphere, kSphere, "// after", "")},
         Accepted{"AnythingAfterTheFifthRecord",
                  Records(kPicture, kMouse, kSphere, kSphere, kSphere) + "garbage\n-1 -1\n\xff"},
+        // As an editor that writes a UTF-8 byte-order mark saves a scene.
+        Accepted{"AByteOrderMarkAtTheStart", "\xEF\xBB\xBF" + std::string(kThreeSpheres)},
+        Accepted{"AByteOrderMarkBeforeACommentWithCrLf",
+                 "\xEF\xBB\xBF// a remark\r\n" + WithLineEnds(kThreeSpheres, "\r\n")},
         Accepted{"ZeroPictureSize", Records("0 0", kMouse, kSphere, kSphere, kSphere)},
         Accepted{"AnyRealsForRAndDAndTheShapes",
                  Records(kPicture, "-0 +.5e1", "0 3 -1 0.5 2. 8 5 2", "2.5 0.2 1E1 1e-1 1 8 5 2",
@@ -216,7 +220,7 @@ std::string ExampleWithLine7(std::string_view line7, std::string_view ending = "
 INSTANTIATE_TEST_SUITE_P(
     Files, SceneLoaderRefuses,
     testing::Values(
-        Refused{"NoBytes", "", "end of file before the picture size"},
+        Refused{"NoBytes", "", "the file is empty"},
         Refused{"OnlyComments", "// nothing\n\n   \n", "end of file before the picture size"},
         Refused{"NoMouseParameters", "640 480\n",
                 "end of file before the mouse parameters r and d"},
@@ -230,8 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 1: expected 2 numbers, found 0"},
         Refused{"SingleSlashComment", "// fine\n/ not a comment\n" + std::string(kThreeSpheres),
                 "line 2: expected 2 numbers, found 0"},
-        Refused{"ByteOrderMark", "\xEF\xBB\xBF" + std::string(kThreeSpheres),
+        // Only a whole mark at the very start is skipped.
+        Refused{"ByteOrderMarkAfterABlankLine", "\n\xEF\xBB\xBF" + std::string(kThreeSpheres),
+                "line 2: expected 2 numbers, found 0"},
+        Refused{"HalfAByteOrderMark", "\xEF\xBB" + std::string(kThreeSpheres),
                 "line 1: expected 2 numbers, found 0"},
+        Refused{"TwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF" + std::string(kThreeSpheres),
+                "line 1: expected 2 numbers, found 0"},
+        Refused{"OnlyAByteOrderMark", "\xEF\xBB\xBF", "end of file before the picture size"},
         Refused{"NegativeWidth", Records("-1 480", kMouse, kSphere, kSphere, kSphere),
                 "line 1: picture width is negative"},
         Refused{"NegativeHeight", Records("640 -480", kMouse, kSphere, kSphere, kSphere),

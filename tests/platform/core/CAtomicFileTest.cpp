@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,28 +64,185 @@ protected:
     std::string m_folder;
 };
 
-TEST_F(CAtomicFileTest, ANewFileAppearsOnlyWhenCommitted) {
-    const std::string path = In("new.png");
-    CAtomicFile file;
-    CString reason;
-    ASSERT_TRUE(file.Open(CString::FromUtf8(path), reason)) << reason.ToUtf8();
-    EXPECT_TRUE(file.Write("abc", 3));
-    EXPECT_TRUE(file.Write("", 0));
-    EXPECT_TRUE(file.Write("def", 3));
-    EXPECT_FALSE(fs::exists(path));
-    ASSERT_EQ(NamesLike(m_folder, "new.png").size(), 1u) << "the temporary file";
-    EXPECT_EQ(NamesLike(m_folder, "new.png")[0].rfind(".new.png.", 0), 0u) << "hidden beside it";
-    ASSERT_TRUE(file.Commit()) << file.GetError().ToUtf8();
-    EXPECT_EQ(ReadFile(path), "abcdef");
-    EXPECT_EQ(NamesLike(m_folder, "new.png"), std::vector<std::string>{"new.png"});
-    EXPECT_FALSE(file.IsOpen());
+// The system calls of a write, in order, by name; one of them may fail, and
+// a file system may be one without unnamed files.
+class RecordedCalls : public FileSystemCalls {
+public:
+    bool unnamedFiles = true;
+    std::string failing; // the name of the call that fails with EIO
+    int signal = 0;      // raised at the start of the failing call instead
 
-    // The umask decides a new file's bits, as for any file the user makes.
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    mutable std::vector<std::string> calls;
+
+    int OpenUnnamed(const std::string& folder, mode_t mode) const override {
+        if (!unnamedFiles) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return Call("OpenUnnamed") ? FileSystemCalls::OpenUnnamed(folder, mode) : -1;
+    }
+    int OpenNew(const std::string& path, mode_t mode) const override {
+        return Call("OpenNew") ? FileSystemCalls::OpenNew(path, mode) : -1;
+    }
+    ssize_t Write(int fd, const void* data, std::size_t count) const override {
+        return Call("Write") ? FileSystemCalls::Write(fd, data, count) : -1;
+    }
+    int Sync(int fd) const override { return Call("Sync") ? FileSystemCalls::Sync(fd) : -1; }
+    int Close(int fd) const override {
+        const bool ok = Call("Close");
+        const int closed = FileSystemCalls::Close(fd);
+        if (!ok) {
+            errno = EIO;
+            return -1;
+        }
+        return closed;
+    }
+    int LinkUnnamed(int fd, const std::string& path) const override {
+        return Call("LinkUnnamed") ? FileSystemCalls::LinkUnnamed(fd, path) : -1;
+    }
+    int Rename(const std::string& from, const std::string& to) const override {
+        return Call("Rename") ? FileSystemCalls::Rename(from, to) : -1;
+    }
+
+private:
+    bool Call(const std::string& name) const {
+        calls.push_back(name);
+        if (name != failing) {
+            return true;
+        }
+        if (signal != 0) {
+            ::raise(signal);
+        }
+        errno = EIO;
+        return false;
+    }
+};
+
+// Whether the file system of folder has unnamed files, as the test's own
+// look at it finds.
+bool HasUnnamedFiles(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+TEST_F(CAtomicFileTest, ANewFileAppearsOnlyWhenCommitted) {
+    // Where the file system has no unnamed files, the temporary one is hidden beside it.
+    for (const bool unnamedFiles : {true, false}) {
+        SCOPED_TRACE(unnamedFiles ? "unnamed files" : "no unnamed files");
+        const std::string path = In(unnamedFiles ? "new.png" : "new.bmp");
+        RecordedCalls calls;
+        calls.unnamedFiles = unnamedFiles;
+        CAtomicFile file(calls);
+        CString reason;
+        ASSERT_TRUE(file.Open(CString::FromUtf8(path), reason)) << reason.ToUtf8();
+        EXPECT_TRUE(file.Write("abc", 3));
+        EXPECT_TRUE(file.Write("", 0));
+        EXPECT_TRUE(file.Write("def", 3));
+        EXPECT_FALSE(fs::exists(path));
+        const std::string name = fs::path(path).filename().native();
+        const std::vector<std::string> named = NamesLike(m_folder, name);
+        if (unnamedFiles && HasUnnamedFiles(m_folder)) {
+            EXPECT_TRUE(named.empty()) << "no name while it is written";
+        } else {
+            ASSERT_EQ(named.size(), 1u) << "the temporary file";
+            EXPECT_EQ(named[0].rfind("." + name + ".", 0), 0u) << "hidden beside it";
+        }
+        ASSERT_TRUE(file.Commit()) << file.GetError().ToUtf8();
+        EXPECT_EQ(ReadFile(path), "abcdef");
+        EXPECT_EQ(NamesLike(m_folder, name), std::vector<std::string>{name});
+        EXPECT_FALSE(file.IsOpen());
+
+        // The umask decides a new file's bits, as for any file the user makes.
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
+}
+
+// A crash or a power cut after the rename must find the new bytes on the
+// disk, never an empty file in the old one's place.
+TEST_F(CAtomicFileTest, TheBytesReachTheDiskBeforeTheyReplaceTheOldFile) {
+    for (const bool unnamedFiles : {true, false}) {
+        SCOPED_TRACE(unnamedFiles ? "unnamed files" : "no unnamed files");
+        const std::string path = In("synced.png");
+        std::ofstream(path) << "old";
+        RecordedCalls calls;
+        calls.unnamedFiles = unnamedFiles;
+        CAtomicFile file(calls);
+        CString reason;
+        ASSERT_TRUE(file.Open(CString::FromUtf8(path), reason)) << reason.ToUtf8();
+        ASSERT_TRUE(file.Write("new", 3));
+        ASSERT_TRUE(file.Commit()) << file.GetError().ToUtf8();
+        const auto& c = calls.calls;
+        const auto sync = std::find(c.begin(), c.end(), "Sync");
+        const auto rename = std::find(c.begin(), c.end(), "Rename");
+        ASSERT_NE(sync, c.end());
+        EXPECT_LT(sync, rename);
+        EXPECT_EQ(std::find(sync, c.end(), "Write"), c.end()) << "nothing written after it";
+    }
+}
+
+// Any step of the commit that fails fails the write, and leaves the old file
+// and nothing else.
+TEST_F(CAtomicFileTest, AFailedStepOfTheCommitFailsTheWrite) {
+    for (const bool unnamedFiles : {true, false}) {
+        for (const char* step : {"Sync", "LinkUnnamed", "Close", "Rename"}) {
+            if (!unnamedFiles && std::string(step) == "LinkUnnamed") {
+                continue;
+            }
+            SCOPED_TRACE(std::string(step) + (unnamedFiles ? ", unnamed files" : ""));
+            const std::string path = In("failed.png");
+            std::ofstream(path) << "old";
+            RecordedCalls calls;
+            calls.unnamedFiles = unnamedFiles;
+            calls.failing = step;
+            CAtomicFile file(calls);
+            CString reason;
+            ASSERT_TRUE(file.Open(CString::FromUtf8(path), reason)) << reason.ToUtf8();
+            ASSERT_TRUE(file.Write("new", 3));
+            EXPECT_FALSE(file.Commit());
+            EXPECT_EQ(file.GetError(), CString(L"Input/output error"));
+            EXPECT_EQ(ReadFile(path), "old");
+            EXPECT_EQ(NamesLike(m_folder, "failed.png"), std::vector<std::string>{"failed.png"});
+        }
+    }
+}
+
+// SIGTERM, SIGINT and SIGHUP while the temporary file has a name (all the
+// write without unnamed files, the moment before the rename with them)
+// remove it, and the program ends as the signal ends it.
+TEST_F(CAtomicFileTest, ASignalLeavesTheOldFileAndNoTemporary) {
+    const std::string path = In("signalled.png");
+    std::ofstream(path) << "old";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const bool unnamedFiles : {true, false}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) +
+                         (unnamedFiles ? ", before the rename" : ", while written"));
+            RecordedCalls calls;
+            calls.unnamedFiles = unnamedFiles;
+            calls.failing = unnamedFiles ? "Rename" : "Write";
+            calls.signal = signal;
+            EXPECT_EXIT(
+                {
+                    CAtomicFile file(calls);
+                    CString reason;
+                    if (file.Open(CString::FromUtf8(path), reason)) {
+                        file.Write("new", 3);
+                        file.Commit();
+                    }
+                    std::exit(0);
+                },
+                testing::KilledBySignal(signal), "");
+            EXPECT_EQ(ReadFile(path), "old");
+            EXPECT_EQ(NamesLike(m_folder, ""), std::vector<std::string>{"signalled.png"});
+        }
+    }
 }
 
 TEST_F(CAtomicFileTest, AReplacedFileKeepsItsPermissions) {

@@ -91,11 +91,12 @@ TEST_F(CDocumentTest, ANameThatIsNotUtf8KeepsItsBytes) {
     EXPECT_NE(host.messages[0].text.ToUtf8().find("sc\\xe8ne.txt.gone\""), std::string::npos);
 }
 
-TEST_F(CDocumentTest, AnEmptyFileIsNotHandedToSerialize) {
+// Whether no bytes make a document is the document's to say.
+TEST_F(CDocumentTest, AnEmptyFileIsHandedToSerialize) {
     const std::string path = WriteTestFile("");
     ASSERT_TRUE(doc.OpenDocumentFile(CString::FromUtf8(path)));
     EXPECT_EQ(doc.deleteCount, 1);
-    EXPECT_EQ(doc.serializeCount, 0);
+    EXPECT_EQ(doc.serializeCount, 1);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), CString::FromUtf8(path));
 }
@@ -146,7 +147,8 @@ TEST_F(CDocumentTest, AReloadReadsTheBytesGivenAsAnOpenReadsTheFile) {
     EXPECT_TRUE(host.recentFiles.empty());
 
     EXPECT_TRUE(doc.OnReloadDocument(CString::FromUtf8(path), ""));
-    EXPECT_EQ(doc.serializeCount, 2) << "no bytes: not handed to Serialize";
+    EXPECT_EQ(doc.serializeCount, 3) << "no bytes are handed to Serialize as any others";
+    EXPECT_EQ(doc.content, "");
 
     doc.failWith = L"line 2: bad";
     EXPECT_FALSE(doc.OnReloadDocument(CString::FromUtf8(path), "bad"));
