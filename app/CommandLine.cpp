@@ -1,8 +1,7 @@
 #include "app/CommandLine.h"
 
-#include "platform/core/AfxTypes.h"
-#include "platform/core/CString.h"
-#include "platform/core/NumberReader.h"
+#include "app/ArgumentReader.h"
+
 #include "view/PixelScale.h"
 
 #include <cmath>
@@ -19,56 +18,7 @@
 
 namespace {
 
-// A file name as a message shows it: bytes that are not UTF-8 escaped.
-std::string Shown(const std::string& name) {
-    return CString::FromUtf8(name).ToUtf8();
-}
-
-// A number that fills the whole text, read as the scene file and the
-// Parameters dialog read one (NumberReader); only white space before it and
-// text after it, which they skip and ignore, make an argument no number here.
-template <typename T>
-std::optional<T> ParseWhole(std::string_view text) {
-    std::wstring wide;
-    for (char ch : text) {
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            return std::nullopt;
-        }
-        wide.push_back(static_cast<wchar_t>(ch));
-    }
-    std::size_t length = 0;
-    T value{};
-    NumberReader::Result result = NumberReader::mismatch;
-    if constexpr (std::is_same_v<T, int>) {
-        result = NumberReader::ReadInt(wide, length, value);
-    } else {
-        result = NumberReader::ReadReal(wide, length, value);
-    }
-    if (result != NumberReader::matched || length != wide.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<double> ParseReal(std::string_view text) {
-    return ParseWhole<double>(text);
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-    return ParseWhole<int>(text);
-}
-
-std::vector<std::string_view> SplitAtCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        parts.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return parts;
-        }
-        text.remove_prefix(comma + 1);
-    }
-}
+using Read = ArgumentReader;
 
 // Every option but --help, --version and "--", and whether the argument after
 // it is its value.
@@ -77,9 +27,10 @@ struct Option {
     bool takesValue;
 };
 constexpr Option kOptions[] = {
-    {"--info", false},   {"--output", true}, {"--scale", true},
-    {"--smooth", false}, {"--repeat", true}, {"--turn", true},
-    {"--wheel", true},   {"--params", true}, {"--initialize", false},
+    {"--info", false},       {"--output", true}, {"--scale", true},     {"--smooth", false},
+    {"--repeat", true},      {"--turn", true},   {"--wheel", true},     {"--params", true},
+    {"--initialize", false}, {"--set", true},    {"--view", true},      {"--ortho", false},
+    {"--pan", true},         {"--rotate", true}, {"--turntable", true},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -103,7 +54,7 @@ bool ReadOption(const std::vector<std::string>& args, std::size_t& i, std::strin
     const bool alone = name == "--help" || name == "-h" || name == "--version";
     const Option* option = alone ? nullptr : FindOption(name);
     if (option == nullptr && !alone) {
-        error = "unknown option " + Shown(name);
+        error = "unknown option " + Read::Shown(name);
         return false;
     }
     const bool takesValue = option != nullptr && option->takesValue;
@@ -123,69 +74,6 @@ bool ReadOption(const std::vector<std::string>& args, std::size_t& i, std::strin
     return true;
 }
 
-// The step of option arg with its value, or a reason in error.
-std::optional<CameraStep> ParseStep(std::string_view arg, std::string_view value,
-                                    std::string& error) {
-    CameraStep step;
-    const std::vector<std::string_view> parts = SplitAtCommas(value);
-    if (arg == "--turn") {
-        step.kind = CameraStep::Kind::turn;
-        std::optional<int> dx;
-        std::optional<int> dy;
-        if (parts.size() == 2) {
-            dx = ParseInt(parts[0]);
-            dy = ParseInt(parts[1]);
-        }
-        if (!dx || !dy) {
-            error = "--turn wants two whole numbers of pixels, DX,DY, not \"" +
-                    Shown(std::string(value)) + "\"";
-            return std::nullopt;
-        }
-        step.dx = *dx;
-        step.dy = *dy;
-        return step;
-    }
-    if (arg == "--wheel") {
-        step.kind = CameraStep::Kind::wheel;
-        const std::optional<double> notches = ParseReal(value);
-        // The wheel delta of one message is an int.
-        constexpr double limit = std::numeric_limits<int>::max() / double{WHEEL_DELTA};
-        if (!notches || !(std::abs(*notches) <= limit)) {
-            error = "--wheel wants a number of notches, not \"" + Shown(std::string(value)) + "\"";
-            return std::nullopt;
-        }
-        step.zDelta = static_cast<int>(std::lround(*notches * WHEEL_DELTA));
-        return step;
-    }
-    // --params
-    step.kind = CameraStep::Kind::params;
-    std::optional<double> v[4];
-    if (parts.size() == 4) {
-        for (int i = 0; i < 4; ++i) {
-            v[i] = ParseReal(parts[static_cast<std::size_t>(i)]);
-        }
-    }
-    if (!v[0] || !v[1] || !v[2] || !v[3]) {
-        error = "--params wants four numbers, R,D,ZNEAR,ZFAR, not \"" + Shown(std::string(value)) +
-                "\"";
-        return std::nullopt;
-    }
-    // The Parameters dialog refuses these; so does the command line.
-    if (!(*v[2] > 0)) {
-        error = "--params: zNear must be positive";
-        return std::nullopt;
-    }
-    if (!(*v[3] > *v[2])) {
-        error = "--params: zFar must be greater than zNear";
-        return std::nullopt;
-    }
-    step.r = *v[0];
-    step.d = *v[1];
-    step.zNear = *v[2];
-    step.zFar = *v[3];
-    return step;
-}
-
 } // namespace
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -196,11 +84,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     bool optionsEnded = false;
     // The argument before is a step that --repeat may follow.
     bool afterStep = false;
+    // The first of the steps, which a message about steps names when it is
+    // one of those after the first four.
+    std::string firstStep;
+    bool turntableBefore = false;
     std::vector<std::string> files;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool repeatMayFollow = std::exchange(afterStep, false);
+        const bool afterTurntable = std::exchange(turntableBefore, false);
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             files.push_back(arg);
             continue;
@@ -216,7 +109,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         }
         if (name == "--help" || name == "-h" || name == "--version") {
             if (i + 1 < args.size()) {
-                error = "nothing may follow " + name + ", not even " + Shown(args[i + 1]);
+                error = "nothing may follow " + name + ", not even " + Read::Shown(args[i + 1]);
                 return false;
             }
             m_mode = name == "--version" ? Mode::version : Mode::help;
@@ -251,10 +144,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!once(scale)) {
                 return false;
             }
-            const std::optional<double> ratio = ParseReal(value);
+            const std::optional<double> ratio = Read::ReadReal(value);
             if (!ratio || !(*ratio >= PixelScale::kMinRatio && *ratio <= PixelScale::kMaxRatio)) {
-                error = "--scale wants a device pixel ratio from 0.5 to 8, not \"" + Shown(value) +
-                        "\"";
+                error = "--scale wants a device pixel ratio from 0.5 to 8, not \"" +
+                        Read::Shown(value) + "\"";
                 return false;
             }
             m_scale = *ratio;
@@ -264,27 +157,44 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
         } else if (name == "--repeat") {
             if (!repeatMayFollow) {
-                error = "--repeat must follow a camera step (--turn, --wheel, --params or "
-                        "--initialize)";
+                error = afterTurntable
+                            ? "--repeat cannot follow --turntable, which makes its frames itself"
+                            : "--repeat must follow a camera step (--turn, --wheel, --params or "
+                              "--initialize)";
                 return false;
             }
-            const std::optional<int> times = ParseInt(value);
+            const std::optional<int> times = Read::ReadInt(value);
             if (!times || *times < 1 || *times > kMaxSteps) {
                 error = "--repeat wants a whole number of times from 1 to " +
-                        std::to_string(kMaxSteps) + ", not \"" + Shown(value) + "\"";
+                        std::to_string(kMaxSteps) + ", not \"" + Read::Shown(value) + "\"";
                 return false;
             }
             m_steps.back().times = *times;
+        } else if (name == "--set") {
+            if (!SceneSetting::Parse(value, m_settings, error)) {
+                error = Read::Shown(error);
+                return false;
+            }
         } else if (name == "--initialize") {
             m_steps.push_back(CameraStep{});
             afterStep = true;
+        } else if (name == "--ortho") {
+            CameraStep step;
+            step.kind = CameraStep::Kind::ortho;
+            m_steps.push_back(step);
+            afterStep = true;
         } else {
-            std::optional<CameraStep> step = ParseStep(name, value, error);
+            std::optional<CameraStep> step = Read::ReadStep(name, value, error);
             if (!step) {
                 return false;
             }
             m_steps.push_back(*step);
-            afterStep = true;
+            // A turntable makes its frames itself.
+            afterStep = step->kind != CameraStep::Kind::turntable;
+            turntableBefore = !afterStep;
+        }
+        if (firstStep.empty() && m_steps.size() == 1) {
+            firstStep = name;
         }
     }
 
@@ -303,15 +213,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
     }
     if (!m_steps.empty() && !output) {
-        error = "camera steps (--turn, --wheel, --params, --initialize) need --output";
+        error = Read::IsViewStep(firstStep)
+                    ? firstStep + " is a camera step and needs --output"
+                    : "camera steps (--turn, --wheel, --params, --initialize) need --output";
         return false;
     }
     if ((scale || m_smooth) && !output) {
         error = std::string(scale ? "--scale" : "--smooth") + " needs --output";
         return false;
     }
+    if (!m_settings.empty() && !info && !output) {
+        error = "--set needs --info or --output";
+        return false;
+    }
     if (files.size() > 1) {
-        error = "more than one scene file: " + Shown(files[0]) + ", " + Shown(files[1]);
+        error = "more than one scene file: " + Read::Shown(files[0]) + ", " + Read::Shown(files[1]);
         return false;
     }
     if ((info || output) && files.empty()) {
@@ -329,10 +245,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
 
 std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
-           "       oskelt --info SCENE\n"
-           "       oskelt --output OUT.png [--scale S] [--smooth] [--turn DX,DY]\n"
-           "              [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR] [--initialize]\n"
-           "              [--repeat N] ... SCENE\n"
+           "       oskelt --info [--set NAME=VALUE] ... SCENE\n"
+           "       oskelt --output OUT.png [--set NAME=VALUE] [--scale S] [--smooth]\n"
+           "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
+           "              [--initialize] [--view VIEW] [--ortho] [--pan DX,DY]\n"
+           "              [--rotate AXIS,DEGREES] [--turntable N] [--repeat N] ... SCENE\n"
            "       oskelt --help | -h | --version\n";
 }
 
@@ -352,11 +269,25 @@ std::string CommandLine::Help() {
            "  --scale S                 draw as a screen of device pixel ratio S shows the\n"
            "                            window (0.5 to 8; 2 gives a picture twice the size)\n"
            "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
+           "  --set NAME=VALUE          change a number of SCENE before it is drawn or\n"
+           "                            printed, with the checks of a file: width, height,\n"
+           "                            r, d, Q.e1, Q.e2, Q.sx, Q.sy, Q.sz, Q.meridians,\n"
+           "                            Q.parallels, Q.subdivision (Q = 1, 2, 3), or\n"
+           "                            picture=W,H and Q.scale=X,Y,Z\n"
            "  --turn DX,DY              camera step: drag the left mouse button DX,DY pixels\n"
            "  --wheel NOTCHES           camera step: turn the mouse wheel NOTCHES notches\n"
            "  --params R,D,ZNEAR,ZFAR   camera step: confirm the Parameters dialog with\n"
            "                            these values\n"
            "  --initialize              camera step: View > Initialize\n"
+           "  --view VIEW               camera step: View > Standard Views, VIEW one of\n"
+           "                            front, back, left, right, top, bottom, iso\n"
+           "  --ortho                   camera step: View > Orthographic (on, or off again)\n"
+           "  --pan DX,DY               camera step: drag the middle mouse button DX,DY\n"
+           "                            pixels\n"
+           "  --rotate AXIS,DEGREES     camera step: turn the scene about the camera's x, y\n"
+           "                            or z axis by DEGREES, as a drag turns it\n"
+           "  --turntable N             N frames of one whole turn about the vertical axis:\n"
+           "                            N - 1 steps, step k the start turned by 360k/N\n"
            "  --repeat N                apply the camera step before it N times in all\n"
            "  -h, --help                print this help and exit\n"
            "  --version                 print the version and exit\n"

@@ -2,6 +2,7 @@
 
 #include "app/CameraStep.h"
 #include "app/FramePattern.h"
+#include "scene/SceneSetting.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 // with the camera steps --turn DX,DY, --wheel NOTCHES, --params R,D,ZNEAR,ZFAR
 // and --initialize, kept in order, each of them optionally followed by
 // --repeat N, and the ways of drawing --scale S (a screen's device pixel
-// ratio) and --smooth, anywhere among them. OUT.png may hold a frame number
+// ratio) and --smooth, anywhere among them. --set NAME=VALUE (SceneSetting),
+// with --info or --output, changes a number of the scene before it is used;
+// later ones win. OUT.png may hold a frame number
 // (FramePattern). "--" ends the options, so a file name may begin with "-".
 // An option's value may follow it as the next argument or after "="
 // (--scale=2). Nothing may follow --help, -h or --version.
@@ -45,6 +48,8 @@ public:
     double GetScale() const { return m_scale; }
     // --smooth was given.
     bool IsSmooth() const { return m_smooth; }
+    // Every --set in order.
+    const std::vector<SceneSetting::Change>& GetSettings() const { return m_settings; }
 
     // The synopsis, printed with a bad argument.
     static std::string Usage();
@@ -61,4 +66,5 @@ private:
     std::vector<CameraStep> m_steps;
     double m_scale = 1;
     bool m_smooth = false;
+    std::vector<SceneSetting::Change> m_settings;
 };

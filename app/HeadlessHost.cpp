@@ -13,11 +13,22 @@ int HeadlessHost::ShowMessage(const CString& text, UINT /*type*/, const CString&
     return IDOK;
 }
 
-std::unique_ptr<COskeltDoc> HeadlessHost::OpenDocumentFile(const CString& path) {
+std::unique_ptr<COskeltDoc>
+HeadlessHost::OpenDocumentFile(const CString& path,
+                               const std::vector<SceneSetting::Change>& settings) {
     std::unique_ptr<CObject> object(RUNTIME_CLASS(COskeltDoc)->CreateObject());
     std::unique_ptr<COskeltDoc> doc(static_cast<COskeltDoc*>(object.release()));
     if (!doc->OpenDocumentFile(path) || !doc->GetLoadError().IsEmpty()) {
         return nullptr;
+    }
+    if (!settings.empty()) {
+        SceneNumbers numbers = doc->GetNumbers();
+        SceneSetting::Apply(settings, numbers);
+        CString reason;
+        if (!doc->ApplyNumbers(numbers, reason)) {
+            ShowMessage(L"--set is refused", MB_ICONERROR, reason);
+            return nullptr;
+        }
     }
     return doc;
 }

@@ -2,9 +2,11 @@
 
 #include "platform/core/CAppHost.h"
 #include "scene/COskeltDoc.h"
+#include "scene/SceneSetting.h"
 
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 // The application object of the command-line modes: every message goes to a
 // stream (standard error) as one line, "oskelt: <message>: <detail>", and
@@ -18,8 +20,11 @@ public:
     // Opens the scene at path as File > Open does, into a document made from
     // its class record as the document template makes it; null when the file
     // cannot be read or is corrupt, which the document has said through this
-    // host.
-    std::unique_ptr<COskeltDoc> OpenDocumentFile(const CString& path);
+    // host. Then the changes of --set are applied to its numbers as an edit
+    // in the window applies them (COskeltDoc::ApplyNumbers); null, with the
+    // loader's reason said, when the scene refuses them.
+    std::unique_ptr<COskeltDoc>
+    OpenDocumentFile(const CString& path, const std::vector<SceneSetting::Change>& settings = {});
 
 private:
     std::ostream& m_out;

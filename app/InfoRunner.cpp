@@ -7,9 +7,11 @@
 #include <memory>
 #include <ostream>
 
-int InfoRunner::Run(const std::string& scenePath, std::ostream& err) {
+int InfoRunner::Run(const std::string& scenePath, std::ostream& err,
+                    const std::vector<SceneSetting::Change>& settings) {
     HeadlessHost host(err);
-    const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(CString::FromUtf8(scenePath));
+    const std::unique_ptr<COskeltDoc> doc =
+        host.OpenDocumentFile(CString::FromUtf8(scenePath), settings);
     if (doc == nullptr) {
         return 1;
     }

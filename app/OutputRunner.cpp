@@ -98,7 +98,34 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
     case CameraStep::Kind::initialize:
         view.OnCmdMsg(COskeltView::ID_VIEW_INITIALIZE);
         break;
+    case CameraStep::Kind::view:
+        view.OnCmdMsg(COskeltView::ID_VIEW_FRONT + static_cast<UINT>(step.view));
+        break;
+    case CameraStep::Kind::ortho:
+        view.OnCmdMsg(COskeltView::ID_VIEW_ORTHOGRAPHIC);
+        break;
+    case CameraStep::Kind::pan: {
+        const CPoint end(Clamped(std::int64_t{start.x} + step.dx),
+                         Clamped(std::int64_t{start.y} + step.dy));
+        view.OnMButtonDown(MK_MBUTTON, start);
+        view.OnMouseMove(MK_MBUTTON, end);
+        view.OnMButtonUp(0, end);
+        break;
     }
+    case CameraStep::Kind::rotate:
+        view.Rotate(step.axis, step.degrees);
+        break;
+    case CameraStep::Kind::turntable:
+        // One turn of 360 / frames; Run turns each frame from the start instead.
+        view.Rotate(1, 360.0 / step.frames);
+        break;
+    }
+}
+
+void OutputRunner::ApplyTurntableStep(COskeltView& view, const CameraStep& step,
+                                      const Matrix4& start, int k) {
+    view.SetRotation(start);
+    view.Rotate(1, 360.0 * k / step.frames);
 }
 
 std::int64_t OutputRunner::FrameCount(const FramePattern& output,
@@ -129,7 +156,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     }
 
     HeadlessHost host(err);
-    const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene);
+    const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene, drawing.settings);
     if (doc == nullptr) {
         return 1;
     }
@@ -170,8 +197,13 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
             return 1;
         }
         for (const CameraStep& step : steps) {
+            const Matrix4 start = view->GetRotation();
             for (int i = 0; i < step.times; ++i) {
-                ApplyStep(*view, step);
+                if (step.kind == CameraStep::Kind::turntable) {
+                    ApplyTurntableStep(*view, step, start, i + 1);
+                } else {
+                    ApplyStep(*view, step);
+                }
                 if (output.IsSequence() && !write()) {
                     return 1;
                 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/CameraStep.h"
+#include "math/Matrix4.h"
+#include "scene/SceneSetting.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -29,10 +31,12 @@ public:
     struct Drawing {
         double scale = 1;
         bool smoothLines = false;
+        // The changes of --set, applied to the scene's numbers after it loads.
+        std::vector<SceneSetting::Change> settings;
     };
 
-    // 0 when every picture was written; 1 when the scene cannot be opened or
-    // is corrupt, a picture cannot be made or a file cannot be written, with
+    // 0 when every picture was written; 1 when the scene cannot be opened, is
+    // corrupt or refuses a --set, a picture cannot be made or a file cannot be written, with
     // the reason on err: the frames before stay written, the file that failed
     // and those after it are as they were. 2, before anything is loaded, when
     // one of the files may not be written at all: it is neither a regular file
@@ -44,6 +48,11 @@ public:
     // Applies step once, whatever its times, to view as the mouse or the menu
     // would: a drag is a left-button press, one move and a release.
     static void ApplyStep(COskeltView& view, const CameraStep& step);
+    // Step k (from 1) of a turntable that began with the rotation start: the
+    // start turned by 360 k / frames degrees about the camera's y axis, as
+    // --rotate y turns it, so that no step adds the rounding of the one before.
+    static void ApplyTurntableStep(COskeltView& view, const CameraStep& step, const Matrix4& start,
+                                   int k);
 
     // The pictures a run writes: 1, or with a frame number 1 + every step's times.
     static std::int64_t FrameCount(const FramePattern& output,

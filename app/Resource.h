@@ -29,6 +29,14 @@ inline constexpr int IDC_EDIT_ZFAR = COskelt_ParamsDialog::IDC_EDIT_ZFAR;
 // Commands of the view.
 inline constexpr UINT ID_VIEW_INITIALIZE = COskeltView::ID_VIEW_INITIALIZE;
 inline constexpr UINT ID_VIEW_PARAMETERS = COskeltView::ID_VIEW_PARAMETERS;
+inline constexpr UINT ID_VIEW_FRONT = COskeltView::ID_VIEW_FRONT;
+inline constexpr UINT ID_VIEW_BACK = COskeltView::ID_VIEW_BACK;
+inline constexpr UINT ID_VIEW_LEFT = COskeltView::ID_VIEW_LEFT;
+inline constexpr UINT ID_VIEW_RIGHT = COskeltView::ID_VIEW_RIGHT;
+inline constexpr UINT ID_VIEW_TOP = COskeltView::ID_VIEW_TOP;
+inline constexpr UINT ID_VIEW_BOTTOM = COskeltView::ID_VIEW_BOTTOM;
+inline constexpr UINT ID_VIEW_ISOMETRIC = COskeltView::ID_VIEW_ISOMETRIC;
+inline constexpr UINT ID_VIEW_ORTHOGRAPHIC = COskeltView::ID_VIEW_ORTHOGRAPHIC;
 
 // Commands of the application and its main frame.
 inline constexpr UINT ID_HELP_KEYS = 32775;

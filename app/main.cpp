@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::version:
         return StandardOutput::Write(CommandLine::Version() + "\n", std::cerr) ? 0 : 1;
     case CommandLine::Mode::info:
-        return InfoRunner::Run(commandLine.GetScenePath(), std::cerr);
+        return InfoRunner::Run(commandLine.GetScenePath(), std::cerr, commandLine.GetSettings());
     case CommandLine::Mode::output:
-        return OutputRunner::Run(commandLine.GetOutput(), commandLine.GetScenePath(),
-                                 commandLine.GetSteps(),
-                                 {commandLine.GetScale(), commandLine.IsSmooth()}, std::cerr);
+        return OutputRunner::Run(
+            commandLine.GetOutput(), commandLine.GetScenePath(), commandLine.GetSteps(),
+            {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.GetSettings()}, std::cerr);
     case CommandLine::Mode::window:
         break;
     }

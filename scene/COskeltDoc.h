@@ -9,16 +9,28 @@
 #include "scene/Box.h"
 #include "scene/Line.h"
 #include "scene/Quadric.h"
+#include "scene/SceneDescription.h"
+#include "scene/SceneField.h"
 #include "scene/Wireframe.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class CArchive;
 
 // The scene: three superquadrics, three axis segments and the bounding box,
 // the list of what the view draws, the picture size and the mouse parameters
-// r and d. It is filled only by Serialize, the scene-file loader, and never
-// written to a file.
+// r and d. It is filled only by Serialize, the scene-file loader.
+//
+// Editing: the document keeps the bytes of the file it read and where the
+// file's 28 numbers stand in them. An edit (ApplyNumbers) writes the new
+// numbers into those bytes (SceneWriter) and reads the result through the
+// loader, so an edit takes exactly the checks a file takes and nothing reads
+// a number but the loader. A save writes the same text (OnSaveDocument),
+// which becomes the bytes that later edits change. A storing archive is still
+// refused by Serialize.
 //
 // The drawing list points into m_quadrics and m_lines, whose elements move
 // when the arrays grow: the arrays are filled completely before their
@@ -75,6 +87,36 @@ public:
         m_maxScenePoints = bound < kMaxScenePoints ? bound : kMaxScenePoints;
     }
 
+    // The most bytes of a file kept for editing; a larger file is only viewed.
+    static constexpr std::size_t kMaxEditableBytes = std::size_t{16} << 20;
+
+    // The numbers may be edited: a file was read whole and without a fault, or
+    // the document is new (the numbers of SceneWriter::NewScene, whose scene
+    // is built by the first edit).
+    bool IsEditable() const { return m_editable; }
+    // The numbers as edited; those of the file while nothing is.
+    const SceneNumbers& GetNumbers() const { return m_numbers; }
+    // The numbers of the file as read or last saved.
+    const SceneNumbers& GetSavedNumbers() const { return m_layout.numbers; }
+    // Rebuilds the scene from numbers as a load of the file with those numbers
+    // would; the scene size, and so the camera's place, follow as on a reload.
+    // False, with the loader's reason ("line 7: the number of meridians is
+    // negative"), when the loader refuses them: then nothing changes. The
+    // modified flag says whether the numbers differ from the saved ones.
+    bool ApplyNumbers(const SceneNumbers& numbers, CString& reason);
+    // The file as it would be saved now: the bytes read or last saved with the
+    // edited numbers written in.
+    std::string GetSceneText() const;
+
+    // Writes GetSceneText() to path whole or not at all (CAtomicFile). A
+    // failure is reported ("Cannot save the file ...", with the reason) and
+    // changes nothing: FALSE. Otherwise the file's text is the one edits
+    // change from now on, and the document is not modified.
+    BOOL OnSaveDocument(const CString& path) override;
+    // bytes are what this document last saved: a change of its file that a
+    // reload need not follow.
+    bool IsOwnSave(std::string_view bytes) const override;
+
     // Why the last load failed, naming the line ("line 7: expected 8 numbers,
     // found 7"); empty after a successful load.
     const CString& GetLoadError() const { return m_loadError; }
@@ -85,6 +127,11 @@ protected:
     void SetSceneSize(const Vector3& size) { m_sceneSize = size; }
 
 private:
+    // Keeps bytes, read as scene, as the file that edits change.
+    void KeepText(std::string bytes, const SceneDescription& scene);
+    // The objects of scene, built afresh; throws as the loader does.
+    void BuildScene(const SceneDescription& scene);
+
     CArray<Quadric, const Quadric&> m_quadrics;
     Box m_box;
     CArray<Line, const Line&> m_lines;
@@ -95,4 +142,14 @@ private:
     Vector3 m_sceneSize;
     CString m_loadError;
     std::int64_t m_maxScenePoints = kMaxScenePoints;
+    // The bytes read or last saved, where their numbers stand, the numbers
+    // as edited and the scene they describe (built when m_built).
+    std::string m_text;
+    SceneDescription m_layout;
+    SceneNumbers m_numbers{};
+    SceneDescription m_current;
+    bool m_editable = false;
+    bool m_built = false;
+    // m_text is what OnSaveDocument wrote.
+    bool m_saved = false;
 };

@@ -34,11 +34,23 @@ struct Field {
     double* real = nullptr;
 };
 
+// Where the significant text of a line stands in the file, and where the
+// record's numbers and their spans go (first, first + 1, ...).
+struct RecordPlace {
+    std::int64_t lineNumber;
+    std::int64_t lineOffset;
+    bool cut;
+    SceneDescription& scene;
+    int first;
+};
+
 // Reads the fields of a record from line in order; fewer than all of them,
 // or a number out of range, refuse the file. A line that was cut (see
 // ReadRawLine) may hold only fields that end before the cut.
-void ScanRecord(const CString& line, std::int64_t lineNumber, bool cut,
+void ScanRecord(const CString& line, const RecordPlace& place,
                 std::initializer_list<Field> fields) {
+    const std::int64_t lineNumber = place.lineNumber;
+    const bool cut = place.cut;
     SceneLineScanner scanner(line.GetString());
     std::size_t found = 0;
     for (const Field& f : fields) {
@@ -56,6 +68,13 @@ void ScanRecord(const CString& line, std::int64_t lineNumber, bool cut,
         if (result == SceneLineScanner::mismatch) {
             break;
         }
+        const auto length = static_cast<std::int64_t>(scanner.GetField().size());
+        const auto end = static_cast<std::int64_t>(scanner.GetPosition());
+        const int index = place.first + static_cast<int>(found);
+        place.scene.spans[static_cast<std::size_t>(index)] = {place.lineOffset + end - length,
+                                                              length};
+        place.scene.numbers[static_cast<std::size_t>(index)] =
+            f.integer != nullptr ? *f.integer : *f.real;
         ++found;
     }
     if (found < fields.size()) {
@@ -79,6 +98,10 @@ bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
     bool afterNul = false;
     BYTE b = 0;
     while (NextByte(ar, b)) {
+        const std::int64_t offset = m_offset++;
+        if (m_bytes != nullptr) {
+            m_bytes->push_back(static_cast<char>(b));
+        }
         // The line feed of a CR LF pair comes as a raw line of its own, but
         // belongs to the line its carriage return ended.
         if (!started && !(m_afterCarriageReturn && b == '\n')) {
@@ -101,6 +124,9 @@ bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
         if (line.GetLength() == kMaxLineLength + 1) {
             m_lineCut = true;
             continue;
+        }
+        if (line.IsEmpty()) {
+            m_lineOffset = offset;
         }
         line.AppendChar(ch);
         comment = line.GetLength() == 2 && line[0] == L'/' && line[1] == L'/';
@@ -134,7 +160,9 @@ CString SceneReader::ReadSceneLine(CArchive& ar, const CString& expected) {
         if (!ReadRawLine(ar, line)) {
             throw new CArchiveException(CArchiveException::none, L"end of file before " + expected);
         }
+        const int length = line.GetLength();
         line.TrimLeft();
+        m_lineOffset += length - line.GetLength();
         if (line.GetLength() >= 2 && line[0] == L'/' && line[1] == L'/') {
             continue;
         }
@@ -208,6 +236,11 @@ void SceneReader::SkipByteOrderMark(CArchive& ar) {
     }
     if (m_pendingCount == sizeof kMark && std::equal(kMark, kMark + sizeof kMark, m_pending)) {
         m_pendingCount = 0;
+        // The mark is no line's, but a writer keeps it where it stood.
+        m_offset = sizeof kMark;
+        if (m_bytes != nullptr) {
+            m_bytes->append(reinterpret_cast<const char*>(kMark), sizeof kMark);
+        }
     }
 }
 
@@ -217,13 +250,17 @@ SceneDescription SceneReader::Read(CArchive& ar) {
     m_lineCut = false;
     m_points = 0;
     m_polylines = 0;
+    m_offset = 0;
     SceneDescription scene;
     SkipByteOrderMark(ar);
+    const auto place = [&](int first) {
+        return RecordPlace{m_lineNumber, m_lineOffset, m_lineCut, scene, first};
+    };
 
     CString line = ReadSceneLine(ar, L"the picture size");
     int width = 0;
     int height = 0;
-    ScanRecord(line, m_lineNumber, m_lineCut, {{&width, nullptr}, {&height, nullptr}});
+    ScanRecord(line, place(SceneField::kWidth), {{&width, nullptr}, {&height, nullptr}});
     if (width < 0) {
         Refuse(At(m_lineNumber) + "picture width is negative");
     }
@@ -233,7 +270,7 @@ SceneDescription SceneReader::Read(CArchive& ar) {
     scene.pictureSize = CSize(width, height);
 
     line = ReadSceneLine(ar, L"the mouse parameters r and d");
-    ScanRecord(line, m_lineNumber, m_lineCut, {{nullptr, &scene.r}, {nullptr, &scene.d}});
+    ScanRecord(line, place(SceneField::kR), {{nullptr, &scene.r}, {nullptr, &scene.d}});
 
     static const wchar_t* const kOrdinals[3] = {
         L"the first superquadric", L"the second superquadric", L"the third superquadric"};
@@ -241,7 +278,7 @@ SceneDescription SceneReader::Read(CArchive& ar) {
         line = ReadSceneLine(ar, kOrdinals[k]);
         double e1 = 0, e2 = 0, sx = 0, sy = 0, sz = 0;
         int meridians = 0, parallels = 0, subdivision = 0;
-        ScanRecord(line, m_lineNumber, m_lineCut,
+        ScanRecord(line, place(SceneField::Of(k, SceneField::e1)),
                    {{nullptr, &e1},
                     {nullptr, &e2},
                     {nullptr, &sx},

@@ -26,6 +26,9 @@ public:
 
     explicit SceneReader(std::int64_t maxScenePoints) : m_maxScenePoints(maxScenePoints) {}
 
+    // Every byte read from now on is appended to bytes as well (null: none).
+    void KeepBytes(std::string* bytes) { m_bytes = bytes; }
+
     // The whole file, from its first byte. An empty file is refused ("the
     // file is empty"); a UTF-8 byte-order mark at its start is skipped, as
     // editors that write one show the text without it.
@@ -60,6 +63,11 @@ private:
     bool m_lineCut = false;
     std::int64_t m_points = 0;
     std::int64_t m_polylines = 0;
+    // Bytes read so far, and the offset of the first kept character of the
+    // line last read.
+    std::int64_t m_offset = 0;
+    std::int64_t m_lineOffset = 0;
+    std::string* m_bytes = nullptr;
     BYTE m_pending[3] = {};
     UINT m_pendingCount = 0;
     UINT m_pendingNext = 0;

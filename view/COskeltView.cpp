@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <numbers>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -160,7 +161,7 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
 // where it starts. A drag in progress is left alone: the press and release
 // would end it and move the point its next step is measured from.
 void TurnByKey(COskeltView& view, int dx, int dy) {
-    if (view.IsDragging()) {
+    if (view.IsDragging() || view.IsPanning()) {
         return;
     }
     const CPoint from(0, 0);
@@ -228,9 +229,8 @@ struct COskeltView::Background {
             }
 
             lock.lock();
-            if (request.has_value() || (!done && !failure)) {
-                // Cancelled, or overtaken by a newer state.
-                DiscardException(failure);
+            if (!done && !failure) {
+                // Stopped: the document or the picture's size changes.
                 state = State::idle;
             } else {
                 state = failure ? State::failed : State::finished;
@@ -277,6 +277,15 @@ IMPLEMENT_DYNCREATE(COskeltView, CScrollView)
 BEGIN_MESSAGE_MAP(COskeltView, CScrollView)
 ON_COMMAND(ID_VIEW_INITIALIZE, OnInitialize)
 ON_COMMAND(ID_VIEW_PARAMETERS, OnParameters)
+ON_COMMAND(ID_VIEW_FRONT, OnViewFront)
+ON_COMMAND(ID_VIEW_BACK, OnViewBack)
+ON_COMMAND(ID_VIEW_LEFT, OnViewLeft)
+ON_COMMAND(ID_VIEW_RIGHT, OnViewRight)
+ON_COMMAND(ID_VIEW_TOP, OnViewTop)
+ON_COMMAND(ID_VIEW_BOTTOM, OnViewBottom)
+ON_COMMAND(ID_VIEW_ISOMETRIC, OnViewIsometric)
+ON_COMMAND(ID_VIEW_ORTHOGRAPHIC, OnViewOrthographic)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ORTHOGRAPHIC, OnUpdateViewOrthographic)
 END_MESSAGE_MAP()
 
 COskeltView::COskeltView() = default;
@@ -428,14 +437,22 @@ void COskeltView::InitializeCamera() {
 void COskeltView::InvalidatePicture() {
     m_pictureValid = false;
     ++m_state;
-    if (m_rebuild != nullptr) {
-        std::lock_guard lock(m_rebuild->mutex);
-        m_rebuild->request.reset();
-        if (m_rebuild->state == Background::State::running) {
-            m_rebuild->cancel = true;
-        }
+    // A rebuild in the background goes on: its picture is shown when it is
+    // done, and the next one starts then from the newest state
+    // (CollectBackgroundRebuild). Until then a paint would only show the
+    // same picture again, taking the time of a copy from the rebuild.
+    if (m_background && IsBackgroundBusy()) {
+        return;
     }
     Invalidate(FALSE);
+}
+
+bool COskeltView::IsBackgroundBusy() const {
+    if (m_rebuild == nullptr || m_requestedState == 0) {
+        return false;
+    }
+    std::lock_guard lock(m_rebuild->mutex);
+    return m_rebuild->state == Background::State::running || m_rebuild->request.has_value();
 }
 
 void COskeltView::OnInitialUpdate() {
@@ -452,8 +469,9 @@ void COskeltView::OnInitialUpdate() {
     InitializeCamera();
     m_cameraPictureSize = doc->GetPictureSize();
     m_cameraSceneSize = doc->GetSceneSize();
-    if (m_dragging) {
+    if (m_dragging || m_panButton != 0) {
         m_dragging = false;
+        m_panButton = 0;
         ReleaseCapture();
     }
     m_initialized = true;
@@ -539,8 +557,8 @@ void COskeltView::OnDraw(CDC* dc) {
         }
     } else if (!m_pictureValid && !m_documentChanging) {
         CollectBackgroundRebuild(false);
-        if (!m_pictureValid && m_requestedState != m_state) {
-            StartBackgroundRebuild(*doc);
+        if (!m_pictureValid && m_requestedState != m_state && StartBackgroundRebuild(*doc)) {
+            // A rebuild that started at once may be done within the frame.
             {
                 std::unique_lock lock(m_rebuild->mutex);
                 m_rebuild->changed.wait_for(
@@ -567,7 +585,7 @@ void COskeltView::OnDraw(CDC* dc) {
 }
 
 bool COskeltView::IsRebuilding() const {
-    return m_background && m_requestedState == m_state && !m_pictureValid;
+    return m_background && m_requestedState != 0 && !m_pictureValid;
 }
 
 void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc) {
@@ -575,7 +593,7 @@ void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc) {
                 GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
 }
 
-void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
+bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     Background& b = BackgroundThread();
     Background::Job job;
     static_cast<Snapshot&>(job) =
@@ -583,15 +601,17 @@ void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     job.state = m_state;
     // The palette is the application thread's to read.
     job.background = GetSysColor(COLOR_WINDOW);
+    bool atOnce = false;
     {
         std::lock_guard lock(b.mutex);
+        // A newer state replaces one that has not started; one in progress
+        // is finished first.
         b.request = std::move(job);
-        if (b.state == Background::State::running) {
-            b.cancel = true;
-        }
+        atOnce = b.state == Background::State::idle;
     }
     b.changed.notify_all();
     m_requestedState = m_state;
+    return atOnce;
 }
 
 bool COskeltView::CollectBackgroundRebuild(bool newScale) {
@@ -619,10 +639,13 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
                 SetContentScale(b.doneScale.GetRatio());
             }
             m_pictureDrawn = true;
-            if (b.doneState == m_state) {
-                m_pictureValid = true;
-            }
+            m_pictureValid = b.doneState == m_state;
             b.state = Background::State::idle;
+            // The thread would start it as soon as it is told: the newest
+            // state takes its place below.
+            if (b.request.has_value() && b.request->state != m_state) {
+                b.request.reset();
+            }
         } else if (b.state == Background::State::failed) {
             failure = std::exchange(b.error, nullptr);
             b.state = Background::State::idle;
@@ -640,6 +663,13 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
     if (failure) {
         m_busy.reset();
         std::rethrow_exception(failure);
+    }
+    // The camera moved on while the picture was drawn: the next rebuild is of
+    // its newest state, the states in between are never drawn.
+    if (!m_pictureValid && m_requestedState != m_state && !m_documentChanging) {
+        if (COskeltDoc* doc = GetDocument()) {
+            StartBackgroundRebuild(*doc);
+        }
     }
     return true;
 }
@@ -695,21 +725,62 @@ void COskeltView::DrawSegment(CDC& dc, Vector3 a, Vector3 b) {
 }
 
 void COskeltView::OnLButtonDown(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) != 0) {
-        m_dragging = true;
-        SetCapture();
-        m_lastPoint = point;
+    if ((flags & MK_LBUTTON) == 0 || m_panButton != 0) {
+        return;
     }
+    if ((flags & MK_SHIFT) != 0) {
+        m_panButton = MK_LBUTTON;
+    } else {
+        m_dragging = true;
+    }
+    SetCapture();
+    m_lastPoint = point;
 }
 
 void COskeltView::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
     m_dragging = false;
+    if (m_panButton == MK_LBUTTON) {
+        m_panButton = 0;
+    }
     ReleaseCapture();
+}
+
+void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
+    if ((flags & MK_MBUTTON) == 0 || m_dragging || m_panButton != 0) {
+        return;
+    }
+    m_panButton = MK_MBUTTON;
+    SetCapture();
+    m_lastPoint = point;
+}
+
+void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
+    if (m_panButton == MK_MBUTTON) {
+        m_panButton = 0;
+        ReleaseCapture();
+    }
 }
 
 void COskeltView::OnMouseMove(UINT flags, CPoint point) {
     const COskeltDoc* doc = GetDocument();
     if (doc == nullptr) {
+        return;
+    }
+    if (m_panButton != 0) {
+        if ((flags & m_panButton) == 0) {
+            m_panButton = 0;
+            ReleaseCapture();
+            return;
+        }
+        // The mouse moves in logical pixels, the viewport is in the picture's.
+        const double ratio = m_pixelScale.GetRatio();
+        const double dx = static_cast<double>(point.x) - m_lastPoint.x;
+        const double dy = static_cast<double>(point.y) - m_lastPoint.y;
+        m_lastPoint = point;
+        if (dx != 0 || dy != 0) {
+            m_camera.Pan(dx * ratio, dy * ratio);
+            InvalidatePicture();
+        }
         return;
     }
     if ((flags & MK_LBUTTON) == 0) {
@@ -770,6 +841,26 @@ void COskeltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         case VK_HOME:
             OnCmdMsg(ID_VIEW_INITIALIZE);
             return true;
+        case '1':
+        case VK_NUMPAD1:
+            OnCmdMsg(control ? ID_VIEW_BACK : ID_VIEW_FRONT);
+            return true;
+        case '3':
+        case VK_NUMPAD3:
+            OnCmdMsg(control ? ID_VIEW_LEFT : ID_VIEW_RIGHT);
+            return true;
+        case '7':
+        case VK_NUMPAD7:
+            OnCmdMsg(control ? ID_VIEW_BOTTOM : ID_VIEW_TOP);
+            return true;
+        case '9':
+        case VK_NUMPAD9:
+            OnCmdMsg(ID_VIEW_ISOMETRIC);
+            return true;
+        case '5':
+        case VK_NUMPAD5:
+            OnCmdMsg(ID_VIEW_ORTHOGRAPHIC);
+            return true;
         default:
             return false;
         }
@@ -800,5 +891,31 @@ void COskeltView::OnParameters() {
     doc->SetD(values.d);
     m_camera.SetClippingDistances(values.zNear, values.zFar);
     SetupProjection();
+    InvalidatePicture();
+}
+
+void COskeltView::ShowStandardView(StandardView view) {
+    m_camera.SetStandardView(view);
+    InvalidatePicture();
+}
+
+void COskeltView::OnViewOrthographic() {
+    m_camera.SetOrthographic(!m_camera.IsOrthographic());
+    InvalidatePicture();
+}
+
+void COskeltView::OnUpdateViewOrthographic(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_camera.IsOrthographic() ? 1 : 0);
+}
+
+void COskeltView::Rotate(int axis, double degrees) {
+    Vector3 unit(0, 0, 0);
+    unit[std::clamp(axis, 0, 2)] = 1;
+    m_camera.Rotate(unit, degrees * (std::numbers::pi / 180));
+    InvalidatePicture();
+}
+
+void COskeltView::SetRotation(const Matrix4& rotation) {
+    m_camera.SetRotation(rotation);
     InvalidatePicture();
 }

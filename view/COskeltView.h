@@ -32,8 +32,12 @@ class WorkerThreads;
 // most kFrameWaitMilliseconds for it; a rebuild that takes longer leaves the
 // paint showing the last finished picture (under the busy cursor, for a scene
 // large enough to have it within a paint too), and the window repaints when
-// it is done. A newer camera state cancels a rebuild in progress, and the
-// view stops every rebuild before its document changes (OnDocumentChanging).
+// it is done. A newer camera state does not cancel the rebuild in progress:
+// that one is finished and shown, and the next starts from the newest state
+// there is then, so that during a drag the window shows pictures at the rate
+// they can be drawn and never one older than about two rebuilds. The view
+// stops every rebuild at once before its document changes
+// (OnDocumentChanging), and before the picture's size or scale does.
 //
 // The picture is drawn at the device pixel ratio of the screen the window is
 // on (or at a ratio given with SetScale), in that screen's pixels: the
@@ -56,7 +60,19 @@ class COskeltView : public CScrollView {
 
 public:
     // The commands the view handles (the application's resources use the same ids).
-    enum : UINT { ID_VIEW_INITIALIZE = 32771, ID_VIEW_PARAMETERS = 32774 };
+    enum : UINT {
+        ID_VIEW_INITIALIZE = 32771,
+        ID_VIEW_PARAMETERS = 32774,
+        // View > Standard Views, in StandardView's order, and View > Orthographic.
+        ID_VIEW_FRONT = 32800,
+        ID_VIEW_BACK = 32801,
+        ID_VIEW_LEFT = 32802,
+        ID_VIEW_RIGHT = 32803,
+        ID_VIEW_TOP = 32804,
+        ID_VIEW_BOTTOM = 32805,
+        ID_VIEW_ISOMETRIC = 32806,
+        ID_VIEW_ORTHOGRAPHIC = 32807,
+    };
 
     // How long a paint waits for a rebuild in the background: about a frame.
     static constexpr int kFrameWaitMilliseconds = 16;
@@ -134,8 +150,13 @@ public:
     // every segment.
     void DrawSegment(CDC& dc, Vector3 a, Vector3 b);
 
+    // A left-button drag turns the scene; with Shift held at the press, and
+    // a middle-button drag, it pans it: one pixel of drag a pixel of motion
+    // at the depth of the scene's centre.
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnMButtonDown(UINT flags, CPoint point) override;
+    void OnMButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short zDelta, CPoint point) override;
 
@@ -144,11 +165,31 @@ public:
     // does (1 pixel with Shift); + and = move the camera as a notch of the wheel
     // away from the user does, - as one towards; Home is View > Initialize. Page
     // Up, Page Down and the arrows with Ctrl scroll the picture. While a drag is
-    // in progress the arrows turn nothing: the mouse has the scene.
+    // in progress the arrows turn nothing: the mouse has the scene. The
+    // digits, on the keypad or the top row, are the standard views: 1 Front,
+    // 3 Right, 7 Top, with Ctrl Back, Left and Bottom, 9 Isometric; 5 is View >
+    // Orthographic.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
     void OnInitialize();
     void OnParameters();
+    void OnViewFront() { ShowStandardView(StandardView::front); }
+    void OnViewBack() { ShowStandardView(StandardView::back); }
+    void OnViewLeft() { ShowStandardView(StandardView::left); }
+    void OnViewRight() { ShowStandardView(StandardView::right); }
+    void OnViewTop() { ShowStandardView(StandardView::top); }
+    void OnViewBottom() { ShowStandardView(StandardView::bottom); }
+    void OnViewIsometric() { ShowStandardView(StandardView::isometric); }
+    // Turns the orthographic projection on or off.
+    void OnViewOrthographic();
+    void OnUpdateViewOrthographic(CCmdUI* pCmdUI);
+    // The standard view's rotation, without pan; the rest of the camera stays.
+    void ShowStandardView(StandardView view);
+    // Turns the scene by degrees about the camera's x (0), y (1) or z (2)
+    // axis, on the left of the rotation so far as a drag turns it.
+    void Rotate(int axis, double degrees);
+    // The turn of the scene, as a reload keeps it; the rest of the camera stays.
+    void SetRotation(const Matrix4& rotation);
 
     // The camera state, for the frame and for tests.
     const Camera& GetCamera() const { return m_camera; }
@@ -160,8 +201,13 @@ public:
     const Matrix4& GetProjection() const { return m_camera.GetProjection(); }
     const CRect& GetViewport() const { return m_camera.GetViewport(); }
     bool IsDragging() const { return m_dragging; }
+    bool IsPanning() const { return m_panButton != 0; }
     bool IsPictureValid() const { return m_pictureValid; }
-    // A rebuild in the background has been started and not yet finished.
+    // The picture holds a finished rebuild of the document, of its current
+    // state (IsPictureValid) or of an earlier one.
+    bool IsPictureDrawn() const { return m_pictureDrawn; }
+    // The picture shown is not the camera's, and a rebuild in the background
+    // is under way (of this or an older state) or waits to start.
     bool IsRebuilding() const;
     // The off-screen picture; empty when it could not be made (an absurd size).
     const CBitmap& GetPicture() const { return m_picture; }
@@ -194,12 +240,17 @@ private:
     PixelScale PictureScale() const { return PixelScale(GetContentScale()); }
     // The picture of the camera's state into dc, on this thread.
     void RebuildPicture(CDC& dc, const COskeltDoc& doc);
-    void StartBackgroundRebuild(COskeltDoc& doc);
+    // Hands the camera's state to the background; true when it starts at
+    // once, false when it waits for the rebuild in progress.
+    bool StartBackgroundRebuild(COskeltDoc& doc);
     // Takes a finished background rebuild into the picture; true when it did.
     // Within a paint (newScale false) one of a scale other than the picture
     // shown waits for its message.
     bool CollectBackgroundRebuild(bool newScale);
     void StopBackgroundRebuild();
+    // A rebuild in the background is under way or about to start; its
+    // message will come.
+    bool IsBackgroundBusy() const;
 
     Camera m_camera;
     double m_scale = 0;
@@ -214,6 +265,8 @@ private:
     Vector3 m_cameraSceneSize;
     CPoint m_lastPoint;
     bool m_dragging = false;
+    // The button of a pan in progress (MK_LBUTTON or MK_MBUTTON), or 0.
+    UINT m_panButton = 0;
     bool m_pictureValid = false;
     CBitmap m_picture;
     CDC m_pictureDC;

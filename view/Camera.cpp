@@ -1,6 +1,7 @@
 #include "view/Camera.h"
 
 #include "math/IdentityMatrix.h"
+#include "math/Orthographic.h"
 #include "math/Perspective.h"
 #include "math/Rotation.h"
 #include "math/Translation.h"
@@ -27,7 +28,12 @@ CRect Camera::ComputeViewport(CSize picture, const PixelScale& scale) {
 void Camera::SetupProjection() {
     const double aspect = static_cast<double>(m_viewport.right - m_viewport.left) /
                           static_cast<double>(m_viewport.bottom - m_viewport.top);
-    m_projection = Perspective(kFieldOfView, aspect, -m_zNear, -m_zFar);
+    if (m_orthographic) {
+        const double halfWidth = std::tan(kFieldOfView * 0.5) * m_distance;
+        m_projection = Orthographic(halfWidth, aspect, -m_zNear, -m_zFar);
+    } else {
+        m_projection = Perspective(kFieldOfView, aspect, -m_zNear, -m_zFar);
+    }
 }
 
 void Camera::Initialize(const Vector3& s) {
@@ -40,10 +46,53 @@ void Camera::Initialize(const Vector3& s) {
     if (m_zNear == m_zFar) {
         m_zFar = m_zNear + 1;
     }
-    SetupProjection();
     m_distance = s.z() * 0.5 + m_zNear;
     m_minDistance = m_zNear * 0.5;
     m_rotation = IdentityMatrix<4>();
+    m_panX = 0;
+    m_panY = 0;
+    // After the distance, which the orthographic projection depends on.
+    SetupProjection();
+}
+
+void Camera::SetOrthographic(bool orthographic) {
+    m_orthographic = orthographic;
+    SetupProjection();
+}
+
+void Camera::SetStandardView(StandardView view) {
+    m_rotation = StandardViewRotation(view);
+    m_panX = 0;
+    m_panY = 0;
+}
+
+void Camera::Pan(double dx, double dy) {
+    // The viewport's W - 1 columns span 2 t D across at depth D, its H - 1
+    // rows 2 t D / aspect (ToPixel).
+    const double width = m_viewport.right - m_viewport.left;
+    const double height = m_viewport.bottom - m_viewport.top;
+    const double span = 2 * std::tan(kFieldOfView * 0.5) * m_distance;
+    if (width > 1 && height > 1) {
+        m_panX += dx * span / (width - 1);
+        m_panY -= dy * span * (height / width) / (height - 1);
+    }
+}
+
+void Camera::Rotate(const Vector3& axis, double angle) {
+    m_rotation = Rotation(axis, angle) * m_rotation;
+    // A whole or a quarter turn leaves entries a few ulps off 0 and 1; made
+    // exact, it comes back to the very camera it started from (a turntable's
+    // last step, a standard view), and points on the box's planes stay on them.
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            double& v = m_rotation[i][j];
+            for (double exact : {-1.0, 0.0, 1.0}) {
+                if (std::fabs(v - exact) < 1e-14) {
+                    v = exact;
+                }
+            }
+        }
+    }
 }
 
 void Camera::SetClippingDistances(double zNear, double zFar) {
@@ -71,10 +120,13 @@ void Camera::Wheel(short zDelta, double d) {
     if (m_distance < m_minDistance) {
         m_distance = m_minDistance;
     }
+    if (m_orthographic) {
+        SetupProjection();
+    }
 }
 
 Matrix4 Camera::GetSceneMatrix() const {
-    return (m_projection * Translation(Vector3(0, 0, -m_distance))) * m_rotation;
+    return (m_projection * Translation(Vector3(m_panX, m_panY, -m_distance))) * m_rotation;
 }
 
 CPoint Camera::ToPixel(const Vector3& p) const {

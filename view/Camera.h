@@ -6,6 +6,7 @@
 #include "platform/core/CRect.h"
 #include "platform/core/CSize.h"
 #include "view/PixelScale.h"
+#include "view/StandardView.h"
 
 // The camera through which the scene is seen, without any window: its
 // placement from the scene's size, the turns of a drag and the moves of the
@@ -14,9 +15,17 @@
 //
 // Camera space: the camera sits at the origin looking along -z, x right, y up.
 // A wireframe point goes through the wireframe's transform, m_rotation (about
-// the world origin, in camera-fixed axes), then Translation(0, 0, -m_distance)
-// and m_projection. Normalized coordinates are the result divided by |w|:
-// x and y in [-1, 1] across the viewport, z from 0 (near plane) to -1 (far).
+// the world origin, in camera-fixed axes), then Translation(panX, panY,
+// -m_distance) and m_projection. Normalized coordinates are the result divided
+// by |w|: x and y in [-1, 1] across the viewport, z from 0 (near plane) to -1
+// (far).
+//
+// The orthographic projection spans what the perspective one spans at the
+// depth of the scene's centre, m_distance: the same width and height there,
+// so that switching between them keeps the apparent size of what lies at that
+// depth, and the wheel, which moves the camera, scales it alike. The pan is in
+// world units in the picture's plane, so that a pixel of it is a pixel of
+// motion at that depth when it is made.
 class Camera {
 public:
     // The horizontal field of view, pi / 6.
@@ -46,16 +55,32 @@ public:
     // The turn of the scene so far, as a reload keeps it.
     void SetRotation(const Matrix4& rotation) { m_rotation = rotation; }
 
+    // The orthographic projection (on) or the perspective one; the
+    // projection follows at once.
+    void SetOrthographic(bool orthographic);
+    // The rotation of the standard view, without pan; distance, clipping
+    // distances and projection stay.
+    void SetStandardView(StandardView view);
+    // Moves the scene in the picture's plane by (dx, dy) pixels of the
+    // viewport (x right, y down), one pixel a pixel at the depth of the
+    // scene's centre.
+    void Pan(double dx, double dy);
+    // A turn by angle radians about axis (a unit vector of camera space), on
+    // the left of the rotation so far, as a drag turns; entries of the result
+    // within rounding of 0, 1 or -1 are made exact.
+    void Rotate(const Vector3& axis, double angle);
+
     // One step of a left-button drag from one mouse position to the next, r
     // radians per pixel: a turn about the screen axis across the drag, on the
     // left of the rotation so far. False, and nothing turned, when the mouse
     // did not move.
     bool Turn(CPoint from, CPoint to, double r);
     // The wheel turned by zDelta (WHEEL_DELTA a notch, positive away from the user),
-    // d world units a notch: nearer to the scene, down to m_minDistance.
+    // d world units a notch: nearer to the scene, down to m_minDistance. The
+    // orthographic projection follows the distance.
     void Wheel(short zDelta, double d);
 
-    // m_projection x Translation(0, 0, -m_distance) x m_rotation: what a
+    // m_projection x Translation(panX, panY, -m_distance) x m_rotation: what a
     // wireframe's transform is multiplied into to reach clip space.
     Matrix4 GetSceneMatrix() const;
 
@@ -72,6 +97,9 @@ public:
     const Matrix4& GetRotation() const { return m_rotation; }
     const Matrix4& GetProjection() const { return m_projection; }
     const CRect& GetViewport() const { return m_viewport; }
+    bool IsOrthographic() const { return m_orthographic; }
+    double GetPanX() const { return m_panX; }
+    double GetPanY() const { return m_panY; }
 
 private:
     double m_zNear = 0;
@@ -81,4 +109,7 @@ private:
     Matrix4 m_rotation;
     Matrix4 m_projection;
     CRect m_viewport;
+    double m_panX = 0;
+    double m_panY = 0;
+    bool m_orthographic = false;
 };

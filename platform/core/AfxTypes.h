@@ -22,9 +22,15 @@ inline constexpr BOOL FALSE = 0;
 // Dialog and message-box results.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
-// Message-box styles (the icon is the only part the program chooses).
+// Message-box styles: the buttons and the icon.
 inline constexpr UINT MB_OK = 0x00000000;
+// Save, Discard and Cancel, answered IDYES, IDNO and IDCANCEL.
+inline constexpr UINT MB_YESNOCANCEL = 0x00000003;
+inline constexpr UINT MB_TYPEMASK = 0x0000000F;
+inline constexpr UINT MB_ICONQUESTION = 0x00000020;
 inline constexpr UINT MB_ICONERROR = 0x00000010;
 inline constexpr UINT MB_ICONWARNING = 0x00000030;
 inline constexpr UINT MB_ICONINFORMATION = 0x00000040;

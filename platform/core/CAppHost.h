@@ -25,6 +25,12 @@ public:
     // A document was opened from path (or the path became the document's name).
     virtual void AddToRecentFileList(const CString& path) { (void)path; }
 
+    // File > Save As: asks for the name to save a document under, starting
+    // from path (a full name or only a title); FALSE when none is given.
+    virtual BOOL PromptSaveFileName(CString& path) {
+        (void)path;
+        return FALSE;
+    }
     // The application title, the caption of every message box.
     virtual CString GetAppTitle() const { return L"Oskelt"; }
 

@@ -90,3 +90,46 @@ void CDocument::SetPathName(const CString& path) {
         host->AddToRecentFileList(m_pathName);
     }
 }
+
+BOOL CDocument::OnSaveDocument(const CString& path) {
+    AfxMessageBoxWithDetail(L"Cannot save the file " + Quoted(path), MB_ICONERROR,
+                            L"this document can only be read");
+    return FALSE;
+}
+
+BOOL CDocument::DoSave(const CString& path) {
+    CString name = path;
+    if (name.IsEmpty()) {
+        CAppHost* host = AfxGetHost();
+        CString proposed = m_pathName.IsEmpty() ? m_title : m_pathName;
+        if (host == nullptr || !host->PromptSaveFileName(proposed)) {
+            return FALSE;
+        }
+        name = proposed;
+    }
+    if (!OnSaveDocument(name)) {
+        return FALSE;
+    }
+    SetPathName(name);
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave() {
+    return DoSave(m_pathName);
+}
+
+BOOL CDocument::SaveModified() {
+    if (!IsModified()) {
+        return TRUE;
+    }
+    const CString name = m_title.IsEmpty() ? CString(L"Untitled") : m_title;
+    switch (
+        AfxMessageBox(L"Save changes to \"" + name + L"\"?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

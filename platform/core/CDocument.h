@@ -9,8 +9,8 @@
 class CArchive;
 class CFile;
 
-// A document: the data of one open file, read through Serialize. The program
-// only ever reads documents; nothing here writes a file.
+// A document: the data of one open file, read through Serialize. A document
+// that can be written overrides OnSaveDocument; the base's refuses.
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
 
@@ -39,6 +39,27 @@ public:
     // framework exception out of Serialize is reported as by OnOpenDocument.
     // Neither path nor title change.
     virtual BOOL OnReloadDocument(const CString& path, std::string_view bytes);
+
+    // Writes the document to path. The base cannot: it reports that and gives
+    // FALSE. Path and title do not change here (see DoSave).
+    virtual BOOL OnSaveDocument(const CString& path);
+    // File > Save As with path empty (the host asks for a name; FALSE when the
+    // user gives none), File > Save with the document's path: OnSaveDocument,
+    // then on success the path becomes the document's name.
+    BOOL DoSave(const CString& path);
+    // File > Save: DoSave of the document's path, Save As without one.
+    BOOL DoFileSave();
+    // Before the document is replaced or closed: TRUE when it may go. With
+    // unsaved changes asks "Save changes to <title>?" (Save, Discard, Cancel):
+    // Save saves as File > Save does and gives whether it did, Discard gives
+    // TRUE, Cancel FALSE.
+    virtual BOOL SaveModified();
+    // bytes, read from the document's file, are what the document itself
+    // wrote there last, so that a reload on change has nothing to follow.
+    virtual bool IsOwnSave(std::string_view bytes) const {
+        (void)bytes;
+        return false;
+    }
 
     virtual void DeleteContents() {}
     virtual void Serialize(CArchive& ar) { (void)ar; }

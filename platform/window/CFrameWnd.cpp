@@ -345,6 +345,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* /*pDoc*/, BOOL bMakeVisible) {
         m_pViewActive->OnInitialUpdate();
     }
     OnUpdateFrameTitle(TRUE);
+    FollowView();
     if (bMakeVisible) {
         ActivateFrame();
     }
@@ -355,6 +356,7 @@ void CFrameWnd::OnDocumentReloaded(CDocument* /*pDoc*/) {
         m_pViewActive->OnDocumentReloaded();
     }
     OnUpdateFrameTitle(TRUE);
+    FollowView();
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
@@ -392,7 +394,9 @@ BOOL CFrameWnd::ShowWindow(int nCmdShow) {
     }
     if (!m_shownBefore) {
         m_shownBefore = true;
-        FitToView();
+        if (!m_sizedByUser) {
+            FitToView();
+        }
     }
     window->show();
     return wasVisible;
@@ -455,4 +459,21 @@ void CFrameWnd::FitToView() {
     // the scroll bars come. From the size wanted itself it stays as it is.
     window->setBaseSize(wanted);
     window->resize(wanted);
+    // As the window took it: a minimum size may have made it larger.
+    m_fittedSize = window->size();
+}
+
+void CFrameWnd::FollowView() {
+    if (m_shownBefore && !IsSizedByUser()) {
+        FitToView();
+    }
+}
+
+bool CFrameWnd::IsSizedByUser() const {
+    const QMainWindow* window = GetMainWindow();
+    if (window == nullptr) {
+        return m_sizedByUser;
+    }
+    return m_sizedByUser || window->isMaximized() || window->isFullScreen() ||
+           (m_fittedSize.isValid() && window->size() != m_fittedSize);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/ElidedLabel.h"
 #include "platform/window/LockKeyState.h"
 #include "platform/window/QtString.h"
 
@@ -114,7 +115,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     m_panes.clear();
     for (int i = 0; i < nIDCount; ++i) {
         const UINT id = lpIDArray[i];
-        auto* label = new QLabel(bar);
+        // The message pane may hold a long path: it is cut to the bar's width.
+        QLabel* label = id == ID_SEPARATOR ? new ElidedLabel(bar) : new QLabel(bar);
         label->setTextFormat(Qt::PlainText);
         if (id == ID_SEPARATOR) {
             label->setText(ToQString(texts[static_cast<std::size_t>(i)]));

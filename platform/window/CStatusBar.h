@@ -16,7 +16,8 @@ class QLabel;
 // The status bar of a frame, on its main window's QStatusBar. Panes, from the
 // left: the message pane (ID_SEPARATOR), which stretches and shows its text
 // ("Ready", the idle string, until something else is set) except while a menu
-// item or a button is hovered, when the command's prompt covers it; then one
+// item or a button is hovered, when the command's prompt covers it (a text
+// too long for it is cut in the middle, and never widens the window); then one
 // pane for each indicator, as wide as its string. The lock-key indicators
 // (ID_INDICATOR_CAPS, _NUM, _SCRL) show their string while the key is on and
 // nothing while it is off or its state is unknown (see LockKeyState); they

@@ -30,6 +30,16 @@ void CView::OnMouseMove(UINT flags, CPoint point) {
     (void)point;
 }
 
+void CView::OnMButtonDown(UINT flags, CPoint point) {
+    (void)flags;
+    (void)point;
+}
+
+void CView::OnMButtonUp(UINT flags, CPoint point) {
+    (void)flags;
+    (void)point;
+}
+
 BOOL CView::OnMouseWheel(UINT flags, short zDelta, CPoint point) {
     (void)flags;
     (void)zDelta;

@@ -57,6 +57,9 @@ public:
     virtual void OnLButtonDown(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);
     virtual void OnMouseMove(UINT flags, CPoint point);
+    // The middle button, alike.
+    virtual void OnMButtonDown(UINT flags, CPoint point);
+    virtual void OnMButtonUp(UINT flags, CPoint point);
     // TRUE when the view used the wheel; otherwise the event goes on to the
     // window's parent. The base uses nothing.
     virtual BOOL OnMouseWheel(UINT flags, short zDelta, CPoint point);

@@ -16,14 +16,11 @@
 
 namespace {
 
-// MB_ICONQUESTION has no name of its own in the layer; the bits are the framework's.
-constexpr UINT kIconQuestion = 0x00000020;
-
 QMessageBox::Icon IconOf(UINT type) {
     switch (type & MB_ICONMASK) {
     case MB_ICONERROR:
         return QMessageBox::Critical;
-    case kIconQuestion:
+    case MB_ICONQUESTION:
         return QMessageBox::Question;
     case MB_ICONWARNING:
         return QMessageBox::Warning;
@@ -65,7 +62,11 @@ void FitDetail(QLabel& label, const QString& detail) {
 
 int ShowMessageBox(QWidget* parent, const CString& title, const CString& text, UINT type,
                    const CString& detail) {
-    QMessageBox box(IconOf(type), ToQString(title), ToQString(text), QMessageBox::Ok, parent);
+    const bool question = (type & MB_TYPEMASK) == MB_YESNOCANCEL;
+    QMessageBox box(IconOf(type), ToQString(title), ToQString(text),
+                    question ? QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel
+                             : QMessageBox::Ok,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     if (!detail.IsEmpty()) {
         // The box formats its detail label automatically, which would render
@@ -82,6 +83,18 @@ int ShowMessageBox(QWidget* parent, const CString& title, const CString& text, U
     if (!DesktopWantsButtonIcons(box)) {
         for (QAbstractButton* button : box.buttons()) {
             button->setIcon(QIcon());
+        }
+    }
+    if (question) {
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return IDYES;
+        case QMessageBox::Discard:
+            return IDNO;
+        default:
+            return IDCANCEL;
         }
     }
     box.setDefaultButton(QMessageBox::Ok);

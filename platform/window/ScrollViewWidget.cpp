@@ -54,10 +54,13 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();
     const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
     // Qt's letter and digit keys are their ASCII codes; the keypad's digits
-    // get no code, as nothing here uses them.
+    // are VK_NUMPAD0 to VK_NUMPAD9.
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) ||
         (!keypad && key >= Qt::Key_0 && key <= Qt::Key_9)) {
         return static_cast<UINT>(key);
+    }
+    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        return VK_NUMPAD0 + static_cast<UINT>(key - Qt::Key_0);
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
         return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
@@ -150,6 +153,10 @@ void ScrollViewWidget::ForwardMouse(const char* what, const QMouseEvent& event,
 }
 
 void ScrollViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        ForwardMouse("a button press", *event, &CView::OnMButtonDown);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -162,6 +169,10 @@ void ScrollViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ScrollViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        ForwardMouse("a button release", *event, &CView::OnMButtonUp);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;

@@ -43,6 +43,39 @@ CameraStep Initialize() {
     return CameraStep{};
 }
 
+CameraStep ViewStep(Kind kind) {
+    CameraStep s;
+    s.kind = kind;
+    return s;
+}
+
+CameraStep View(StandardView view) {
+    CameraStep s = ViewStep(Kind::view);
+    s.view = view;
+    return s;
+}
+
+CameraStep Pan(int dx, int dy) {
+    CameraStep s = ViewStep(Kind::pan);
+    s.dx = dx;
+    s.dy = dy;
+    return s;
+}
+
+CameraStep Rotate(int axis, double degrees) {
+    CameraStep s = ViewStep(Kind::rotate);
+    s.axis = axis;
+    s.degrees = degrees;
+    return s;
+}
+
+CameraStep Turntable(int frames) {
+    CameraStep s = ViewStep(Kind::turntable);
+    s.frames = frames;
+    s.times = frames - 1;
+    return s;
+}
+
 CameraStep Times(CameraStep step, int times) {
     step.times = times;
     return step;
@@ -92,6 +125,18 @@ TEST(CommandLine, ReadsEveryMode) {
          "a.txt",
          "o.png",
          {Times(Turn(1, 0), 100000)}},
+        {{"--output", "o.png", "--view", "top", "--ortho", "--pan", "-3,+4", "--rotate", "z,-7.5",
+          "--view", "iso", "--repeat", "2", "--rotate", "x,1e1", "--turntable", "36", "a.txt"},
+         Mode::output,
+         "a.txt",
+         "o.png",
+         {View(StandardView::top), ViewStep(Kind::ortho), Pan(-3, 4), Rotate(2, -7.5),
+          Times(View(StandardView::isometric), 2), Rotate(0, 10), Turntable(36)}},
+        {{"--output", "f%d.png", "--ortho", "--repeat", "3", "--turntable", "1", "a.txt"},
+         Mode::output,
+         "a.txt",
+         "f%d.png",
+         {Times(ViewStep(Kind::ortho), 3), Turntable(1)}},
         {{"--help"}, Mode::help, "", "", {}},
         {{"-h"}, Mode::help, "", "", {}},
         {{"--info", "a.txt", "--version"}, Mode::version, "", "", {}},
@@ -221,6 +266,33 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         {{"--output", "o.png", "--scale", "2", "--repeat", "2", "a.txt"},
          "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
         {{""}, "the scene file name is empty"},
+        {{"--view", "top", "a.txt"}, "--view is a camera step and needs --output"},
+        {{"--info", "a.txt", "--turntable", "3"},
+         "--turntable is a camera step and needs --output"},
+        {{"--output", "o.png", "a.txt", "--view", "Front"},
+         "--view wants front, back, left, right, top, bottom or iso, not \"Front\""},
+        {{"--output", "o.png", "a.txt", "--view"}, "--view needs a value"},
+        {{"--output", "o.png", "a.txt", "--pan", "1"},
+         "--pan wants two whole numbers of pixels, DX,DY, not \"1\""},
+        {{"--output", "o.png", "a.txt", "--pan", "0.5,1"},
+         "--pan wants two whole numbers of pixels, DX,DY, not \"0.5,1\""},
+        {{"--output", "o.png", "a.txt", "--rotate", "w,10"},
+         "--rotate wants an axis and an angle in degrees, x|y|z,DEGREES, not \"w,10\""},
+        {{"--output", "o.png", "a.txt", "--rotate", "xy,10"},
+         "--rotate wants an axis and an angle in degrees, x|y|z,DEGREES, not \"xy,10\""},
+        {{"--output", "o.png", "a.txt", "--rotate", "y"},
+         "--rotate wants an axis and an angle in degrees, x|y|z,DEGREES, not \"y\""},
+        {{"--output", "o.png", "a.txt", "--rotate", "y,inf"},
+         "--rotate wants an axis and an angle in degrees, x|y|z,DEGREES, not \"y,inf\""},
+        {{"--output", "o.png", "a.txt", "--turntable", "0"},
+         "--turntable wants a whole number of frames from 1 to 100000, not \"0\""},
+        {{"--output", "o.png", "a.txt", "--turntable", "100001"},
+         "--turntable wants a whole number of frames from 1 to 100000, not \"100001\""},
+        {{"--output", "o.png", "a.txt", "--turntable", "36", "--repeat", "2"},
+         "--repeat cannot follow --turntable, which makes its frames itself"},
+        {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat", "60000", "--turntable",
+          "40002"},
+         "more than 100000 camera steps in all, --repeat included"},
         {{"--output", "o.png", "--repeat", "2", "a.txt"},
          "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
         {{"--output", "o.png", "--turn", "1,0", "a.txt", "--repeat", "2"},
@@ -393,12 +465,39 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
     EXPECT_EQ(wide.NameOf(100000), "f-100000.png");
 }
 
+TEST(CommandLine, SetChangesTheNumbersOfTheScene) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(
+        line.Parse({"--set", "2.e1=0.3", "--info", "--set", "picture=1024,768", "s.txt"}, error))
+        << error;
+    ASSERT_EQ(line.GetSettings().size(), 3U);
+    EXPECT_EQ(line.GetSettings()[0].field, SceneField::Of(1, SceneField::e1));
+    EXPECT_EQ(line.GetSettings()[0].value, 0.3);
+    EXPECT_EQ(line.GetSettings()[2].field, SceneField::kHeight);
+    EXPECT_EQ(line.GetSettings()[2].value, 768);
+    ASSERT_TRUE(line.Parse({"--output", "a.png", "--set", "1.meridians=3", "s.txt"}, error));
+    EXPECT_EQ(line.GetSettings().size(), 1U);
+
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--set", "2.e1=0.3", "s.txt"},
+                                               {"--info", "--set", "2.e1", "s.txt"},
+                                               {"--info", "--set", "7.e1=1", "s.txt"},
+                                               {"--info", "s.txt", "--set"}}) {
+        EXPECT_FALSE(line.Parse(args, error)) << args[1];
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(line.Parse({"--set", "r=1", "s.txt"}, error));
+    EXPECT_EQ(error, "--set needs --info or --output");
+}
+
 TEST(CommandLine, HelpHasALineForEveryOption) {
     const std::string help = CommandLine::Help();
     for (const char* option :
          {"--info SCENE", "--output OUT.png", "--output OUT-%03d.png", "--turn DX,DY",
           "--wheel NOTCHES", "--params R,D,ZNEAR,ZFAR", "--initialize", "--repeat N", "--scale S",
-          "--smooth", "-h, --help", "--version"}) {
+          "--smooth", "--set NAME=VALUE", "--view VIEW", "--ortho", "--pan DX,DY",
+          "--rotate AXIS,DEGREES", "--turntable N", "-h, --help", "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     // A terminal of 80 columns shows every line whole.

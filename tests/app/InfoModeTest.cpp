@@ -35,6 +35,19 @@ TEST(InfoMode, DescribesTheExampleScene) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST(InfoMode, SetChangesTheNumbersBeforeTheSceneIsDescribed) {
+    const ProgramRun run = RunOskelt({"--info", "--set", "picture=1024,768", "--set", "r=0.25",
+                                      OSKELT_EXAMPLES_DIR "/three-spheres.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("1024"), std::string::npos);
+    EXPECT_NE(run.out.find("0.25"), std::string::npos);
+    const ProgramRun bad =
+        RunOskelt({"--info", "--set", "width=-1", OSKELT_EXAMPLES_DIR "/three-spheres.txt"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "oskelt: --set is refused: line 3: picture width is negative\n");
+}
+
 TEST(InfoMode, ACorruptFileGivesTheMessageAndTheLine) {
     const struct {
         std::string file;

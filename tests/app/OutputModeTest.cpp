@@ -56,6 +56,35 @@ TEST(OutputMode, CameraStepsGoThroughTheViewsHandlers) {
     EXPECT_FALSE(Render({"--wheel", "2"}, "nearer") == plain);
 }
 
+// --set draws what a file with that number draws, pixel for pixel.
+TEST(OutputMode, SetDrawsTheSceneOfAFileWithThatNumber) {
+    const std::string edited = WriteTestFile("// edited\n"
+                                             "320 200\n"
+                                             "0.01 0.5\n"
+                                             "1 1 1 1 1 8 5 2\n"
+                                             "0.3 1 1 2 1 8 5 2\n"
+                                             "1 1 1 1 1 12 5 2\n");
+    const std::string fromFile = TestFilePath("-file.png");
+    ASSERT_EQ(RunOutput(fromFile, {"--turn", "20,5"}, edited).status, 0);
+    const std::string fromSet = TestFilePath("-set.png");
+    const ProgramRun run =
+        RunOutput(fromSet,
+                  {"--set", "2.e1=0.3", "--set", "2.sy=2", "--set", "3.meridians=12", "--set",
+                   "picture=320,200", "--turn", "20,5"},
+                  kExample);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage picture = Picture(fromSet);
+    EXPECT_EQ(picture.size(), QSize(320, 200));
+    EXPECT_TRUE(picture == Picture(fromFile));
+
+    // A value the file would refuse writes nothing.
+    const std::string refused = TestFilePath("-refused.png");
+    const ProgramRun bad = RunOutput(refused, {"--set", "1.parallels=-1"}, kExample);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "oskelt: --set is refused: line 7: the number of parallels is negative\n");
+    EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
 // --scale 1 is the plain picture; other ratios write the picture of their
 // size, and --smooth changes the lines only.
 TEST(OutputMode, ScaleAndSmoothLinesDrawTheWindowsPictureOfThatScreen) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -204,6 +205,7 @@ TEST_P(KeySteps, GiveThePictureOfTheStepsTheyStandFor) {
 
 const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 const Qt::KeyboardModifiers kKeypad = Qt::KeypadModifier;
+const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeySteps,
@@ -226,6 +228,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Plus}, {Qt::Key_Home}},
                  {"--turn", "10,0", "--turn", "10,0", "--wheel", "1", "--initialize"},
                  {"--turn", "10,0", "--turn", "10,0", "--wheel", "1"}},
+        // The standard views and Orthographic, on the top row and the keypad.
+        KeysCase{"One",
+                 {{Qt::Key_Right}, {Qt::Key_1}},
+                 {"--turn", "10,0", "--view", "front"},
+                 {"--turn", "10,0"}},
+        KeysCase{"CtrlOne", {{Qt::Key_1, kCtrl}}, {"--view", "back"}, {"--view", "front"}},
+        KeysCase{"Three", {{Qt::Key_3}}, {"--view", "right"}, {"--view", "left"}},
+        KeysCase{"KeypadCtrlThree",
+                 {{Qt::Key_3, kKeypad | kCtrl}},
+                 {"--view", "left"},
+                 {"--view", "right"}},
+        KeysCase{"KeypadSeven", {{Qt::Key_7, kKeypad}}, {"--view", "top"}, {"--view", "bottom"}},
+        KeysCase{"CtrlSeven", {{Qt::Key_7, kCtrl}}, {"--view", "bottom"}, {"--view", "top"}},
+        KeysCase{"Nine", {{Qt::Key_9}}, {"--view", "iso"}, {"--view", "front"}},
+        KeysCase{"Five",
+                 {{Qt::Key_Right}, {Qt::Key_5}, {Qt::Key_Minus}},
+                 {"--turn", "10,0", "--ortho", "--wheel", "-1"},
+                 {"--turn", "10,0", "--wheel", "-1"}},
+        KeysCase{"KeypadFiveTwice",
+                 {{Qt::Key_5, kKeypad}, {Qt::Key_5, kKeypad}, {Qt::Key_Right}},
+                 {"--ortho", "--ortho", "--turn", "10,0"},
+                 {"--ortho", "--turn", "10,0"}},
         KeysCase{"InOrder",
                  {{Qt::Key_Right}, {Qt::Key_Plus}, {Qt::Key_Down}, {Qt::Key_Left, kShift}},
                  {"--turn", "10,0", "--wheel", "1", "--turn", "0,10", "--turn", "-1,0"},
@@ -256,6 +280,130 @@ TEST(OutputSvg, IsThePictureOfTheViewAfterTheStepsInVectorLines) {
     const std::string written = ReadFile(out);
     EXPECT_NE(written.find("<title>three-spheres.txt</title>"), std::string::npos);
     EXPECT_TRUE(written == ReadFile(expected)) << out << " differs from " << expected;
+}
+
+// --pan against a middle-button drag and a Shift + left drag of the same
+// pixels, --rotate against the view's turn by an angle, --view against the
+// menu's standard view; the opposite step gives another picture.
+struct ViewStepCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> opposite;
+    void (*apply)(COskeltView& view);
+};
+
+void PrintTo(const ViewStepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewSteps : public testing::TestWithParam<ViewStepCase> {};
+
+TEST_P(ViewSteps, MoveTheCameraAsTheViewsHandlersDo) {
+    const ViewStepCase& c = GetParam();
+    const QImage written = Written(c.args, ".png");
+    ViewFixture f;
+    f.Load(ReadFile(kExample));
+    f.Start();
+    c.apply(f.view);
+    EXPECT_TRUE(pixel::Same(written, PictureOf(f), "after-the-handlers"));
+    EXPECT_FALSE(written == Written(c.opposite, ".opposite.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ViewSteps,
+    testing::Values(ViewStepCase{"PanMiddle",
+                                 {"--turn", "20,5", "--pan", "40,-25"},
+                                 {"--turn", "20,5", "--pan", "-40,25"},
+                                 [](COskeltView& view) {
+                                     Drag(view, CPoint(0, 0), CPoint(20, 5));
+                                     view.OnMButtonDown(MK_MBUTTON, CPoint(300, 200));
+                                     view.OnMouseMove(MK_MBUTTON, CPoint(320, 190));
+                                     view.OnMouseMove(MK_MBUTTON, CPoint(340, 175));
+                                     view.OnMButtonUp(0, CPoint(340, 175));
+                                 }},
+                    ViewStepCase{"PanShiftLeft",
+                                 {"--pan", "-30,12", "--wheel", "2"},
+                                 {"--pan", "30,-12", "--wheel", "2"},
+                                 [](COskeltView& view) {
+                                     view.OnLButtonDown(MK_LBUTTON | MK_SHIFT, CPoint(100, 100));
+                                     view.OnMouseMove(MK_LBUTTON, CPoint(70, 112));
+                                     view.OnLButtonUp(0, CPoint(70, 112));
+                                     view.OnMouseWheel(0, 2 * WHEEL_DELTA, CPoint());
+                                 }},
+                    ViewStepCase{"OrthoPan",
+                                 {"--ortho", "--pan", "15,15"},
+                                 {"--ortho", "--pan", "-15,-15"},
+                                 [](COskeltView& view) {
+                                     view.OnCmdMsg(COskeltView::ID_VIEW_ORTHOGRAPHIC);
+                                     view.OnMButtonDown(MK_MBUTTON, CPoint(0, 0));
+                                     view.OnMouseMove(MK_MBUTTON, CPoint(15, 15));
+                                     view.OnMButtonUp(0, CPoint(15, 15));
+                                 }},
+                    ViewStepCase{"RotateX",
+                                 {"--rotate", "x,25"},
+                                 {"--rotate", "x,-25"},
+                                 [](COskeltView& view) { view.Rotate(0, 25); }},
+                    ViewStepCase{"RotateZAfterY",
+                                 {"--rotate", "y,40", "--rotate", "z,-15.5"},
+                                 {"--rotate", "y,-40", "--rotate", "z,15.5"},
+                                 [](COskeltView& view) {
+                                     view.Rotate(1, 40);
+                                     view.Rotate(2, -15.5);
+                                 }},
+                    ViewStepCase{
+                        "ViewTopAfterPan",
+                        {"--pan", "30,30", "--view", "top"},
+                        {"--pan", "30,30", "--view", "bottom"},
+                        [](COskeltView& view) { view.OnCmdMsg(COskeltView::ID_VIEW_TOP); }}),
+    [](const testing::TestParamInfo<ViewStepCase>& info) { return std::string(info.param.name); });
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// --view front is the placement's own camera; a turn by a small angle, and
+// back again by its opposite, is not the picture bit for bit but is close.
+TEST(OutputViewSteps, TheFrontViewIsTheInitialPictureBitForBit) {
+    const QImage initial = Written({}, ".png");
+    EXPECT_TRUE(pixel::Same(Written({"--view", "front"}, ".front.png"), initial, "front"));
+    EXPECT_TRUE(pixel::Same(
+        Written({"--turn", "30,20", "--pan", "9,9", "--view", "front"}, ".turned-front.png"),
+        initial, "turned-front"));
+}
+
+// A turntable of 36 frames: frame k is the start turned by 10 k degrees as
+// --rotate turns it, and one more step after the last comes back to frame 0
+// up to the rounding of a few pixels. (Frame 0 is the picture before the
+// first step, so the turntable is the only one here.)
+TEST(OutputViewSteps, ATurntableMakesOneWholeTurn) {
+    const std::string pattern = TestFilePath("-%02d.png");
+    std::string after = pattern;
+    std::filesystem::remove(after.replace(after.find("%02d"), 4, "36"));
+    const ProgramRun run = RunProgram({"--output", pattern, "--turntable", "36", kExample});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto frame = [&](int k) {
+        std::string name = pattern;
+        const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+        name.replace(name.find("%02d"), 4, number);
+        return ReadPicture(name);
+    };
+    EXPECT_TRUE(frame(36).isNull()) << "36 frames, 0 to 35";
+    for (int k : {1, 9, 35}) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(pixel::Same(
+            frame(k), Written({"--rotate", "y," + std::to_string(10 * k)}, ".rotated.png"),
+            "turntable-frame"));
+    }
+    const QImage onceMore = Written({"--turntable", "36", "--rotate", "y,10"}, ".once-more.png");
+    const QImage first = frame(0);
+    EXPECT_LE(DifferingPixels(onceMore, first), 10);
+    EXPECT_GT(DifferingPixels(frame(1), first), 1000) << "the frames do turn";
 }
 
 } // namespace

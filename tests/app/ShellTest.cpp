@@ -7,6 +7,7 @@
 #include "tests/app/ShellTestFixture.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -23,6 +24,9 @@
 #include <sys/wait.h>
 
 namespace {
+
+// A menu item that opens a submenu, in the tables of menus.
+constexpr UINT kSubmenu = 0xFFFF;
 
 const char* const kMalformed = "640 480\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5\n";
 
@@ -63,6 +67,32 @@ TEST_F(ShellTest, StartsOnTheFileItIsGivenInAWindowThatShowsTheWholePicture) {
     EXPECT_EQ(View().GetClientWidget()->size(), QSize(640, 480));
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+}
+
+// After an Open of another picture size the window fits the picture again,
+// as at start-up, until the user sizes it.
+TEST_F(ShellTest, TheWindowFollowsThePictureSizeUntilTheUserSizesIt) {
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    const auto client = [&] {
+        QApplication::processEvents();
+        return View().GetClientWidget()->size();
+    };
+    ASSERT_EQ(client(), QSize(640, 480));
+    const std::string small = WriteTestFile("420 300\n0.01 0.5\n1 1 1 1 1 8 5 2\n"
+                                            "1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    EXPECT_EQ(client(), QSize(420, 300));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_EQ(client(), QSize(640, 480));
+    EXPECT_FALSE(Frame().IsSizedByUser());
+
+    Window().resize(Window().size() + QSize(30, 20));
+    const QSize chosen = Window().size();
+    EXPECT_TRUE(Frame().IsSizedByUser());
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(Window().size(), chosen);
 }
 
 TEST_F(ShellTest, AFileThatCannotBeOpenedAtStartUpEndsItWithoutAWindow) {
@@ -108,6 +138,10 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {ID_VIEW_INITIALIZE, "&Initialize\tHome", true, "Initialize scene"},
           {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"},
           {0, "", true, ""},
+          {kSubmenu, "Standard &Views", true, ""},
+          {ID_VIEW_ORTHOGRAPHIC, "&Orthographic\t5", true,
+           "Draw without perspective, parallel lines staying parallel"},
+          {0, "", true, ""},
           {ID_VIEW_SMOOTH_LINES, "S&mooth Lines", true,
            "Draw the lines antialiased, with soft edges"},
           {ID_VIEW_RELOAD_ON_CHANGE, "&Reload on Change", true,
@@ -135,6 +169,11 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
             if (e.id == 0) {
                 continue;
             }
+            if (e.id == kSubmenu) {
+                EXPECT_NE(item->menu(), nullptr);
+                EXPECT_EQ(item->text().toStdString(), e.text);
+                continue;
+            }
             EXPECT_EQ(item->data().toUInt(), e.id);
             EXPECT_EQ(item->text().toStdString(), e.text);
             EXPECT_EQ(item->isEnabled(), e.enabled);
@@ -146,6 +185,55 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
     EXPECT_TRUE(Item(ID_VIEW_RELOAD_ON_CHANGE)->isChecked()) << "on by default";
     EXPECT_TRUE(Item(ID_VIEW_SMOOTH_LINES)->isCheckable());
     EXPECT_FALSE(Item(ID_VIEW_SMOOTH_LINES)->isChecked()) << "off by default";
+    EXPECT_TRUE(Item(ID_VIEW_ORTHOGRAPHIC)->isCheckable());
+    EXPECT_FALSE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked()) << "perspective by default";
+}
+
+// View > Standard Views: every view in order with its key, each setting the
+// view's rotation; View > Orthographic carries a check mark while it is on.
+TEST_F(ShellTest, TheStandardViewsAndOrthographicAreInTheViewMenu) {
+    ASSERT_TRUE(Start({kExample}));
+    const struct {
+        UINT id;
+        const char* text;
+        StandardView view;
+    } views[] = {
+        {ID_VIEW_FRONT, "&Front\t1", StandardView::front},
+        {ID_VIEW_BACK, "&Back\tCtrl+1", StandardView::back},
+        {ID_VIEW_LEFT, "&Left\tCtrl+3", StandardView::left},
+        {ID_VIEW_RIGHT, "&Right\t3", StandardView::right},
+        {ID_VIEW_TOP, "&Top\t7", StandardView::top},
+        {ID_VIEW_BOTTOM, "B&ottom\tCtrl+7", StandardView::bottom},
+        {ID_VIEW_ISOMETRIC, "&Isometric\t9", StandardView::isometric},
+    };
+    QMenu* viewMenu = Menu(QStringLiteral("&View"));
+    QMenu* standard = nullptr;
+    for (QAction* action : viewMenu->actions()) {
+        if (action->menu() != nullptr) {
+            standard = action->menu();
+        }
+    }
+    ASSERT_NE(standard, nullptr);
+    emit standard->aboutToShow();
+    const QList<QAction*> items = standard->actions();
+    ASSERT_EQ(items.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(views[i].text);
+        EXPECT_EQ(items[i]->data().toUInt(), views[i].id);
+        EXPECT_EQ(items[i]->text().toStdString(), views[i].text);
+        EXPECT_FALSE(items[i]->statusTip().isEmpty());
+        Drag(View(), 30, 10);
+        Choose(views[i].id);
+        EXPECT_EQ(View().GetRotation(), StandardViewRotation(views[i].view));
+    }
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    EXPECT_TRUE(View().GetCamera().IsOrthographic());
+    emit viewMenu->aboutToShow();
+    EXPECT_TRUE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked());
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    emit viewMenu->aboutToShow();
+    EXPECT_FALSE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked());
+    EXPECT_FALSE(View().GetCamera().IsOrthographic());
 }
 
 TEST_F(ShellTest, TheToolbarHasItsButtonsInOrderWithImagesAndTips) {

@@ -80,13 +80,24 @@ protected:
         return nullptr;
     }
 
-    // The item of command id in the menu bar.
+    // The item of command id in the menu bar, submenus included.
     QAction* Item(UINT id) {
-        for (QAction* top : Window().menuBar()->actions()) {
-            for (QAction* item : top->menu()->actions()) {
-                if (!item->isSeparator() && item->isVisible() && item->data().toUInt() == id) {
+        const auto find = [id](auto& self, const QMenu* menu) -> QAction* {
+            for (QAction* item : menu->actions()) {
+                if (item->menu() != nullptr) {
+                    if (QAction* found = self(self, item->menu())) {
+                        return found;
+                    }
+                } else if (!item->isSeparator() && item->isVisible() &&
+                           item->data().toUInt() == id) {
                     return item;
                 }
+            }
+            return nullptr;
+        };
+        for (QAction* top : Window().menuBar()->actions()) {
+            if (QAction* item = find(find, top->menu())) {
+                return item;
             }
         }
         ADD_FAILURE() << "no menu item " << id;

@@ -1,4 +1,5 @@
 #include "math/IdentityMatrix.h"
+#include "math/Orthographic.h"
 #include "math/Perspective.h"
 #include "math/Rotation.h"
 #include "math/Scaling.h"
@@ -115,6 +116,16 @@ TEST(Perspective, EqualPlanesGiveNonFiniteRowTwo) {
     const Perspective p(0.5, 1, 2, 2);
     EXPECT_FALSE(std::isfinite(p[2][2]));
     EXPECT_FALSE(std::isfinite(p[2][3]));
+}
+
+// The near and far distances come negated, as Perspective takes them: depth
+// 0 at the near plane and -1 at the far one, w always 1.
+TEST(Orthographic, ElementsAndDepths) {
+    const Orthographic o(2, 1.5, -1, -3);
+    ExpectOnlyNamed(o, {{0, 0}, {1, 1}, {2, 2}, {2, 3}, {3, 3}});
+    EXPECT_EQ(Vector4(o * Point(2, -2, -1)), Point(1, -1.5, 0, 1));
+    EXPECT_EQ(Vector4(o * Point(-1, 0, -3)), Point(-0.5, 0, -1, 1));
+    EXPECT_EQ(Vector4(o * Point(0, 0, -2)), Point(0, 0, -0.5, 1));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "math/IdentityMatrix.h"
 #include "math/Rotation.h"
+#include "platform/window/VirtualKeys.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/ParametersEditor.h"
 
@@ -297,6 +298,73 @@ TEST_F(MouseTest, AnInitialUpdateEndsADrag) {
     ASSERT_TRUE(view.HasCapture());
     view.OnInitialUpdate();
     EXPECT_FALSE(view.IsDragging());
+    EXPECT_FALSE(view.HasCapture());
+}
+
+// A middle-button drag, and a left one begun with Shift, pan the scene and
+// turn nothing; the pan ends with its button, and a press of the other button
+// meanwhile starts nothing.
+TEST_F(MouseTest, TheMiddleButtonAndShiftLeftPan) {
+    const struct {
+        const char* name;
+        UINT button;
+        UINT pressFlags;
+    } ways[] = {{"middle", MK_MBUTTON, MK_MBUTTON},
+                {"shift-left", MK_LBUTTON, MK_LBUTTON | MK_SHIFT}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        view.OnInitialize();
+        const Matrix4 rotation = view.GetRotation();
+        const auto press = [&](CPoint p) {
+            way.button == MK_MBUTTON ? view.OnMButtonDown(way.pressFlags, p)
+                                     : view.OnLButtonDown(way.pressFlags, p);
+        };
+        press(CPoint(10, 10));
+        EXPECT_TRUE(view.IsPanning());
+        EXPECT_FALSE(view.IsDragging());
+        EXPECT_TRUE(view.HasCapture());
+        // The other button's press is not a second drag.
+        way.button == MK_MBUTTON ? view.OnLButtonDown(MK_LBUTTON | MK_MBUTTON, CPoint(10, 10))
+                                 : view.OnMButtonDown(MK_MBUTTON | MK_LBUTTON, CPoint(10, 10));
+        EXPECT_FALSE(view.IsDragging());
+        Validate();
+        view.OnMouseMove(way.button, CPoint(10, 10));
+        EXPECT_TRUE(view.IsPictureValid()) << "no movement, no repaint";
+        view.OnMouseMove(way.button, CPoint(30, 0));
+        EXPECT_FALSE(view.IsPictureValid());
+        EXPECT_EQ(view.GetRotation(), rotation);
+        EXPECT_GT(view.GetCamera().GetPanX(), 0);
+        EXPECT_GT(view.GetCamera().GetPanY(), 0) << "up on the screen";
+        way.button == MK_MBUTTON ? view.OnMButtonUp(0, CPoint(30, 0))
+                                 : view.OnLButtonUp(0, CPoint(30, 0));
+        EXPECT_FALSE(view.IsPanning());
+        EXPECT_FALSE(view.HasCapture());
+        const double panX = view.GetCamera().GetPanX();
+        view.OnMouseMove(way.button, CPoint(60, 0));
+        EXPECT_EQ(view.GetCamera().GetPanX(), panX);
+    }
+    // A move without the pan's button ends it, as a move without the left
+    // button ends a turn.
+    view.OnMButtonDown(MK_MBUTTON, CPoint(0, 0));
+    view.OnMouseMove(0, CPoint(5, 5));
+    EXPECT_FALSE(view.IsPanning());
+    EXPECT_FALSE(view.HasCapture());
+    // View > Initialize and the standard views drop the pan.
+    view.OnMButtonDown(MK_MBUTTON, CPoint(0, 0));
+    view.OnMouseMove(MK_MBUTTON, CPoint(5, 5));
+    view.OnMButtonUp(0, CPoint(5, 5));
+    view.OnViewTop();
+    EXPECT_EQ(view.GetCamera().GetPanX(), 0.0);
+}
+
+// The keys turn nothing while the mouse pans; an initial update ends a pan.
+TEST_F(MouseTest, KeysWaitForAPanAndAnInitialUpdateEndsIt) {
+    view.OnMButtonDown(MK_MBUTTON, CPoint(0, 0));
+    view.OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_TRUE(view.IsPanning());
+    EXPECT_EQ(view.GetRotation(), Matrix4(IdentityMatrix<4>()));
+    view.OnInitialUpdate();
+    EXPECT_FALSE(view.IsPanning());
     EXPECT_FALSE(view.HasCapture());
 }
 

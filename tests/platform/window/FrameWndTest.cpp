@@ -16,6 +16,7 @@
 #include "platform/window/CToolBar.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/ElidedLabel.h"
 #include "platform/window/ResourceSet.h"
 #include "platform/window/WindowStyles.h"
 #include "tests/platform/ModalDialogDriver.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -485,6 +487,39 @@ TEST_F(ShellFramework, TheStatusBarShowsIdleTextPromptsAndTheLockKeys) {
     const UINT unknown[] = {ID_SEPARATOR, 999};
     EXPECT_FALSE(bar->SetIndicators(unknown, 2)) << "999 has no string";
     EXPECT_EQ(bar->GetCount(), 4);
+}
+
+// A message as long as a deep path must not widen the window, at any ratio:
+// it is cut in the middle, as the recent-file menu cuts paths.
+TEST_F(ShellFramework, ALongMessageIsCutInTheMiddleAndNeverWidensTheWindow) {
+    StartNew();
+    app.Frame().ActivateFrame();
+    QMainWindow& window = app.Window();
+    window.resize(400, 300);
+    QApplication::processEvents();
+    const int width = window.width();
+    const int minimumWidth = window.minimumSizeHint().width();
+
+    const std::string folder(300, 'd');
+    const CString message =
+        CString::FromUtf8("Cannot open the file \"/home/" + folder + "/scene.txt\": gone");
+    app.Frame().SetMessageText(message);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), width);
+    EXPECT_EQ(window.minimumSizeHint().width(), minimumWidth);
+    CStatusBar* bar = app.Frame().GetMessageBar();
+    EXPECT_EQ(bar->GetPaneText(0), message) << "the whole text is kept";
+
+    const ElidedLabel* pane = nullptr;
+    for (QLabel* label : bar->GetWidget()->findChildren<QLabel*>()) {
+        pane = pane != nullptr ? pane : dynamic_cast<const ElidedLabel*>(label);
+    }
+    ASSERT_NE(pane, nullptr);
+    const QString shown = pane->GetShownText();
+    EXPECT_LT(shown.size(), 300);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Cannot open"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("scene.txt\": gone"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
 }
 
 // Qt makes every key event in one function, at one address: the panes must

@@ -89,6 +89,12 @@ public:
     void OnMouseMove(UINT flags, CPoint point) override {
         calls.push_back({"move", flags, point, 0});
     }
+    void OnMButtonDown(UINT flags, CPoint point) override {
+        calls.push_back({"mdown", flags, point, 0});
+    }
+    void OnMButtonUp(UINT flags, CPoint point) override {
+        calls.push_back({"mup", flags, point, 0});
+    }
     BOOL OnMouseWheel(UINT flags, short zDelta, CPoint point) override {
         calls.push_back({"wheel", flags, point, zDelta});
         return wheelResult;
@@ -405,6 +411,9 @@ TEST(CView, ReceivesButtonsMovesAndKeysFromQtEvents) {
     QApplication::sendEvent(client, &hover);
     QTest::mousePress(client, Qt::RightButton, Qt::NoModifier, QPoint(8, 9));
     QTest::mouseRelease(client, Qt::RightButton, Qt::NoModifier, QPoint(8, 9));
+    QTest::mousePress(client, Qt::MiddleButton, Qt::NoModifier, QPoint(40, 50));
+    QTest::mouseMove(client, QPoint(44, 52));
+    QTest::mouseRelease(client, Qt::MiddleButton, Qt::NoModifier, QPoint(44, 52));
 
     const std::vector<TestView::Call> expected = {
         {"down", MK_LBUTTON | MK_SHIFT, {10, 20}, 0},
@@ -412,6 +421,9 @@ TEST(CView, ReceivesButtonsMovesAndKeysFromQtEvents) {
         {"move", MK_LBUTTON, {-25, 400}, 0},
         {"up", MK_CONTROL, {31, 41}, 0},
         {"move", 0, {5, 6}, 0},
+        {"mdown", MK_MBUTTON, {40, 50}, 0},
+        {"move", MK_MBUTTON, {44, 52}, 0},
+        {"mup", 0, {44, 52}, 0},
     };
     EXPECT_EQ(view.calls, expected);
 }
@@ -540,7 +552,8 @@ TEST(CView, ReceivesKeysFromQtEventsAsVirtualKeyCodes) {
         {Qt::Key_9, none, '9', 0},
         {Qt::Key_F1, none, VK_F1, 0},
         {Qt::Key_F12, shift, VK_F12, MK_SHIFT},
-        {Qt::Key_7, keypad, 0, 0},
+        {Qt::Key_7, keypad, VK_NUMPAD7, 0},
+        {Qt::Key_1, keypad | control, VK_NUMPAD1, MK_CONTROL},
         {Qt::Key_Underscore, shift, 0, 0},
         {Qt::Key_Escape, none, 0, 0},
         {Qt::Key_End, none, 0, 0},
