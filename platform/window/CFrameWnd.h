@@ -72,7 +72,9 @@ public:
     // After the document template read the document again from its file (a
     // reload on change): the view's OnDocumentReloaded and the title.
     virtual void OnDocumentReloaded(CDocument* pDoc);
-    // "<document title> - <frame title>", or the frame title without a document.
+    // "<document title> - <frame title>", with a "*" before the document's
+    // title while it has unsaved changes, or the frame title without a
+    // document. Whoever changes the flag (an edit, a save) calls it again.
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     // Shows the window and brings it to the front. The first time it is shown,
     // it is sized so that the view shows all of its content, as far as the
@@ -89,9 +91,12 @@ public:
     BOOL ShowWindow(int nCmdShow);
     // Paints what waits to be painted now.
     void UpdateWindow();
-    // Closes the window (File > Exit, the close box); the application ends
-    // when its last window closes.
+    // Closes the window (File > Exit, the close box) once CanCloseFrame
+    // allows it; the application ends when its last window closes.
     void OnClose();
+    // The window may close: its document has no unsaved changes, or the user
+    // saved or discarded them (CDocument::SaveModified).
+    virtual BOOL CanCloseFrame();
 
     // The title the frame adds to the document's: the first part of string
     // nIDResource.
@@ -174,4 +179,5 @@ private:
     // The window's size after the last fit; empty before the first.
     QSize m_fittedSize;
     std::unique_ptr<QObject> m_dropTarget;
+    std::unique_ptr<QObject> m_closeGuard;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/AfxMessageBox.h"
 #include "platform/core/CDocument.h"
 #include "platform/window/AfxRes.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CSingleDocTemplate.h"
@@ -239,16 +240,35 @@ CDocument* CWinApp::OpenDocumentFile(const wchar_t* lpszFileName) {
 }
 
 void CWinApp::OnFileNew() {
-    if (m_docTemplate != nullptr) {
+    if (m_docTemplate != nullptr && SaveModifiedDocument()) {
         m_docTemplate->OpenDocumentFile(nullptr);
     }
 }
 
 void CWinApp::OnFileOpen() {
     CString fileName;
-    if (DoPromptFileName(fileName)) {
+    if (DoPromptFileName(fileName) && SaveModifiedDocument()) {
         OpenDocumentFile(fileName);
     }
+}
+
+BOOL CWinApp::SaveModifiedDocument() {
+    CDocument* doc = m_docTemplate != nullptr ? m_docTemplate->GetDocument() : nullptr;
+    return doc == nullptr || doc->SaveModified() ? TRUE : FALSE;
+}
+
+BOOL CWinApp::PromptSaveFileName(CString& path) {
+    if (!HaveWidgets()) {
+        return FALSE;
+    }
+    CFileDialog dialog(FALSE, L"txt", path, L"Scene Files (*.txt)|*.txt|All Files (*)|*||",
+                       m_pMainWnd);
+    dialog.m_title = L"Save As";
+    if (dialog.DoModal() != IDOK) {
+        return FALSE;
+    }
+    path = dialog.GetPathName();
+    return TRUE;
 }
 
 BOOL CWinApp::DoPromptFileName(CString& fileName) {
@@ -309,6 +329,9 @@ void CWinApp::OnOpenRecentFile(UINT nID) {
         return;
     }
     const CString path = (*m_recentFileList)[index];
+    if (!SaveModifiedDocument()) {
+        return;
+    }
     if (OpenDocumentFile(path) == nullptr) {
         // The entry is looked up again: the failed open may have changed the list.
         for (int i = 0; i < m_recentFileList->GetSize(); ++i) {

@@ -94,9 +94,15 @@ public:
     // when it could not be opened.
     virtual CDocument* OpenDocumentFile(const wchar_t* lpszFileName);
 
+    // Each of New, Open, a recent file and a dropped file first asks what
+    // becomes of unsaved changes (SaveModifiedDocument) and does nothing when
+    // the user cancels.
     void OnFileNew();
     // The file dialog (all files), then OpenDocumentFile.
     void OnFileOpen();
+    // TRUE when the document may be replaced: it has no unsaved changes, or
+    // the user saved or discarded them (CDocument::SaveModified).
+    BOOL SaveModifiedDocument();
     // Closes the main window.
     void OnAppExit();
 
@@ -108,6 +114,8 @@ public:
     int ShowMessage(const CString& text, UINT type, const CString& detail) override;
     void AddToRecentFileList(const CString& path) override;
     CString GetAppTitle() const override;
+    // The Save As dialog for scene files, over the main window.
+    BOOL PromptSaveFileName(CString& path) override;
 
     // The main window; the document template sets it when it makes the frame.
     CFrameWnd* m_pMainWnd = nullptr;
