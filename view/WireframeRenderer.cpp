@@ -87,6 +87,7 @@ private:
 struct Slot {
     Chunk chunk;
     PixelPolylines lines;
+    PixelPolylines hidden;
     bool ready = false;
 };
 
@@ -127,8 +128,15 @@ struct Shared {
     }
 };
 
+// How the segments are split by visibility, if they are.
+struct Visibility {
+    const HiddenLines* lines;
+    const WireframeRenderer::Drawer& hiddenDrawer;
+};
+
 void Work(Shared& s, const Camera& camera, const std::vector<WireframeRenderer::Item>& items,
-          const WireframeRenderer::Drawer& drawer, const std::atomic<bool>* cancel) {
+          const WireframeRenderer::Drawer& drawer, const std::atomic<bool>* cancel,
+          const Visibility& visibility) {
     // On the thread's own stack: a rebuild allocates nothing per chunk.
     std::optional<SegmentProjector> projector;
     int projectorItem = -1;
@@ -146,6 +154,9 @@ void Work(Shared& s, const Camera& camera, const std::vector<WireframeRenderer::
             lock.unlock();
             std::exception_ptr error;
             try {
+                if (visibility.hiddenDrawer) {
+                    visibility.hiddenDrawer(slot.chunk.item, slot.hidden);
+                }
                 drawer(slot.chunk.item, slot.lines);
             } catch (...) {
                 error = std::current_exception();
@@ -181,15 +192,18 @@ void Work(Shared& s, const Camera& camera, const std::vector<WireframeRenderer::
             std::exception_ptr error;
             try {
                 slot.lines.Clear();
+                slot.hidden.Clear();
                 const Chunk& chunk = slot.chunk;
                 const WireframeRenderer::Item& item = items[static_cast<std::size_t>(chunk.item)];
                 if (!chunk.pieces.empty() && projectorItem != chunk.item) {
                     projector.emplace(camera, item.matrix);
+                    projector->SetHiddenLines(visibility.lines, chunk.item);
                     projectorItem = chunk.item;
                 }
+                PixelPolylines* hidden = visibility.hiddenDrawer ? &slot.hidden : nullptr;
                 for (const Piece& piece : chunk.pieces) {
                     projector->Project(*item.wireframe, piece.polyline, piece.first, piece.count,
-                                       slot.lines);
+                                       slot.lines, hidden);
                 }
             } catch (...) {
                 error = std::current_exception();
@@ -252,7 +266,10 @@ bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& it
         slot.ready = false;
     }
     Shared shared(items, m_chunkSegments, slots);
-    const std::function<void()> task = [&] { Work(shared, camera, items, drawer, cancel); };
+    const Visibility visibility{m_hiddenLines, m_hiddenDrawer};
+    const std::function<void()> task = [&] {
+        Work(shared, camera, items, drawer, cancel, visibility);
+    };
     m_threads.Run(threads, task);
     if (shared.error) {
         std::rethrow_exception(shared.error);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Camera;
+class HiddenLines;
 class Wireframe;
 class WorkerThreads;
 
@@ -45,6 +46,15 @@ public:
     // Threads to use; 0 (the default) follows the machine. A scene of fewer
     // segments than two chunks uses one.
     void SetThreadCount(int count) { m_threadCount = count; }
+    // Splits every segment into its visible and hidden parts (lines, made for
+    // the camera and the items of the next Render): the visible ones go to the
+    // drawer, the hidden ones of the same chunk to hiddenDrawer just before,
+    // or nowhere when it is empty. Null lines draw every line whole, as
+    // always. Not owned.
+    void SetHiddenLines(const HiddenLines* lines, Drawer hiddenDrawer = {}) {
+        m_hiddenLines = lines;
+        m_hiddenDrawer = std::move(hiddenDrawer);
+    }
     // Smaller chunks, for tests that want several of a small scene.
     void SetChunkSegments(int segments) { m_chunkSegments = segments > 0 ? segments : 1; }
 
@@ -64,4 +74,6 @@ private:
     std::unique_ptr<Storage> m_storage;
     int m_threadCount = 0;
     int m_chunkSegments = kChunkSegments;
+    const HiddenLines* m_hiddenLines = nullptr;
+    Drawer m_hiddenDrawer;
 };
