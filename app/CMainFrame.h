@@ -54,6 +54,12 @@ public:
     // File > Export Picture: a save dialog, then the picture as the file's
     // extension asks (PictureExport); a failure is said in a message box.
     void OnFileExportPicture();
+    // File > Save and Save As: the scene's file written as edited
+    // (COskeltDoc::OnSaveDocument); Save As asks for a name first. Both are
+    // grayed while the scene cannot be edited.
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
 
 protected:
     int OnCreate(CCreateContext* pContext) override;

@@ -6,6 +6,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
+#include "view/BandPainter.h"
 #include "view/ParametersEditor.h"
 #include "view/PixelPolylines.h"
 #include "view/ViewVolume.h"
@@ -50,10 +51,7 @@ struct Snapshot {
     PixelScale scale;
     Camera camera;
     std::vector<WireframeRenderer::Item> items;
-    struct Pen {
-        int width;
-        COLORREF color;
-    };
+    using Pen = BandPainter::Pen;
     // Their widths at scale.
     std::vector<Pen> pens;
     bool smooth = false;
@@ -138,6 +136,10 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     renderer.SetThreadCount(s.threadCount);
     // After the frame, which stays crisp.
     dc.SetSmoothLines(s.smooth);
+    if (const std::optional<RasterSurface> surface = dc.GetRasterSurface()) {
+        return BandPainter::Render(*surface, dc.GetViewportOrg(), s.smooth, s.pens, renderer,
+                                   s.camera, s.items, cancel);
+    }
     PenSwitch pen(dc);
     int penItem = -1;
     return renderer.Render(
@@ -307,6 +309,10 @@ WireframeRenderer& COskeltView::Renderer() {
         m_renderer = std::make_unique<WireframeRenderer>(*m_threads);
     }
     return *m_renderer;
+}
+
+void COskeltView::SetRenderChunkSegments(int segments) {
+    Renderer().SetChunkSegments(segments);
 }
 
 COskeltView::Background& COskeltView::BackgroundThread() {
