@@ -30,7 +30,7 @@ constexpr Option kOptions[] = {
     {"--info", false},       {"--output", true}, {"--scale", true},     {"--smooth", false},
     {"--repeat", true},      {"--turn", true},   {"--wheel", true},     {"--params", true},
     {"--initialize", false}, {"--set", true},    {"--view", true},      {"--ortho", false},
-    {"--pan", true},         {"--rotate", true}, {"--turntable", true},
+    {"--pan", true},         {"--rotate", true}, {"--turntable", true}, {"--hidden", true},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -81,6 +81,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     bool info = false;
     bool output = false;
     bool scale = false;
+    bool hidden = false;
     bool optionsEnded = false;
     // The argument before is a step that --repeat may follow.
     bool afterStep = false;
@@ -155,6 +156,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!once(m_smooth)) {
                 return false;
             }
+        } else if (name == "--hidden") {
+            if (!once(hidden)) {
+                return false;
+            }
+            if (value != "dim" && value != "hide") {
+                error = "--hidden wants dim or hide, not \"" + Read::Shown(value) + "\"";
+                return false;
+            }
+            m_hiddenLines = value == "dim" ? HiddenLineMode::dim : HiddenLineMode::hide;
         } else if (name == "--repeat") {
             if (!repeatMayFollow) {
                 error = afterTurntable
@@ -218,8 +228,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                     : "camera steps (--turn, --wheel, --params, --initialize) need --output";
         return false;
     }
-    if ((scale || m_smooth) && !output) {
-        error = std::string(scale ? "--scale" : "--smooth") + " needs --output";
+    if ((scale || m_smooth || hidden) && !output) {
+        error = std::string(scale      ? "--scale"
+                            : m_smooth ? "--smooth"
+                                       : "--hidden") +
+                " needs --output";
         return false;
     }
     if (!m_settings.empty() && !info && !output) {
@@ -247,6 +260,7 @@ std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
            "       oskelt --info [--set NAME=VALUE] ... SCENE\n"
            "       oskelt --output OUT.png [--set NAME=VALUE] [--scale S] [--smooth]\n"
+           "              [--hidden dim|hide]\n"
            "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
            "              [--initialize] [--view VIEW] [--ortho] [--pan DX,DY]\n"
            "              [--rotate AXIS,DEGREES] [--turntable N] [--repeat N] ... SCENE\n"
@@ -269,6 +283,9 @@ std::string CommandLine::Help() {
            "  --scale S                 draw as a screen of device pixel ratio S shows the\n"
            "                            window (0.5 to 8; 2 gives a picture twice the size)\n"
            "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
+           "  --hidden dim|hide         dim the parts of lines that a superquadric hides, or\n"
+           "                            leave them out, as View > Hidden Lines does (dashed\n"
+           "                            in an SVG picture)\n"
            "  --set NAME=VALUE          change a number of SCENE before it is drawn or\n"
            "                            printed, with the checks of a file: width, height,\n"
            "                            r, d, Q.e1, Q.e2, Q.sx, Q.sy, Q.sz, Q.meridians,\n"
