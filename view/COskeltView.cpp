@@ -6,6 +6,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
+#include "view/BandPainter.h"
 #include "view/HiddenLines.h"
 #include "view/ParametersEditor.h"
 #include "view/PixelPolylines.h"
@@ -51,10 +52,7 @@ struct Snapshot {
     PixelScale scale;
     Camera camera;
     std::vector<WireframeRenderer::Item> items;
-    struct Pen {
-        int width;
-        COLORREF color;
-    };
+    using Pen = BandPainter::Pen;
     // Their widths at scale.
     std::vector<Pen> pens;
     bool smooth = false;
@@ -117,6 +115,48 @@ private:
     bool m_selected = false;
 };
 
+// The items into a context without pixels of its own (an SVG picture), each
+// with its pen, the hidden parts with the dimmed ones (dashed) when there are.
+bool DrawVectors(CDC& dc, const Snapshot& s, WireframeRenderer& renderer,
+                 const std::atomic<bool>* cancel, const HiddenLines* hidden,
+                 const std::vector<BandPainter::Pen>& dimPens) {
+    PenSwitch pen(dc);
+    // The item whose pen is selected, and whether dimmed.
+    int penItem = -1;
+    bool penDimmed = false;
+    const auto draw = [&](int item, bool dimmed, const PixelPolylines& lines) {
+        if (lines.IsEmpty() && item == penItem) {
+            return;
+        }
+        if (item != penItem || dimmed != penDimmed) {
+            const auto i = static_cast<std::size_t>(item);
+            const BandPainter::Pen& p = dimmed ? dimPens[i] : s.pens[i];
+            pen.Select(p.width, p.color, dimmed);
+            penItem = item;
+            penDimmed = dimmed;
+        }
+        if (!lines.IsEmpty()) {
+            dc.PolyPolyline(lines.GetPoints().data(), lines.GetCounts().data(),
+                            static_cast<int>(lines.GetCounts().size()));
+        }
+    };
+    if (hidden != nullptr) {
+        WireframeRenderer::BandDrawer dim;
+        if (!dimPens.empty()) {
+            dim = [&](int item, const PixelPolylines& lines, int) { draw(item, true, lines); };
+        }
+        renderer.SetHiddenLines(hidden, std::move(dim));
+    }
+    // The renderer is shared with the next rebuild, which may draw all lines.
+    struct Unset {
+        WireframeRenderer& renderer;
+        ~Unset() { renderer.SetHiddenLines(nullptr); }
+    } unset{renderer};
+    return renderer.Render(
+        s.camera, s.items, [&](int item, const PixelPolylines& lines) { draw(item, false, lines); },
+        cancel);
+}
+
 // Clears the picture with background, frames the viewport and draws every
 // wireframe in order, each with its pen. False when cancelled.
 bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRenderer& renderer,
@@ -146,46 +186,26 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     renderer.SetThreadCount(s.threadCount);
     // After the frame, which stays crisp.
     dc.SetSmoothLines(s.smooth);
-    PenSwitch pen(dc);
-    // The item whose pen is selected, and whether dimmed.
-    int penItem = -1;
-    bool penDimmed = false;
-    const auto draw = [&](int item, bool dimmed, const PixelPolylines& lines) {
-        if (lines.IsEmpty() && item == penItem) {
-            return;
-        }
-        if (item != penItem || dimmed != penDimmed) {
-            const Snapshot::Pen& p = s.pens[static_cast<std::size_t>(item)];
-            pen.Select(p.width, dimmed ? DimColor(p.color, s.background) : p.color, dimmed);
-            penItem = item;
-            penDimmed = dimmed;
-        }
-        if (!lines.IsEmpty()) {
-            dc.PolyPolyline(lines.GetPoints().data(), lines.GetCounts().data(),
-                            static_cast<int>(lines.GetCounts().size()));
-        }
-    };
     std::optional<HiddenLines> hidden;
+    std::vector<BandPainter::Pen> dimPens;
     if (s.hiddenLines != HiddenLineMode::showAll) {
         std::vector<const Wireframe*> wireframes;
         for (const WireframeRenderer::Item& item : s.items) {
             wireframes.push_back(item.wireframe);
         }
         hidden.emplace(s.camera, wireframes);
-        WireframeRenderer::Drawer dim;
         if (s.hiddenLines == HiddenLineMode::dim) {
-            dim = [&](int item, const PixelPolylines& lines) { draw(item, true, lines); };
+            for (const BandPainter::Pen& p : s.pens) {
+                dimPens.push_back({p.width, DimColor(p.color, s.background)});
+            }
         }
-        renderer.SetHiddenLines(&*hidden, std::move(dim));
     }
-    // The renderer is shared with the next rebuild, which may draw all lines.
-    struct Unset {
-        WireframeRenderer& renderer;
-        ~Unset() { renderer.SetHiddenLines(nullptr); }
-    } unset{renderer};
-    return renderer.Render(
-        s.camera, s.items, [&](int item, const PixelPolylines& lines) { draw(item, false, lines); },
-        cancel);
+    const HiddenLines* lines = hidden ? &*hidden : nullptr;
+    if (const std::optional<RasterSurface> surface = dc.GetRasterSurface()) {
+        return BandPainter::Render(*surface, dc.GetViewportOrg(), s.smooth, s.pens, renderer,
+                                   s.camera, s.items, cancel, lines, dimPens);
+    }
+    return DrawVectors(dc, s, renderer, cancel, lines, dimPens);
 }
 
 // A turn by a key: a whole drag of (dx, dy) pixels through the mouse
@@ -337,6 +357,10 @@ WireframeRenderer& COskeltView::Renderer() {
         m_renderer = std::make_unique<WireframeRenderer>(*m_threads);
     }
     return *m_renderer;
+}
+
+void COskeltView::SetRenderChunkSegments(int segments) {
+    Renderer().SetChunkSegments(segments);
 }
 
 COskeltView::Background& COskeltView::BackgroundThread() {

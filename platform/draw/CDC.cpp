@@ -4,8 +4,7 @@
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
-#include "platform/draw/RasterSurface.h"
-#include "platform/draw/SmoothLines.h"
+#include "platform/draw/RasterLines.h"
 
 #include <algorithm>
 #include <utility>
@@ -225,35 +224,20 @@ BOOL CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int count) {
     if (image == nullptr) {
         return TRUE;
     }
-    const i64 ox = m_viewportOrg.x;
-    const i64 oy = m_viewportOrg.y;
-    const QRgb color = m_pen->color;
-    const int width = m_pen->width;
-    if (m_smoothLines) {
-        SmoothLines lines(*image, width, color);
-        for (int k = 0; k < count; ++k) {
-            lines.Polyline(points, counts[k], ox, oy);
-            points += counts[k];
-        }
-        return TRUE;
-    }
-    RasterSurface surface(*image);
+    RasterLines lines(RasterSurface(*image), m_pen->width, m_pen->color, m_smoothLines);
     for (int k = 0; k < count; ++k) {
-        const CPoint* p = points;
+        lines.Polyline(points, counts[k], m_viewportOrg.x, m_viewportOrg.y);
         points += counts[k];
-        for (DWORD n = 1; n < counts[k]; ++n) {
-            const i64 x0 = ox + p[n - 1].x;
-            const i64 y0 = oy + p[n - 1].y;
-            const i64 x1 = ox + p[n].x;
-            const i64 y1 = oy + p[n].y;
-            if (width <= 1) {
-                surface.Line(x0, y0, x1, y1, color);
-            } else {
-                surface.WideLine(x0, y0, x1, y1, width, color);
-            }
-        }
     }
     return TRUE;
+}
+
+std::optional<RasterSurface> CDC::GetRasterSurface() {
+    QImage* image = m_kind == Kind::Vector ? nullptr : Surface();
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    return RasterSurface(*image);
 }
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {

@@ -4,11 +4,13 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
 #include "platform/draw/CGdiObject.h"
+#include "platform/draw/RasterSurface.h"
 
 #include <QRgb>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CBitmap;
 class CBrush;
@@ -94,6 +96,13 @@ public:
     // FALSE for any other operation, a negative size, or when either context is
     // not in use. Pixels outside either surface are left out.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
+
+    // The pixels of a raster context, for drawing lines into bands of them on
+    // several threads at once (RasterLines over a band of rows, with the
+    // context's origin, pen and smoothness): the same pixels PolyPolyline
+    // paints. Empty for a vector context and for one without pixels. Taken on
+    // the thread that draws into the context, before the others start.
+    std::optional<RasterSurface> GetRasterSurface();
 
     // The device position of logical (0, 0); returns the previous origin.
     CPoint SetViewportOrg(int x, int y);
