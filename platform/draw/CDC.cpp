@@ -61,12 +61,21 @@ BOOL CDC::DeleteDC() {
     return TRUE;
 }
 
+QImage* CDC::PaintSurface() const {
+    return m_target;
+}
+
+bool CDC::KeepBlit(i64 /*x*/, i64 /*y*/, int /*width*/, int /*height*/, const QImage& /*from*/,
+                   i64 /*xSrc*/, i64 /*ySrc*/) {
+    return false;
+}
+
 QImage* CDC::Surface() const {
     QImage* image = nullptr;
     if (m_kind == Kind::Memory && m_bitmap != nullptr) {
         image = &m_bitmap->image;
     } else if (m_kind == Kind::Paint) {
-        image = m_target;
+        image = PaintSurface();
     }
     return image != nullptr && !image->isNull() ? image : nullptr;
 }
@@ -245,15 +254,22 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
         rop != SRCCOPY || width < 0 || height < 0) {
         return FALSE;
     }
-    QImage* target = Surface();
     const QImage* from = source->Surface();
-    if (target == nullptr || from == nullptr) {
+    if (from == nullptr) {
         return TRUE;
     }
     const i64 sox = source->m_viewportOrg.x;
     const i64 soy = source->m_viewportOrg.y;
-    RasterSurface(*target).Blit(i64{m_viewportOrg.x} + x, i64{m_viewportOrg.y} + y, width, height,
-                                *from, sox + xSrc, soy + ySrc);
+    const i64 dx = i64{m_viewportOrg.x} + x;
+    const i64 dy = i64{m_viewportOrg.y} + y;
+    if (m_kind == Kind::Paint && KeepBlit(dx, dy, width, height, *from, sox + xSrc, soy + ySrc)) {
+        return TRUE;
+    }
+    QImage* target = Surface();
+    if (target == nullptr) {
+        return TRUE;
+    }
+    RasterSurface(*target).Blit(dx, dy, width, height, *from, sox + xSrc, soy + ySrc);
     return TRUE;
 }
 

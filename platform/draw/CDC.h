@@ -130,6 +130,14 @@ protected:
     // Starts a context of kind with the default objects; target is the surface
     // of a paint context (null for the others).
     void Begin(Kind kind, QImage* target);
+    // A paint context's pixels, asked for by every drawing call into it: the
+    // target given to Begin, or pixels a derived context makes only then.
+    virtual QImage* PaintSurface() const;
+    // A BitBlt into a paint context, in device coordinates: true when the
+    // derived context keeps the copy to show as it is, without pixels of its
+    // own; false (the default) copies into PaintSurface().
+    virtual bool KeepBlit(std::int64_t x, std::int64_t y, int width, int height, const QImage& from,
+                          std::int64_t xSrc, std::int64_t ySrc);
 
 private:
     friend class CWnd;
