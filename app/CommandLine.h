@@ -51,6 +51,11 @@ public:
     bool IsSmooth() const { return m_smooth; }
     // --hidden's mode; showAll without it.
     HiddenLineMode GetHiddenLines() const { return m_hiddenLines; }
+    // --dark was given: the colours of a window on a dark desktop.
+    bool IsDark() const { return m_dark; }
+    // --thumbnail's box, 1 to kMaxThumbnail pixels; 0 without it.
+    int GetThumbnail() const { return m_thumbnail; }
+    static constexpr int kMaxThumbnail = 16384;
     // Every --set in order.
     const std::vector<SceneSetting::Change>& GetSettings() const { return m_settings; }
 
@@ -70,5 +75,7 @@ private:
     double m_scale = 1;
     bool m_smooth = false;
     HiddenLineMode m_hiddenLines = HiddenLineMode::showAll;
+    bool m_dark = false;
+    int m_thumbnail = 0;
     std::vector<SceneSetting::Change> m_settings;
 };

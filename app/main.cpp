@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::info:
         return InfoRunner::Run(commandLine.GetScenePath(), std::cerr, commandLine.GetSettings());
     case CommandLine::Mode::output:
-        return OutputRunner::Run(commandLine.GetOutput(), commandLine.GetScenePath(),
-                                 commandLine.GetSteps(),
-                                 {commandLine.GetScale(), commandLine.IsSmooth(),
-                                  commandLine.GetSettings(), commandLine.GetHiddenLines()},
-                                 std::cerr);
+        return OutputRunner::Run(
+            commandLine.GetOutput(), commandLine.GetScenePath(), commandLine.GetSteps(),
+            {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.IsDark(),
+             commandLine.GetThumbnail(), commandLine.GetSettings(), commandLine.GetHiddenLines()},
+            std::cerr);
     case CommandLine::Mode::window:
         break;
     }
