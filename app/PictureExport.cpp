@@ -6,6 +6,7 @@
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/CameraJson.h"
 
 #include <string>
 
@@ -60,6 +61,14 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
         e->Delete();
         return false;
     }
-    return PictureFile::Save(view.GetPicture().GetImage(), path, *PictureFile::FormatOfName(path),
-                             reason);
+    return SaveRaster(view, path, *PictureFile::FormatOfName(path), doc->GetPathName().ToUtf8(),
+                      reason);
+}
+
+bool PictureExport::SaveRaster(const COskeltView& view, const CString& path,
+                               PictureFile::Format format, const std::string& scenePath,
+                               CString& reason) {
+    return PictureFile::Save(view.GetPicture().GetImage(), path, format, reason,
+                             CameraJson::kPictureKey,
+                             CameraJson::WritePicture(view.GetCamera(), scenePath));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/core/CString.h"
+#include "platform/draw/PictureFile.h"
+
+#include <string>
 
 class COskeltView;
 
@@ -19,4 +22,9 @@ public:
     // view has none, the name has no known extension or is the scene file, the
     // file cannot be written); the file at path is then as it was.
     static bool Write(COskeltView& view, const CString& path, CString& reason);
+
+    // The view's off-screen picture, as it stands, in format; a PNG carries
+    // the view's camera and scenePath in its text chunk (CameraJson).
+    static bool SaveRaster(const COskeltView& view, const CString& path, PictureFile::Format format,
+                           const std::string& scenePath, CString& reason);
 };
