@@ -22,6 +22,10 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_COMMAND(ID_FILE_EXPORT_PICTURE, OnFileExportPicture)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSave)
 ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
 ON_COMMAND(ID_VIEW_SMOOTH_LINES, OnViewSmoothLines)
@@ -125,6 +129,8 @@ void CMainFrame::OnFileChanged() {
     if (!docTemplate->ReloadDocumentFile(message) && !message.IsEmpty()) {
         SetMessageText(message);
     }
+    // Unsaved changes may have been saved instead.
+    OnUpdateFrameTitle(TRUE);
 }
 
 void CMainFrame::OnViewReloadOnChange() {
@@ -232,4 +238,27 @@ void CMainFrame::OnDropFiles(const std::vector<CString>& files) {
         }
     }
     CFrameWnd::OnDropFiles(files);
+}
+
+void CMainFrame::OnFileSave() {
+    if (COskeltView* view = GetSceneView(); view != nullptr && view->GetDocument() != nullptr) {
+        view->GetDocument()->DoFileSave();
+        OnUpdateFrameTitle(TRUE);
+    }
+}
+
+void CMainFrame::OnFileSaveAs() {
+    if (COskeltView* view = GetSceneView(); view != nullptr && view->GetDocument() != nullptr) {
+        COskeltDoc* doc = view->GetDocument();
+        if (doc->DoSave(CString())) {
+            WatchDocument(doc);
+        }
+        OnUpdateFrameTitle(TRUE);
+    }
+}
+
+void CMainFrame::OnUpdateFileSave(CCmdUI* pCmdUI) {
+    const COskeltView* view = GetSceneView();
+    const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+    pCmdUI->Enable(doc != nullptr && doc->IsEditable() ? TRUE : FALSE);
 }

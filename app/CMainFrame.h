@@ -67,6 +67,12 @@ public:
     // A PNG the program wrote gives the view its camera; other files open as
     // the framework opens them.
     void OnDropFiles(const std::vector<CString>& files) override;
+    // File > Save and Save As: the scene's file written as edited
+    // (COskeltDoc::OnSaveDocument); Save As asks for a name first. Both are
+    // grayed while the scene cannot be edited.
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
 
 protected:
     int OnCreate(CCreateContext* pContext) override;

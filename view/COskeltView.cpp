@@ -6,6 +6,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
+#include "view/BandPainter.h"
 #include "view/CameraJson.h"
 #include "view/ParametersEditor.h"
 #include "view/PixelPolylines.h"
@@ -51,10 +52,7 @@ struct Snapshot {
     PixelScale scale;
     Camera camera;
     std::vector<WireframeRenderer::Item> items;
-    struct Pen {
-        int width;
-        COLORREF color;
-    };
+    using Pen = BandPainter::Pen;
     // Their widths at scale.
     std::vector<Pen> pens;
     bool smooth = false;
@@ -139,6 +137,10 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     renderer.SetThreadCount(s.threadCount);
     // After the frame, which stays crisp.
     dc.SetSmoothLines(s.smooth);
+    if (const std::optional<RasterSurface> surface = dc.GetRasterSurface()) {
+        return BandPainter::Render(*surface, dc.GetViewportOrg(), s.smooth, s.pens, renderer,
+                                   s.camera, s.items, cancel);
+    }
     PenSwitch pen(dc);
     int penItem = -1;
     return renderer.Render(
@@ -230,9 +232,8 @@ struct COskeltView::Background {
             }
 
             lock.lock();
-            if (request.has_value() || (!done && !failure)) {
-                // Cancelled, or overtaken by a newer state.
-                DiscardException(failure);
+            if (!done && !failure) {
+                // Stopped: the document or the picture's size changes.
                 state = State::idle;
             } else {
                 state = failure ? State::failed : State::finished;
@@ -309,6 +310,10 @@ WireframeRenderer& COskeltView::Renderer() {
         m_renderer = std::make_unique<WireframeRenderer>(*m_threads);
     }
     return *m_renderer;
+}
+
+void COskeltView::SetRenderChunkSegments(int segments) {
+    Renderer().SetChunkSegments(segments);
 }
 
 COskeltView::Background& COskeltView::BackgroundThread() {
@@ -439,14 +444,22 @@ void COskeltView::InitializeCamera() {
 void COskeltView::InvalidatePicture() {
     m_pictureValid = false;
     ++m_state;
-    if (m_rebuild != nullptr) {
-        std::lock_guard lock(m_rebuild->mutex);
-        m_rebuild->request.reset();
-        if (m_rebuild->state == Background::State::running) {
-            m_rebuild->cancel = true;
-        }
+    // A rebuild in the background goes on: its picture is shown when it is
+    // done, and the next one starts then from the newest state
+    // (CollectBackgroundRebuild). Until then a paint would only show the
+    // same picture again, taking the time of a copy from the rebuild.
+    if (m_background && IsBackgroundBusy()) {
+        return;
     }
     Invalidate(FALSE);
+}
+
+bool COskeltView::IsBackgroundBusy() const {
+    if (m_rebuild == nullptr || m_requestedState == 0) {
+        return false;
+    }
+    std::lock_guard lock(m_rebuild->mutex);
+    return m_rebuild->state == Background::State::running || m_rebuild->request.has_value();
 }
 
 void COskeltView::OnInitialUpdate() {
@@ -551,8 +564,8 @@ void COskeltView::OnDraw(CDC* dc) {
         }
     } else if (!m_pictureValid && !m_documentChanging) {
         CollectBackgroundRebuild(false);
-        if (!m_pictureValid && m_requestedState != m_state) {
-            StartBackgroundRebuild(*doc);
+        if (!m_pictureValid && m_requestedState != m_state && StartBackgroundRebuild(*doc)) {
+            // A rebuild that started at once may be done within the frame.
             {
                 std::unique_lock lock(m_rebuild->mutex);
                 m_rebuild->changed.wait_for(
@@ -579,7 +592,7 @@ void COskeltView::OnDraw(CDC* dc) {
 }
 
 bool COskeltView::IsRebuilding() const {
-    return m_background && m_requestedState == m_state && !m_pictureValid;
+    return m_background && m_requestedState != 0 && !m_pictureValid;
 }
 
 void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc) {
@@ -587,7 +600,7 @@ void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc) {
                 GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
 }
 
-void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
+bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     Background& b = BackgroundThread();
     Background::Job job;
     static_cast<Snapshot&>(job) =
@@ -595,15 +608,17 @@ void COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     job.state = m_state;
     // The palette is the application thread's to read.
     job.background = GetSysColor(COLOR_WINDOW);
+    bool atOnce = false;
     {
         std::lock_guard lock(b.mutex);
+        // A newer state replaces one that has not started; one in progress
+        // is finished first.
         b.request = std::move(job);
-        if (b.state == Background::State::running) {
-            b.cancel = true;
-        }
+        atOnce = b.state == Background::State::idle;
     }
     b.changed.notify_all();
     m_requestedState = m_state;
+    return atOnce;
 }
 
 bool COskeltView::CollectBackgroundRebuild(bool newScale) {
@@ -631,10 +646,13 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
                 SetContentScale(b.doneScale.GetRatio());
             }
             m_pictureDrawn = true;
-            if (b.doneState == m_state) {
-                m_pictureValid = true;
-            }
+            m_pictureValid = b.doneState == m_state;
             b.state = Background::State::idle;
+            // The thread would start it as soon as it is told: the newest
+            // state takes its place below.
+            if (b.request.has_value() && b.request->state != m_state) {
+                b.request.reset();
+            }
         } else if (b.state == Background::State::failed) {
             failure = std::exchange(b.error, nullptr);
             b.state = Background::State::idle;
@@ -652,6 +670,13 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
     if (failure) {
         m_busy.reset();
         std::rethrow_exception(failure);
+    }
+    // The camera moved on while the picture was drawn: the next rebuild is of
+    // its newest state, the states in between are never drawn.
+    if (!m_pictureValid && m_requestedState != m_state && !m_documentChanging) {
+        if (COskeltDoc* doc = GetDocument()) {
+            StartBackgroundRebuild(*doc);
+        }
     }
     return true;
 }

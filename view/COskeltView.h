@@ -34,8 +34,12 @@ class WorkerThreads;
 // most kFrameWaitMilliseconds for it; a rebuild that takes longer leaves the
 // paint showing the last finished picture (under the busy cursor, for a scene
 // large enough to have it within a paint too), and the window repaints when
-// it is done. A newer camera state cancels a rebuild in progress, and the
-// view stops every rebuild before its document changes (OnDocumentChanging).
+// it is done. A newer camera state does not cancel the rebuild in progress:
+// that one is finished and shown, and the next starts from the newest state
+// there is then, so that during a drag the window shows pictures at the rate
+// they can be drawn and never one older than about two rebuilds. The view
+// stops every rebuild at once before its document changes
+// (OnDocumentChanging), and before the picture's size or scale does.
 //
 // The picture is drawn at the device pixel ratio of the screen the window is
 // on (or at a ratio given with SetScale), in that screen's pixels: the
@@ -91,6 +95,10 @@ public:
     bool IsBackgroundRebuild() const { return m_background; }
     // Threads a rebuild uses; 0 (the default) follows the machine.
     void SetRenderThreadCount(int count) { m_threadCount = count; }
+    // Segments in a chunk of a rebuild's work (WireframeRenderer), for tests
+    // that want a small scene on several threads. Smooth wide lines blend each
+    // chunk's joints once, so the chunks' size is part of their picture.
+    void SetRenderChunkSegments(int segments);
 
     // The device pixel ratio to draw at, from PixelScale::kMinRatio to
     // kMaxRatio; 0 (the default) follows the screen of the view's window,
@@ -205,7 +213,11 @@ public:
     bool IsDragging() const { return m_dragging; }
     bool IsPanning() const { return m_panButton != 0; }
     bool IsPictureValid() const { return m_pictureValid; }
-    // A rebuild in the background has been started and not yet finished.
+    // The picture holds a finished rebuild of the document, of its current
+    // state (IsPictureValid) or of an earlier one.
+    bool IsPictureDrawn() const { return m_pictureDrawn; }
+    // The picture shown is not the camera's, and a rebuild in the background
+    // is under way (of this or an older state) or waits to start.
     bool IsRebuilding() const;
     // The off-screen picture; empty when it could not be made (an absurd size).
     const CBitmap& GetPicture() const { return m_picture; }
@@ -238,12 +250,17 @@ private:
     PixelScale PictureScale() const { return PixelScale(GetContentScale()); }
     // The picture of the camera's state into dc, on this thread.
     void RebuildPicture(CDC& dc, const COskeltDoc& doc);
-    void StartBackgroundRebuild(COskeltDoc& doc);
+    // Hands the camera's state to the background; true when it starts at
+    // once, false when it waits for the rebuild in progress.
+    bool StartBackgroundRebuild(COskeltDoc& doc);
     // Takes a finished background rebuild into the picture; true when it did.
     // Within a paint (newScale false) one of a scale other than the picture
     // shown waits for its message.
     bool CollectBackgroundRebuild(bool newScale);
     void StopBackgroundRebuild();
+    // A rebuild in the background is under way or about to start; its
+    // message will come.
+    bool IsBackgroundBusy() const;
 
     Camera m_camera;
     double m_scale = 0;

@@ -8,6 +8,7 @@
 #include "platform/window/CStatusBar.h"
 #include "platform/window/CView.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/CloseGuard.h"
 #include "platform/window/ImageResource.h"
 #include "platform/window/MenuBuilder.h"
 #include "platform/window/QtString.h"
@@ -145,6 +146,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, CCreateContext* pContext) {
     auto* window = new QMainWindow;
     AttachWidget(window, window);
     m_shownBefore = false;
+    m_closeGuard = std::make_unique<CloseGuard>([this] { return CanCloseFrame() != FALSE; });
+    window->installEventFilter(m_closeGuard.get());
 
     ResourceSet::ExtractSubString(m_strTitle, AfxLoadString(nIDResource), 0);
     if (const CAppHost* host = AfxGetHost(); m_strTitle.IsEmpty() && host != nullptr) {
@@ -335,7 +338,8 @@ void CFrameWnd::DragAcceptFiles(BOOL bAccept) {
 }
 
 void CFrameWnd::OnDropFiles(const std::vector<CString>& files) {
-    if (CWinApp* app = AfxGetApp(); app != nullptr && !files.empty()) {
+    if (CWinApp* app = AfxGetApp();
+        app != nullptr && !files.empty() && app->SaveModifiedDocument()) {
         app->OpenDocumentFile(files.front());
     }
 }
@@ -345,6 +349,9 @@ void CFrameWnd::InitialUpdateFrame(CDocument* /*pDoc*/, BOOL bMakeVisible) {
         m_pViewActive->OnInitialUpdate();
     }
     OnUpdateFrameTitle(TRUE);
+    // The items' states follow the new document (Save may be grayed).
+    UpdateCommandUI();
+    FollowView();
     if (bMakeVisible) {
         ActivateFrame();
     }
@@ -355,12 +362,15 @@ void CFrameWnd::OnDocumentReloaded(CDocument* /*pDoc*/) {
         m_pViewActive->OnDocumentReloaded();
     }
     OnUpdateFrameTitle(TRUE);
+    FollowView();
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     const CDocument* doc = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
-    m_windowText =
-        bAddToTitle && doc != nullptr ? doc->GetTitle() + L" - " + m_strTitle : m_strTitle;
+    // A "*" before the document's name while it has unsaved changes.
+    m_windowText = bAddToTitle && doc != nullptr ? CString(doc->IsModified() ? L"*" : L"") +
+                                                       doc->GetTitle() + L" - " + m_strTitle
+                                                 : m_strTitle;
     if (QMainWindow* window = GetMainWindow()) {
         window->setWindowTitle(TitleText(m_windowText));
     }
@@ -392,7 +402,9 @@ BOOL CFrameWnd::ShowWindow(int nCmdShow) {
     }
     if (!m_shownBefore) {
         m_shownBefore = true;
-        FitToView();
+        if (!m_sizedByUser) {
+            FitToView();
+        }
     }
     window->show();
     return wasVisible;
@@ -402,6 +414,11 @@ void CFrameWnd::UpdateWindow() {
     if (QMainWindow* window = GetMainWindow(); window != nullptr && window->isVisible()) {
         window->repaint();
     }
+}
+
+BOOL CFrameWnd::CanCloseFrame() {
+    CDocument* doc = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
+    return doc == nullptr || doc->SaveModified() ? TRUE : FALSE;
 }
 
 void CFrameWnd::OnClose() {
@@ -455,4 +472,21 @@ void CFrameWnd::FitToView() {
     // the scroll bars come. From the size wanted itself it stays as it is.
     window->setBaseSize(wanted);
     window->resize(wanted);
+    // As the window took it: a minimum size may have made it larger.
+    m_fittedSize = window->size();
+}
+
+void CFrameWnd::FollowView() {
+    if (m_shownBefore && !IsSizedByUser()) {
+        FitToView();
+    }
+}
+
+bool CFrameWnd::IsSizedByUser() const {
+    const QMainWindow* window = GetMainWindow();
+    if (window == nullptr) {
+        return m_sizedByUser;
+    }
+    return m_sizedByUser || window->isMaximized() || window->isFullScreen() ||
+           (m_fittedSize.isValid() && window->size() != m_fittedSize);
 }

@@ -6,6 +6,8 @@
 #include "platform/window/CommandActions.h"
 #include "platform/window/RecentFileMenu.h"
 
+#include <QSize>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -70,19 +72,31 @@ public:
     // After the document template read the document again from its file (a
     // reload on change): the view's OnDocumentReloaded and the title.
     virtual void OnDocumentReloaded(CDocument* pDoc);
-    // "<document title> - <frame title>", or the frame title without a document.
+    // "<document title> - <frame title>", with a "*" before the document's
+    // title while it has unsaved changes, or the frame title without a
+    // document. Whoever changes the flag (an edit, a save) calls it again.
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     // Shows the window and brings it to the front. The first time it is shown,
     // it is sized so that the view shows all of its content, as far as the
-    // screen allows.
+    // screen allows; after each initial update and reload it is sized so
+    // again, unless the user has resized or maximised it since
+    // (IsSizedByUser).
     virtual void ActivateFrame(int nCmdShow = -1);
+    // The window is maximised or full screen, or its size is no longer the
+    // one it was last given to fit the view, or SetSizedByUser said so.
+    bool IsSizedByUser() const;
+    // A size the user chose before (the settings' one) counts as the user's.
+    void SetSizedByUser() { m_sizedByUser = true; }
     // SW_SHOW, SW_SHOWNORMAL or SW_HIDE; TRUE when the window was visible before.
     BOOL ShowWindow(int nCmdShow);
     // Paints what waits to be painted now.
     void UpdateWindow();
-    // Closes the window (File > Exit, the close box); the application ends
-    // when its last window closes.
+    // Closes the window (File > Exit, the close box) once CanCloseFrame
+    // allows it; the application ends when its last window closes.
     void OnClose();
+    // The window may close: its document has no unsaved changes, or the user
+    // saved or discarded them (CDocument::SaveModified).
+    virtual BOOL CanCloseFrame();
 
     // The title the frame adds to the document's: the first part of string
     // nIDResource.
@@ -148,6 +162,9 @@ private:
     void RemoveControlBar(CControlBar* bar);
     void OnBarCheck(UINT nID);
     void FitToView();
+    // Fits the window to the view again once it has been shown, unless the
+    // user sized it.
+    void FollowView();
 
     CString m_strTitle;
     CString m_windowText;
@@ -158,5 +175,9 @@ private:
     CommandActions m_commands{*this};
     RecentFileMenu m_recentFileMenu;
     bool m_shownBefore = false;
+    bool m_sizedByUser = false;
+    // The window's size after the last fit; empty before the first.
+    QSize m_fittedSize;
     std::unique_ptr<QObject> m_dropTarget;
+    std::unique_ptr<QObject> m_closeGuard;
 };

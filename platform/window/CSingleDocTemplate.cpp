@@ -212,6 +212,10 @@ BOOL CSingleDocTemplate::ReloadDocumentFile(CString& message) {
     if (!ReadWholeFile(path, bytes, message)) {
         return FALSE;
     }
+    // The document's own save: the file holds what the document holds.
+    if (m_document->IsOwnSave(bytes)) {
+        return FALSE;
+    }
     {
         const std::unique_ptr<CDocument> trial = Create<CDocument>(m_pDocClass);
         if (trial == nullptr) {
@@ -225,6 +229,11 @@ BOOL CSingleDocTemplate::ReloadDocumentFile(CString& message) {
                 capture.IsEmpty() ? L"Cannot read the file " + Quoted(path) : capture.GetLine();
             return FALSE;
         }
+    }
+    // Unsaved changes: Save writes them over the file, which then holds
+    // them; Discard reloads; Cancel keeps them and the file as it is.
+    if (m_document->IsModified() && (!m_document->SaveModified() || !m_document->IsModified())) {
+        return FALSE;
     }
     BOOL reloaded = FALSE;
     {

@@ -52,7 +52,11 @@ public:
     // every message it would show captured (MessageCapture); only when it
     // loads without one does the document go through the Open sequence of
     // OnReloadDocument on the same bytes, the view told before and after as
-    // for Open, and the frame's OnDocumentReloaded follows. Otherwise nothing
+    // for Open, and the frame's OnDocumentReloaded follows. Bytes the document
+    // saved itself (CDocument::IsOwnSave) are not reloaded; with unsaved
+    // changes the user is asked first (CDocument::SaveModified): Save writes
+    // them over the file instead of reloading, Discard reloads, Cancel keeps
+    // them without a reload (each FALSE with message empty but Discard). Otherwise nothing
     // changes and message says why, on one line ("File is corrupt or has
     // invalid format: line 4: ...", "Cannot open the file ...: No such file or
     // directory"). TRUE for a reload that was carried out; FALSE, with message

@@ -49,11 +49,13 @@ TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 10u);
+    ASSERT_EQ(keys->entries.size(), 12u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
     const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600},
                                                    {'O', ctrl, 57601},
+                                                   {'S', ctrl, 57603},
+                                                   {'S', ctrl | shift, 57604},
                                                    {'E', ctrl, ID_FILE_EXPORT_PICTURE},
                                                    {VK_F6, 0, 57680},
                                                    {VK_F6, shift, 57681},

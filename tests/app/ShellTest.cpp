@@ -7,9 +7,11 @@
 #include "tests/app/ShellTestFixture.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -67,6 +69,32 @@ TEST_F(ShellTest, StartsOnTheFileItIsGivenInAWindowThatShowsTheWholePicture) {
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
 }
 
+// After an Open of another picture size the window fits the picture again,
+// as at start-up, until the user sizes it.
+TEST_F(ShellTest, TheWindowFollowsThePictureSizeUntilTheUserSizesIt) {
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    const auto client = [&] {
+        QApplication::processEvents();
+        return View().GetClientWidget()->size();
+    };
+    ASSERT_EQ(client(), QSize(640, 480));
+    const std::string small = WriteTestFile("420 300\n0.01 0.5\n1 1 1 1 1 8 5 2\n"
+                                            "1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    EXPECT_EQ(client(), QSize(420, 300));
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_EQ(client(), QSize(640, 480));
+    EXPECT_FALSE(Frame().IsSizedByUser());
+
+    Window().resize(Window().size() + QSize(30, 20));
+    const QSize chosen = Window().size();
+    EXPECT_TRUE(Frame().IsSizedByUser());
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(Window().size(), chosen);
+}
+
 TEST_F(ShellTest, AFileThatCannotBeOpenedAtStartUpEndsItWithoutAWindow) {
     MessageBoxAnswerer answerer;
     const std::string missing = TestFilePath(".missing");
@@ -96,6 +124,9 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
         {"&File",
          {{ID_FILE_NEW, "&New\tCtrl+N", true, "Create a new document"},
           {ID_FILE_OPEN, "&Open...\tCtrl+O", true, "Open an existing document"},
+          {ID_FILE_SAVE, "&Save\tCtrl+S", true, "Save the active document"},
+          {ID_FILE_SAVE_AS, "Save &As...\tCtrl+Shift+S", true,
+           "Save the active document under a new name"},
           {0, "", true, ""},
           {ID_FILE_EXPORT_PICTURE, "&Export Picture...\tCtrl+E", true,
            "Save the picture as a PNG, JPEG, BMP or SVG file"},
@@ -622,12 +653,14 @@ TEST_F(ShellTest, ANameThatIsNotUtf8IsOpenedShownAndRemembered) {
     std::filesystem::remove_all(folder);
 }
 
-// Qt reports a settings file it could not write; the user hears of it once,
-// not at every open.
+// A settings file that cannot be written (its folder cannot be made: a file
+// is where it belongs); the user hears of it once, not at every open.
 TEST_F(ShellTest, ARecentFileListThatCannotBeSavedIsSaidOnce) {
     const QString file = AppSettings().fileName();
-    QFile::remove(file);
-    ASSERT_TRUE(QDir().mkpath(file)) << "a folder where the file belongs";
+    const QString folder = QFileInfo(file).path();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
+    WriteFile(QFile::encodeName(folder).toStdString(), "");
     MessageBoxAnswerer answerer;
     ASSERT_TRUE(Start({kExample}));
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
@@ -637,7 +670,7 @@ TEST_F(ShellTest, ARecentFileListThatCannotBeSavedIsSaidOnce) {
                                                     QStringLiteral("\" cannot be written."));
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_EQ(Doc().GetWireframeCount(), 7) << "the file opens all the same";
-    QDir(file).removeRecursively();
+    QFile::remove(folder);
 }
 
 TEST_F(ShellTest, TheRecentFileListKeepsFourFilesAndANewOneDropsTheOldest) {

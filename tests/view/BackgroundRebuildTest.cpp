@@ -1,8 +1,9 @@
 // Rebuilds in the background, as the desktop window has them: a paint never
 // waits for more than about a frame, shows the last finished picture under
 // the busy cursor meanwhile, and the finished picture is the one a rebuild
-// within the paint gives. A newer camera state supersedes a rebuild, and the
-// view lets go of its document before it changes.
+// within the paint gives. A newer camera state lets the rebuild in progress
+// finish and be shown, the next one is of the newest state, and the view lets
+// go of its document at once before it changes.
 
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/view/ViewTestSupport.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -24,7 +26,7 @@ const std::string kSlowScene = Records("240 180", "0.01 0.5", "1 1 1 1 1 250 250
                                        "0.5 2 1 1 1 250 250 8", "2 0.3 1 1 1 250 250 8");
 
 // The picture that a rebuild within the paint gives for the same camera.
-QImage PaintedAtOnce(const std::string& scene, void (*steps)(COskeltView&)) {
+QImage PaintedAtOnce(const std::string& scene, const std::function<void(COskeltView&)>& steps) {
     ViewFixture f;
     f.Load(scene);
     f.Start();
@@ -37,6 +39,15 @@ void NoSteps(COskeltView&) {}
 
 void TurnRight(COskeltView& view) {
     Drag(view, CPoint(0, 0), CPoint(40, 10));
+}
+
+// n small turns, as the steps of a drag.
+std::function<void(COskeltView&)> Turns(int n) {
+    return [n](COskeltView& view) {
+        for (int i = 0; i < n; ++i) {
+            Drag(view, CPoint(0, 0), CPoint(3, 1));
+        }
+    };
 }
 
 bool Busy() {
@@ -79,15 +90,52 @@ TEST_F(BackgroundRebuild, APaintDoesNotWaitAndShowsThePictureOnceItIsDone) {
     EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, NoSteps));
 }
 
-TEST_F(BackgroundRebuild, ANewerCameraStateSupersedesTheRebuildInProgress) {
+TEST_F(BackgroundRebuild, ARebuildInProgressIsShownAndTheNextIsOfTheNewestState) {
     f.Paint();
     ASSERT_TRUE(f.view.IsRebuilding());
-    TurnRight(f.view);
-    EXPECT_FALSE(f.view.IsRebuilding()) << "the rebuild of the old state is given up";
+    // Newer states while the first is drawn, each asked for by a paint but
+    // the last, whose paint has not come yet when the first is taken.
+    for (int i = 1; i <= 4; ++i) {
+        Turns(1)(f.view);
+        f.Paint();
+        EXPECT_TRUE(f.view.IsRebuilding());
+    }
+    Turns(1)(f.view);
+    // The picture is taken when its message comes.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return f.view.IsPictureDrawn(); }, 60000));
+    QImage shown = f.Paint();
+    EXPECT_EQ(shown, PaintedAtOnce(kSlowScene, NoSteps)) << "the unturned picture is finished";
+    EXPECT_FALSE(f.view.IsPictureValid());
+    // The next picture is the last state's: none in between is drawn.
+    const QImage first = shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = f.Paint()) != first; }, 60000));
+    EXPECT_TRUE(f.view.IsPictureValid());
+    EXPECT_EQ(shown, PaintedAtOnce(kSlowScene, Turns(5)));
+}
+
+TEST_F(BackgroundRebuild, PicturesFollowADragThatNeverPausesAndTheLastIsItsEnd) {
+    const auto started = std::chrono::steady_clock::now();
+    PaintedAtOnce(kSlowScene, NoSteps);
+    const auto rebuild = std::chrono::steady_clock::now() - started;
+
+    // Moves far more often than a picture can be drawn, as a drag on a large
+    // scene makes them, with the window's events between them.
     f.Paint();
-    EXPECT_TRUE(f.view.IsRebuilding());
+    int steps = 0;
+    int shown = 0;
+    QImage last = f.Paint();
+    const auto until = std::chrono::steady_clock::now() + 8 * rebuild + std::chrono::seconds(2);
+    while (shown < 3 && std::chrono::steady_clock::now() < until) {
+        Turns(1)(f.view);
+        ++steps;
+        QTest::qWait(2);
+        const QImage now = f.Paint();
+        shown += now != last ? 1 : 0;
+        last = now;
+    }
+    EXPECT_EQ(shown, 3) << "pictures shown during " << steps << " moves";
     ASSERT_TRUE(WaitUntilValid());
-    EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, TurnRight));
+    EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, Turns(steps)));
 }
 
 TEST_F(BackgroundRebuild, TheLastFinishedPictureIsShownWhileTheNextIsDrawn) {
