@@ -13,6 +13,7 @@
 #include "view/CameraJson.h"
 #include "view/ParametersEditor.h"
 
+#include <QImage>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -25,6 +26,15 @@
 #include <ostream>
 
 namespace {
+
+// The picture fitted into box x box pixels, its aspect kept, at the plain
+// picture's resolution: what a file manager shows of a scene.
+QImage Thumbnail(const QImage& picture, int box) {
+    QImage thumbnail = picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    thumbnail.setDotsPerMeterX(3780);
+    thumbnail.setDotsPerMeterY(3780);
+    return thumbnail;
+}
 
 // Confirms the Parameters dialog with values given in advance; the command
 // line has already refused what the dialog would refuse.
@@ -200,6 +210,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     }
 
     HeadlessHost host(err);
+    host.SetDark(drawing.dark);
     const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene, drawing.settings);
     if (doc == nullptr) {
         return 1;
@@ -227,7 +238,10 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
             written = PictureExport::Write(*view, name, reason);
         } else {
             view->UpdatePicture();
-            written = PictureExport::SaveRaster(*view, name, output.GetFormat(), scenePath, reason);
+            const QImage& picture = view->GetPicture().GetImage();
+            written = PictureExport::SaveRaster(
+                *view, drawing.thumbnail > 0 ? Thumbnail(picture, drawing.thumbnail) : picture,
+                name, output.GetFormat(), scenePath, reason);
         }
         if (!written) {
             err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";

@@ -6,6 +6,7 @@
 #include <string>
 
 class COskeltView;
+class QImage;
 
 // The picture of a view written to a file, in the format its extension names:
 // .png, .bmp, .ppm, .jpg or .jpeg as the off-screen picture the view shows
@@ -23,8 +24,10 @@ public:
     // file cannot be written); the file at path is then as it was.
     static bool Write(COskeltView& view, const CString& path, CString& reason);
 
-    // The view's off-screen picture, as it stands, in format; a PNG carries
-    // the view's camera and scenePath in its text chunk (CameraJson).
-    static bool SaveRaster(const COskeltView& view, const CString& path, PictureFile::Format format,
-                           const std::string& scenePath, CString& reason);
+    // A picture of the view (its off-screen picture as it stands, or one made
+    // from it) in format; a PNG carries the view's camera and scenePath in
+    // its text chunk (CameraJson).
+    static bool SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
+                           PictureFile::Format format, const std::string& scenePath,
+                           CString& reason);
 };

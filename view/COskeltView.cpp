@@ -9,6 +9,7 @@
 #include "view/BandPainter.h"
 #include "view/CameraJson.h"
 #include "view/ParametersEditor.h"
+#include "view/PenPalette.h"
 #include "view/PixelPolylines.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
@@ -53,8 +54,9 @@ struct Snapshot {
     Camera camera;
     std::vector<WireframeRenderer::Item> items;
     using Pen = BandPainter::Pen;
-    // Their widths at scale.
+    // Their widths at scale, their colours on the window's background.
     std::vector<Pen> pens;
+    COLORREF frameColor = RGB(0, 0, 0);
     bool smooth = false;
     int threadCount = 0;
 };
@@ -67,11 +69,13 @@ Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelSc
     s.threadCount = threadCount;
     s.size = scale.Size(doc.GetPictureSize());
     s.camera = camera;
+    const PenPalette palette(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
+    s.frameColor = palette.Of(RGB(0, 0, 0));
     const Matrix4 cameraMatrix = camera.GetSceneMatrix();
     for (int i = 0; i < doc.GetWireframeCount(); ++i) {
         const Wireframe* w = doc.GetWireframe(i);
         s.items.push_back({w, cameraMatrix * w->GetTransform()});
-        s.pens.push_back({scale.PenWidth(w->GetPenWidth()), w->GetColor()});
+        s.pens.push_back({scale.PenWidth(w->GetPenWidth()), palette.Of(w->GetColor())});
     }
     return s;
 }
@@ -120,11 +124,18 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     // lies inside the viewport's edge as the one-pixel frame does.
     const CRect& viewport = s.camera.GetViewport();
     CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(viewport);
-    CRect inner = viewport;
-    for (int k = 1; k < s.scale.PenWidth(1) && inner.Width() > 2 && inner.Height() > 2; ++k) {
-        inner = CRect(inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1);
-        dc.Rectangle(inner);
+    {
+        // The frame of a dark window: its text colour instead of the default's black.
+        PenSwitch framePen(dc);
+        if (s.frameColor != RGB(0, 0, 0)) {
+            framePen.Select(1, s.frameColor);
+        }
+        dc.Rectangle(viewport);
+        CRect inner = viewport;
+        for (int k = 1; k < s.scale.PenWidth(1) && inner.Width() > 2 && inner.Height() > 2; ++k) {
+            inner = CRect(inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1);
+            dc.Rectangle(inner);
+        }
     }
     dc.SelectObject(previousBrush);
 
