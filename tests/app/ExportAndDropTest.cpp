@@ -91,6 +91,8 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
         rlim_t limit;
     } failures[] = {
         {"the disk fills", WriteTestFile("old picture", ".png"), "File too large", 2000},
+        {"the disk fills under an SVG", WriteTestFile("old picture", ".svg"), "File too large",
+         2000},
         {"the scene itself", Abs(scene), "it is the scene file", RLIM_INFINITY},
         {"an unknown extension", WriteTestFile("old text", ".gif"),
          "the name's extension is none of .png, .bmp, .ppm, .jpg, .jpeg or .svg", RLIM_INFINITY},
