@@ -1,5 +1,7 @@
 #include "platform/draw/RasterSurface.h"
 
+#include "platform/draw/PenShape.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -37,30 +39,49 @@ i64 ClampToIndex(double v, i64 lo, i64 hi) {
     return static_cast<i64>(v);
 }
 
-// color over dst by weight / 256 (0 .. 256), each channel rounded.
+// color over dst by weight / 256 (0 .. 256), each channel rounded:
+// (c * weight + d * (256 - weight) + 128) >> 8. Red and blue are worked out
+// together, 16 bits apart, where no channel's sum can reach the other's.
 QRgb Mix(QRgb dst, QRgb color, int weight) {
-    const int rest = 256 - weight;
-    const auto channel = [&](int c, int d) { return (c * weight + d * rest + 128) >> 8; };
-    return qRgb(channel(qRed(color), qRed(dst)), channel(qGreen(color), qGreen(dst)),
-                channel(qBlue(color), qBlue(dst)));
+    const auto w = static_cast<std::uint32_t>(weight);
+    const std::uint32_t rest = 256 - w;
+    const std::uint32_t rb =
+        (((color & 0xFF00FFu) * w + (dst & 0xFF00FFu) * rest + 0x800080u) >> 8) & 0xFF00FFu;
+    const std::uint32_t g =
+        (((color & 0xFF00u) * w + (dst & 0xFF00u) * rest + 0x8000u) >> 8) & 0xFF00u;
+    return 0xFF000000u | rb | g;
 }
 
 } // namespace
 
 RasterSurface::RasterSurface(QImage& image)
     : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_width(image.width()),
-      m_height(image.height()) {}
+      m_height(image.height()), m_top(0), m_bottom(m_height) {}
+
+RasterSurface::RasterSurface(const RasterSurface& whole, i64 top, i64 bottom)
+    : m_bits(whole.m_bits), m_stride(whole.m_stride), m_width(whole.m_width),
+      m_height(whole.m_height),
+      m_top(static_cast<int>(std::clamp<i64>(top, whole.m_top, whole.m_bottom))),
+      m_bottom(static_cast<int>(std::clamp<i64>(bottom, m_top, whole.m_bottom))) {}
 
 void RasterSurface::Span(i64 y, i64 x0, i64 x1, QRgb color) {
     // Columns x0 .. x1 inclusive, already clipped by the caller.
     std::fill(Row(y) + x0, Row(y) + x1 + 1, color);
 }
 
+void RasterSurface::FillSpan(i64 y, i64 first, i64 last, QRgb color) const {
+    first = std::max<i64>(first, 0);
+    last = std::min<i64>(last, m_width - 1);
+    if (y >= m_top && y < m_bottom && first <= last) {
+        std::fill(Row(y) + first, Row(y) + last + 1, color);
+    }
+}
+
 void RasterSurface::FillRect(i64 left, i64 top, i64 right, i64 bottom, QRgb color) {
     left = std::max<i64>(left, 0);
-    top = std::max<i64>(top, 0);
+    top = std::max<i64>(top, m_top);
     right = std::min<i64>(right, m_width);
-    bottom = std::min<i64>(bottom, m_height);
+    bottom = std::min<i64>(bottom, m_bottom);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -94,47 +115,50 @@ void RasterSurface::OnePixelLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
 // Walks the major axis a (x, or y when Steep) from a0 for |da| steps, the end
 // left out; the minor coordinate of step i is b0 + floor(db * i / |da| + 1/2),
 // kept as an exact remainder from one step to the next. Smooth also shades
-// the neighbour on the exact line's side, which may lie inside the image when
-// the pixel itself does not.
+// the neighbour on the exact line's side, which may lie inside the surface
+// when the pixel itself does not. Only the surface's rows are written; which
+// pixels and shades a step gives does not depend on them.
 template <bool Steep, bool Smooth>
 void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
-    const i64 extentA = Steep ? m_height : m_width;
-    const i64 extentB = Steep ? m_width : m_height;
+    // Each axis's pixels loA .. hiA - 1 and loB .. hiB - 1.
+    const i64 loA = Steep ? m_top : 0;
+    const i64 hiA = Steep ? m_bottom : m_width;
+    const i64 loB = Steep ? 0 : m_top;
+    const i64 hiB = Steep ? m_width : m_bottom;
     const i64 step = da > 0 ? 1 : -1;
     const i64 d = Abs(da);
 
-    // Steps whose major coordinate lies inside the image.
+    // Steps whose major coordinate lies inside the surface.
     i64 first = 0;
     i64 last = d - 1;
     if (step > 0) {
-        first = std::max(first, -a0);
-        last = std::min(last, extentA - 1 - a0);
+        first = std::max(first, loA - a0);
+        last = std::min(last, hiA - 1 - a0);
     } else {
-        first = std::max(first, a0 - (extentA - 1));
-        last = std::min(last, a0);
+        first = std::max(first, a0 - (hiA - 1));
+        last = std::min(last, a0 - loA);
     }
-    if (first > last) {
+    if (first > last || loB >= hiB) {
         return;
     }
 
-    // Steps whose minor coordinate lies inside: b0 + db * i / d in [-1/2, extentB - 1/2),
+    // Steps whose minor coordinate lies inside: b0 + db * i / d in [loB - 1/2, hiB - 1/2),
     // a pixel further either way for the neighbours of Smooth. The bounds are
     // estimated in doubles and widened; every pixel is still tested exactly
     // below.
     const double reach = Smooth ? 1.5 : 0.5;
     bool checkMinor = false;
-    const bool inside = a0 >= 0 && a0 < extentA && b0 >= 0 && b0 < extentB && a0 + da >= 0 &&
-                        a0 + da < extentA && b0 + db >= 0 && b0 + db < extentB;
+    const bool inside = a0 >= loA && a0 < hiA && b0 >= loB && b0 < hiB && a0 + da >= loA &&
+                        a0 + da < hiA && b0 + db >= loB && b0 + db < hiB;
     if (!inside) {
         if (db == 0) {
-            if (b0 < 0 || b0 >= extentB) {
+            if (b0 < loB || b0 >= hiB) {
                 return;
             }
         } else {
             const double scale = static_cast<double>(d) / static_cast<double>(db);
-            double lo = (-reach - static_cast<double>(b0)) * scale;
-            double hi =
-                (static_cast<double>(extentB) - 1 + reach - static_cast<double>(b0)) * scale;
+            double lo = (static_cast<double>(loB) - reach - static_cast<double>(b0)) * scale;
+            double hi = (static_cast<double>(hiB) - 1 + reach - static_cast<double>(b0)) * scale;
             if (lo > hi) {
                 std::swap(lo, hi);
             }
@@ -171,7 +195,7 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
     };
     // Smooth: the exact minor coordinate is b + (e - d) / 2d; the neighbour
     // on its side gets |e - d| / 2d of the colour, in 256ths, the pixel the rest.
-    const auto shade = [&pixel, color, extentB, d, twoD](i64 a, i64 b, i64 e, bool shown) {
+    const auto shade = [&](i64 a, i64 b, i64 e, bool shown) {
         const i64 off = e - d;
         const int weight = static_cast<int>((Abs(off) * 256 + d) / twoD);
         if (shown) {
@@ -179,14 +203,14 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
             p = Mix(p, color, 256 - weight);
         }
         const i64 n = off > 0 ? b + 1 : b - 1;
-        if (weight > 0 && n >= 0 && n < extentB) {
+        if (weight > 0 && n >= loB && n < hiB) {
             QRgb& p = pixel(a, n);
             p = Mix(p, color, weight);
         }
     };
     i64 a = a0 + step * first;
     for (i64 i = first; i <= last; ++i) {
-        const bool shown = !checkMinor || (b >= 0 && b < extentB);
+        const bool shown = !checkMinor || (b >= loB && b < hiB);
         if constexpr (Smooth) {
             shade(a, b, e, shown);
         } else if (shown) {
@@ -265,6 +289,62 @@ struct Reach {
     double ax, ay, dx, dy, invLen2;
 };
 
+// Which pixels of a smooth wide line its neighbours in a polyline cannot
+// take, found without their distances. A neighbour that ends where the line
+// starts (or starts where it ends) and points away from the pixel is nearest
+// to it at that common end, exactly: Reach clamps its parameter to the end,
+// whose distance has no rounding. The line itself is then strictly nearer,
+// or at its own end exactly as near, which leaves the pixel to the line as
+// the distances would. Only for ends that are whole or half pixels of
+// moderate size (the line not cut), where these products are exact.
+class JointTest {
+public:
+    JointTest(const RasterSurface::Segment& line, bool uncut, const RasterSurface::Segment* before,
+              const RasterSurface::Segment* after, double offset)
+        : m_ax(static_cast<double>(line.x0) + offset), m_ay(static_cast<double>(line.y0) + offset),
+          m_bx(static_cast<double>(line.x1) + offset), m_by(static_cast<double>(line.y1) + offset) {
+        constexpr std::int64_t kExact = std::int64_t{1} << 24;
+        const auto small = [](const RasterSurface::Segment& s) {
+            return Abs(s.x0) < kExact && Abs(s.y0) < kExact && Abs(s.x1) < kExact &&
+                   Abs(s.y1) < kExact;
+        };
+        if (!uncut || !small(line)) {
+            return;
+        }
+        m_dx = m_bx - m_ax;
+        m_dy = m_by - m_ay;
+        m_len2 = m_dx * m_dx + m_dy * m_dy;
+        if (before != nullptr && small(*before) && before->x1 == line.x0 && before->y1 == line.y0) {
+            m_beforeX = static_cast<double>(line.x0 - before->x0);
+            m_beforeY = static_cast<double>(line.y0 - before->y0);
+            m_before = true;
+        }
+        if (after != nullptr && small(*after) && after->x0 == line.x1 && after->y0 == line.y1) {
+            m_afterX = static_cast<double>(after->x1 - line.x1);
+            m_afterY = static_cast<double>(after->y1 - line.y1);
+            m_after = true;
+        }
+    }
+
+    // The segment before cannot take the pixel.
+    bool BeyondBefore(double px, double py) const {
+        return m_before && (px - m_ax) * m_beforeX + (py - m_ay) * m_beforeY > 0;
+    }
+    // The segment after cannot take the pixel: it lies before the line's end
+    // and behind the segment after.
+    bool BeforeAfter(double px, double py) const {
+        return m_after && (px - m_bx) * m_afterX + (py - m_by) * m_afterY < 0 &&
+               (px - m_ax) * m_dx + (py - m_ay) * m_dy < m_len2;
+    }
+
+private:
+    double m_ax, m_ay, m_bx, m_by;
+    double m_dx = 0, m_dy = 0, m_len2 = 0;
+    double m_beforeX = 0, m_beforeY = 0, m_afterX = 0, m_afterY = 0;
+    bool m_before = false;
+    bool m_after = false;
+};
+
 // A pen's centre line: odd widths on the pixels' centres, even ones on the
 // corner above and left of them.
 double PenOffset(int width) {
@@ -287,9 +367,9 @@ void RasterSurface::Capsule(double ax, double ay, double bx, double by, double r
     const double r2 = r * r;
     constexpr double kInf = std::numeric_limits<double>::infinity();
 
-    const i64 rowFirst = std::max<i64>(0, static_cast<i64>(std::ceil(std::min(ay, by) - r)));
+    const i64 rowFirst = std::max<i64>(m_top, static_cast<i64>(std::ceil(std::min(ay, by) - r)));
     const i64 rowLast =
-        std::min<i64>(m_height - 1, static_cast<i64>(std::floor(std::max(ay, by) + r)));
+        std::min<i64>(m_bottom - 1, static_cast<i64>(std::floor(std::max(ay, by) + r)));
     for (i64 y = rowFirst; y <= rowLast; ++y) {
         const double py = static_cast<double>(y);
         double lo = kInf;
@@ -349,6 +429,11 @@ void RasterSurface::Capsule(double ax, double ay, double bx, double by, double r
     }
 }
 
+void RasterSurface::CapsuleRows(double ax, double ay, double bx, double by, double r,
+                                const std::function<void(i64, i64, i64)>& span) {
+    Capsule(ax, ay, bx, by, r, span);
+}
+
 void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb color) {
     if (x0 == x1 && y0 == y1) {
         return;
@@ -368,7 +453,8 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb col
 }
 
 void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
-                                   const Segment* before, const Segment* after) {
+                                   const Segment* before, const Segment* after,
+                                   const PenShape* shape) {
     if (line.x0 == line.x1 && line.y0 == line.y1) {
         return;
     }
@@ -396,22 +482,27 @@ void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
     const Reach self(ax, ay, bx, by);
     const std::optional<Reach> previous = neighbour(before);
     const std::optional<Reach> next = neighbour(after);
-    const double reach2 = reach * reach;
+    const JointTest joints(
+        line, ax == at(line.x0) && ay == at(line.y0) && bx == at(line.x1) && by == at(line.y1),
+        previous ? before : nullptr, next ? after : nullptr, offset);
+    // A pixel farther than this paints nothing: its weight rounds to 0.
+    const double paint = reach - 1.0 / 1024;
+    const double paint2 = paint * paint;
     uchar* const bits = m_bits;
     const qsizetype stride = m_stride;
-    Capsule(ax, ay, bx, by, reach, [&](i64 y, i64 first, i64 last) {
+    const auto weigh = [&](i64 y, i64 first, i64 last) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride);
         const double py = static_cast<double>(y);
         for (i64 x = first; x <= last; ++x) {
             const double px = static_cast<double>(x);
             const double d2 = self.Distance2(px, py);
-            if (!(d2 < reach2)) {
+            if (!(d2 < paint2)) {
                 continue;
             }
             // A pixel nearer to a neighbour of the polyline is the
             // neighbour's; at equal distances the later segment's.
-            if ((previous && previous->Distance2(px, py) < d2) ||
-                (next && next->Distance2(px, py) <= d2)) {
+            if ((previous && !joints.BeyondBefore(px, py) && previous->Distance2(px, py) < d2) ||
+                (next && !joints.BeforeAfter(px, py) && next->Distance2(px, py) <= d2)) {
                 continue;
             }
             const double cover = std::min(reach - std::sqrt(d2), 1.0);
@@ -420,7 +511,12 @@ void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
                 row[x] = Mix(row[x], color, weight);
             }
         }
-    });
+    };
+    // The table's pixels are those Capsule gives a line inside the image.
+    if (shape == nullptr || shape->Width() != width || !shape->IsSmooth() ||
+        !shape->Visit(*this, line.x0, line.y0, line.x1, line.y1, weigh)) {
+        Capsule(ax, ay, bx, by, reach, weigh);
+    }
 }
 
 void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const QImage& source, i64 sx, i64 sy) {
@@ -429,9 +525,9 @@ void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const QImage& source, i64 s
     }
     // Clip to the source, then to this image, moving both corners together.
     i64 left = std::max<i64>({0, -sx + x, x});
-    i64 top = std::max<i64>({0, -sy + y, y});
+    i64 top = std::max<i64>({i64{m_top}, -sy + y, y});
     i64 right = std::min<i64>({x + w, source.width() - sx + x, m_width});
-    i64 bottom = std::min<i64>({y + h, source.height() - sy + y, m_height});
+    i64 bottom = std::min<i64>({y + h, source.height() - sy + y, i64{m_bottom}});
     if (left >= right || top >= bottom) {
         return;
     }

@@ -4,19 +4,38 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <functional>
 
 // The pixel work of the drawing contexts, straight on the scanlines of a
 // Format_RGB32 image. Coordinates are device pixels in 64 bits, so a 32-bit
 // logical coordinate moved by a 32-bit origin never overflows; everything is
 // clipped to the image before a single pixel is touched, and the work of a
 // call is bounded by the part of it that falls inside the image.
+//
+// A surface may be given a band of rows (the constructor from another
+// surface): it then writes only into those rows, and every pixel of them gets
+// exactly what drawing on the whole surface gives it, since the lines are
+// placed and cut against the whole image and only the writes are left out.
+// Surfaces of rows that do not overlap may draw into one image on several
+// threads at once, and between them make the picture of one.
+class PenShape;
+
 class RasterSurface {
 public:
     // image must be a non-null Format_RGB32 image; it is detached here if shared.
     explicit RasterSurface(QImage& image);
+    // The rows top .. bottom - 1 of whole, as far as they lie in it. Reads
+    // nothing of the image, so it may be made on any thread.
+    RasterSurface(const RasterSurface& whole, std::int64_t top, std::int64_t bottom);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // The band of rows drawn into: Top() .. Bottom() - 1.
+    int Top() const { return m_top; }
+    int Bottom() const { return m_bottom; }
+
+    // Columns first .. last of row y, as far as they lie in the surface.
+    void FillSpan(std::int64_t y, std::int64_t first, std::int64_t last, QRgb color) const;
 
     // Columns left .. right - 1 of rows top .. bottom - 1.
     void FillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
@@ -60,8 +79,10 @@ public:
     // segments on either side: a pixel nearer to one of them is left to it
     // (at equal distances, to the later one), so that each pixel of a joint
     // is blended once, by the segment nearest to it.
+    // shape, when given, is the smooth PenShape of width: the pixels it visits
+    // come from its table when the line is in it.
     void SmoothWideLine(const Segment& line, int width, QRgb color, const Segment* before = nullptr,
-                        const Segment* after = nullptr);
+                        const Segment* after = nullptr, const PenShape* shape = nullptr);
 
     // Copies the w × h pixels at (sx, sy) of source to (x, y) here, as much of
     // it as lies inside both images. source may be this surface's own image.
@@ -69,6 +90,8 @@ public:
               std::int64_t sx, std::int64_t sy);
 
 private:
+    friend class PenShape;
+
     QRgb* Row(std::int64_t y) const {
         return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
     }
@@ -82,9 +105,14 @@ private:
     // segment a-b, in pixel-centre coordinates, inside the image.
     template <typename SpanFn>
     void Capsule(double ax, double ay, double bx, double by, double r, SpanFn&& span);
+    // The same for PenShape's tables.
+    void CapsuleRows(double ax, double ay, double bx, double by, double r,
+                     const std::function<void(std::int64_t, std::int64_t, std::int64_t)>& span);
 
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
     int m_width = 0;
     int m_height = 0;
+    int m_top = 0;
+    int m_bottom = 0;
 };

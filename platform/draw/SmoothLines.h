@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class PenShape;
+
 // Antialiased polylines with one pen on a Format_RGB32 image, as the drawing
 // contexts draw them when their lines are smooth. The lines are those the
 // crisp pens draw between the same pixels, shaded at their edges:
@@ -23,12 +25,22 @@
 class SmoothLines {
 public:
     SmoothLines(QImage& image, int width, QRgb color);
+    // Into the rows of surface only (a band of a larger picture); shape, when
+    // given, the smooth PenShape of width (RasterSurface::SmoothWideLine).
+    SmoothLines(const RasterSurface& surface, int width, QRgb color,
+                const PenShape* shape = nullptr);
 
     // The polyline of count points, each moved by (ox, oy).
     void Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy);
+    // Only its segments from .. to - 1 (segment n joins points n and n + 1),
+    // each as it is drawn in the whole polyline: the others are still the
+    // neighbours of wide pens. The parts of a polyline give it whole.
+    void Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy, DWORD from,
+                  DWORD to);
 
 private:
     RasterSurface m_surface;
     int m_width;
     QRgb m_color;
+    const PenShape* m_shape = nullptr;
 };

@@ -1,0 +1,48 @@
+#include "platform/draw/PenShape.h"
+
+#include <QImage>
+
+PenShape::PenShape(int width, bool smooth) {
+    if (width < 2 || width > kMaxWidth) {
+        return;
+    }
+    m_width = width;
+    m_smooth = smooth;
+    // As WideLine and SmoothWideLine place them: the centre line on the
+    // pixels' centres for odd widths, on the corner above and left for even.
+    const double offset = width % 2 == 0 ? -0.5 : 0.0;
+    const double r = smooth ? width * 0.5 + 0.5 : width * 0.5;
+    // The first end far enough from the scratch surface's edges that nothing
+    // is clipped; only the rows' spans are taken, no pixel is drawn.
+    const int margin = width / 2 + 3;
+    const int side = 2 * (kReach + margin) + 1;
+    const int origin = kReach + margin;
+    QImage scratch(side, side, QImage::Format_RGB32);
+    RasterSurface surface(scratch);
+    m_start.reserve(kSide * kSide + 1);
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            m_start.push_back(static_cast<int>(m_spans.size()));
+            if (dx == 0 && dy == 0) {
+                continue; // a line of length 0 paints nothing
+            }
+            const double ax = origin + offset;
+            const double ay = origin + offset;
+            surface.CapsuleRows(ax, ay, ax + dx, ay + dy, r,
+                                [&](std::int64_t y, std::int64_t first, std::int64_t last) {
+                                    m_spans.push_back({static_cast<int>(y - origin),
+                                                       static_cast<int>(first - origin),
+                                                       static_cast<int>(last - origin)});
+                                });
+        }
+    }
+    m_start.push_back(static_cast<int>(m_spans.size()));
+}
+
+bool PenShape::Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                    std::int64_t y1, QRgb color) const {
+    return Visit(surface, x0, y0, x1, y1,
+                 [&](std::int64_t y, std::int64_t first, std::int64_t last) {
+                     surface.FillSpan(y, first, last, color);
+                 });
+}

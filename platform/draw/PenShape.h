@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/draw/RasterSurface.h"
+
+#include <QRgb>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// The pixels a wide pen paints for every short line, worked out once: most
+// lines of a dense wireframe are a pixel or two long, and a table of the rows
+// each one covers is much cheaper than their distances pixel by pixel.
+//
+// The table is RasterSurface::WideLine's own output, drawn once for each line
+// from the origin to (dx, dy), |dx| and |dy| up to kReach, into a scratch
+// image. WideLine's pixels do not depend on where a line lies, as long as it
+// is not cut at the image's edges: every bound it rounds is either exactly a
+// whole pixel, and then worked out exactly, or farther from one than its
+// rounding error could reach (for widths up to kMaxWidth and pictures of up
+// to 2^20 pixels a side). So a line with both ends inside the image gets from
+// the table the very pixels WideLine would give it. Made on one thread, read
+// by any number.
+class PenShape {
+public:
+    static constexpr int kReach = 6;
+    static constexpr int kMaxWidth = 32;
+
+    // width from 2 to kMaxWidth; of any other width the shape draws nothing
+    // and Draw always returns false. A smooth shape holds the pixels that
+    // RasterSurface::SmoothWideLine weighs, those within width / 2 + 1/2 of
+    // the line, for the same reasons the same wherever the line lies.
+    explicit PenShape(int width, bool smooth = false);
+
+    int Width() const { return m_width; }
+    bool IsSmooth() const { return m_smooth; }
+
+    // The line from (x0, y0) to (x1, y1) as surface.WideLine draws it with this
+    // width: true when drawn, false when the line is not in the table (too
+    // long, an end outside the image, or no table), and nothing is drawn.
+    bool Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+              std::int64_t y1, QRgb color) const;
+
+    // Hands span(y, first, last) the pixels of the line in the surface's rows
+    // and columns, as Draw paints them; false as for Draw.
+    template <typename SpanFn>
+    bool Visit(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+               std::int64_t y1, SpanFn&& span) const {
+        const std::int64_t dx = x1 - x0;
+        const std::int64_t dy = y1 - y0;
+        if (m_width == 0 || dx < -kReach || dx > kReach || dy < -kReach || dy > kReach) {
+            return false;
+        }
+        const std::int64_t w = surface.Width();
+        const std::int64_t h = surface.Height();
+        if (x0 < 0 || x0 >= w || x1 < 0 || x1 >= w || y0 < 0 || y0 >= h || y1 < 0 || y1 >= h) {
+            return false;
+        }
+        const auto k = static_cast<std::size_t>((dy + kReach) * kSide + dx + kReach);
+        const std::int64_t top = surface.Top();
+        const std::int64_t bottom = surface.Bottom();
+        for (int s = m_start[k]; s < m_start[k + 1]; ++s) {
+            const Span& at = m_spans[static_cast<std::size_t>(s)];
+            const std::int64_t y = y0 + at.row;
+            const std::int64_t first = std::max<std::int64_t>(x0 + at.first, 0);
+            const std::int64_t last = std::min<std::int64_t>(x0 + at.last, w - 1);
+            if (y >= top && y < bottom && first <= last) {
+                span(y, first, last);
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Span {
+        int row; // from the line's first end
+        int first;
+        int last;
+    };
+    static constexpr int kSide = 2 * kReach + 1;
+
+    int m_width = 0;
+    bool m_smooth = false;
+    // Spans of the line to (dx, dy) at m_start[k] .. m_start[k + 1] - 1,
+    // k = (dy + kReach) * kSide + dx + kReach.
+    std::vector<Span> m_spans;
+    std::vector<int> m_start;
+};
