@@ -47,3 +47,6 @@ inline constexpr UINT ID_VIEW_SMOOTH_LINES = 32778;
 inline constexpr UINT ID_VIEW_HIDDEN_SHOW_ALL = 32820;
 inline constexpr UINT ID_VIEW_HIDDEN_DIM = 32821;
 inline constexpr UINT ID_VIEW_HIDDEN_HIDE = 32822;
+inline constexpr UINT ID_EDIT_COPY_PICTURE = 32810;
+inline constexpr UINT ID_EDIT_COPY_CAMERA = 32811;
+inline constexpr UINT ID_EDIT_PASTE_CAMERA = 32812;
