@@ -60,7 +60,8 @@ void Rows(const Matrix4& m, double (&rows)[3][4]) {
 
 } // namespace
 
-HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes) {
+HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes,
+                         const std::vector<int>& polylineSteps) {
     const Matrix4 view = camera.GetViewMatrix();
     const Matrix4& projection = camera.GetProjection();
     Invert(projection, m_unproject);
@@ -79,6 +80,8 @@ HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe
         Rows(cameraFrom, item.cameraFrom);
         item.quadric = dynamic_cast<const Quadric*>(wireframe);
         item.solid = -1;
+        item.polylineStep =
+            m_items.size() < polylineSteps.size() ? polylineSteps[m_items.size()] : 1;
         if (item.quadric != nullptr) {
             double unit4[4][4];
             const bool invertible = Invert(cameraFrom, unit4);
@@ -148,7 +151,8 @@ bool HiddenLines::HiddenAt(const Item& item, int polyline, int point, const doub
                 u = std::clamp(u, 0.0, 1.0);
             }
             double s[3];
-            Transform(item, item.quadric->GetSurfacePoint(polyline, point + u), s);
+            Transform(item, item.quadric->GetSurfacePoint(polyline * item.polylineStep, point + u),
+                      s);
             double surfaceEye[3];
             EyeFor(s, surfaceEye);
             if (own.BlocksOwnPoint(surfaceEye, s, kOwnMargin)) {

@@ -43,8 +43,12 @@ public:
     };
 
     // wireframes: the items the renderer draws, in its order; the
-    // superquadrics among them hide.
-    HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes);
+    // superquadrics among them hide. An item may be drawn with only every
+    // n-th of its polylines (a coarse picture, SparseWireframe): its entry in
+    // polylineSteps is then n, polyline i of what is drawn being polyline
+    // i x n of the wireframe; without an entry, 1.
+    HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes,
+                const std::vector<int>& polylineSteps = {});
 
     // Segment point .. point + 1 of polyline i of item, a and b its points in
     // the wireframe's coordinates, drawn from p to q (normalized coordinates,
@@ -68,6 +72,7 @@ private:
         double cameraFrom[3][4]; // wireframe coordinates to camera space
         const Quadric* quadric;  // null for lines and the box
         int solid;               // its own solid, or -1
+        int polylineStep;        // of the polylines drawn
     };
 
     // Item's point of wireframe coordinates in camera space.
