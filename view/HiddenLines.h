@@ -56,6 +56,14 @@ public:
     // hidden and visible by turns.
     void Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                const Vector3& p, const Vector3& q, std::vector<Piece>& pieces) const;
+    // The same for a walk along a polyline: atA says that p is a itself (not
+    // cut) and atB that q is b, so that their own surface points are the
+    // points themselves; carry holds whether a is hidden when the segment
+    // before found it (1 or 0; -1 when unknown) and is left holding b's
+    // (-1 when q is not b).
+    void Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+               const Vector3& p, const Vector3& q, bool atA, bool atB, int& carry,
+               std::vector<Piece>& pieces) const;
 
     // Whether the point n (normalized coordinates) of that segment is hidden.
     bool IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,
@@ -77,8 +85,10 @@ private:
 
     // Item's point of wireframe coordinates in camera space.
     static void Transform(const Item& item, const Vector3& p, double (&c)[3]);
+    // surface: the own surface point in camera space when it is known (an
+    // end of the segment), else null.
     bool HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
-                  const double (&b)[3], const Vector3& n) const;
+                  const double (&b)[3], const Vector3& n, const double* surface = nullptr) const;
 
     std::vector<Item> m_items;
     std::vector<SuperquadricSolid> m_solids;
