@@ -49,14 +49,22 @@ TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 9u);
+    ASSERT_EQ(keys->entries.size(), 13u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
-    const AcceleratorResource::Entry expected[] = {
-        {'N', ctrl, 57600},      {'O', ctrl, 57601},    {'S', ctrl, 57603},
-        {'S', ctrl | shift, 57604},                     {'E', ctrl, ID_FILE_EXPORT_PICTURE},
-        {VK_F6, 0, 57680},       {VK_F6, shift, 57681}, {'Q', ctrl, 57665},
-        {VK_F1, 0, ID_HELP_KEYS}};
+    const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600},
+                                                   {'O', ctrl, 57601},
+                                                   {'S', ctrl, 57603},
+                                                   {'S', ctrl | shift, 57604},
+                                                   {'E', ctrl, ID_FILE_EXPORT_PICTURE},
+                                                   {VK_F6, 0, 57680},
+                                                   {VK_F6, shift, 57681},
+                                                   {'Q', ctrl, 57665},
+                                                   {VK_F1, 0, ID_HELP_KEYS},
+                                                   {VK_F4, 0, ID_VIEW_SCENE_PANEL},
+                                                   {'Z', ctrl, ID_EDIT_UNDO},
+                                                   {'Z', ctrl | shift, ID_EDIT_REDO},
+                                                   {'Y', ctrl, ID_EDIT_REDO}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(keys->entries[i].key, expected[i].key) << i;
         EXPECT_EQ(keys->entries[i].modifiers, expected[i].modifiers) << i;

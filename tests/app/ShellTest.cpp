@@ -133,9 +133,14 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
           {0, "", true, ""},
           {ID_APP_EXIT, "E&xit\tCtrl+Q", true, "Quit the application; prompts to save documents"}}},
+        {"&Edit",
+         {{ID_EDIT_UNDO, "&Undo\tCtrl+Z", false, "Undo the last action"},
+          {ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", false, "Redo the action last undone"}}},
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
+          {ID_VIEW_SCENE_PANEL, "Sc&ene Panel\tF4", true,
+           "Show or hide the panel of the scene's numbers"},
           {0, "", true, ""},
           {ID_VIEW_INITIALIZE, "&Initialize\tHome", true, "Initialize scene"},
           {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"},
@@ -154,7 +159,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
            "Display program information, version number and copyright"}}},
     };
     const QList<QAction*> bar = Window().menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     for (std::size_t m = 0; m < std::size(menus); ++m) {
         SCOPED_TRACE(menus[m].title);
         EXPECT_EQ(bar[static_cast<int>(m)]->text().toStdString(), menus[m].title);
