@@ -55,6 +55,8 @@ BOOL COskeltApp::InitInstance() {
     m_pMainWnd->DragAcceptFiles();
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
+    // Last: the status bar's first words are the window's own until here.
+    ShowSettingsNotice();
     return TRUE;
 }
 

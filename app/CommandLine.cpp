@@ -30,7 +30,8 @@ constexpr Option kOptions[] = {
     {"--info", false},       {"--output", true}, {"--scale", true},     {"--smooth", false},
     {"--repeat", true},      {"--turn", true},   {"--wheel", true},     {"--params", true},
     {"--initialize", false}, {"--set", true},    {"--view", true},      {"--ortho", false},
-    {"--pan", true},         {"--rotate", true}, {"--turntable", true},
+    {"--pan", true},         {"--rotate", true}, {"--turntable", true}, {"--thumbnail", true},
+    {"--dark", false},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -81,6 +82,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     bool info = false;
     bool output = false;
     bool scale = false;
+    bool thumbnail = false;
     bool optionsEnded = false;
     // The argument before is a step that --repeat may follow.
     bool afterStep = false;
@@ -155,6 +157,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!once(m_smooth)) {
                 return false;
             }
+        } else if (name == "--dark") {
+            if (!once(m_dark)) {
+                return false;
+            }
+        } else if (name == "--thumbnail") {
+            if (!once(thumbnail)) {
+                return false;
+            }
+            const std::optional<int> box = Read::ReadInt(value);
+            if (!box || *box < 1 || *box > kMaxThumbnail) {
+                error = "--thumbnail wants a size in pixels from 1 to " +
+                        std::to_string(kMaxThumbnail) + ", not \"" + Read::Shown(value) + "\"";
+                return false;
+            }
+            m_thumbnail = *box;
         } else if (name == "--repeat") {
             if (!repeatMayFollow) {
                 error = afterTurntable
@@ -218,8 +235,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                     : "camera steps (--turn, --wheel, --params, --initialize) need --output";
         return false;
     }
-    if ((scale || m_smooth) && !output) {
-        error = std::string(scale ? "--scale" : "--smooth") + " needs --output";
+    if ((scale || m_smooth || m_dark || thumbnail) && !output) {
+        error = std::string(scale      ? "--scale"
+                            : m_smooth ? "--smooth"
+                            : m_dark   ? "--dark"
+                                       : "--thumbnail") +
+                " needs --output";
+        return false;
+    }
+    if (thumbnail && m_output.IsSvg()) {
+        error = "--thumbnail makes a raster picture, not an SVG";
         return false;
     }
     if (!m_settings.empty() && !info && !output) {
@@ -247,6 +272,7 @@ std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
            "       oskelt --info [--set NAME=VALUE] ... SCENE\n"
            "       oskelt --output OUT.png [--set NAME=VALUE] [--scale S] [--smooth]\n"
+           "              [--dark] [--thumbnail N]\n"
            "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
            "              [--initialize] [--view VIEW] [--ortho] [--pan DX,DY]\n"
            "              [--rotate AXIS,DEGREES] [--turntable N] [--repeat N] ... SCENE\n"
@@ -269,6 +295,8 @@ std::string CommandLine::Help() {
            "  --scale S                 draw as a screen of device pixel ratio S shows the\n"
            "                            window (0.5 to 8; 2 gives a picture twice the size)\n"
            "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
+           "  --dark                    draw as a window of a dark desktop shows the scene\n"
+           "  --thumbnail N             shrink or enlarge the picture to fit N x N pixels\n"
            "  --set NAME=VALUE          change a number of SCENE before it is drawn or\n"
            "                            printed, with the checks of a file: width, height,\n"
            "                            r, d, Q.e1, Q.e2, Q.sx, Q.sy, Q.sz, Q.meridians,\n"

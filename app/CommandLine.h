@@ -48,6 +48,11 @@ public:
     double GetScale() const { return m_scale; }
     // --smooth was given.
     bool IsSmooth() const { return m_smooth; }
+    // --dark was given: the colours of a window on a dark desktop.
+    bool IsDark() const { return m_dark; }
+    // --thumbnail's box, 1 to kMaxThumbnail pixels; 0 without it.
+    int GetThumbnail() const { return m_thumbnail; }
+    static constexpr int kMaxThumbnail = 16384;
     // Every --set in order.
     const std::vector<SceneSetting::Change>& GetSettings() const { return m_settings; }
 
@@ -66,5 +71,7 @@ private:
     std::vector<CameraStep> m_steps;
     double m_scale = 1;
     bool m_smooth = false;
+    bool m_dark = false;
+    int m_thumbnail = 0;
     std::vector<SceneSetting::Change> m_settings;
 };

@@ -11,6 +11,7 @@
 #include "view/COskeltView.h"
 #include "view/ParametersEditor.h"
 
+#include <QImage>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -21,6 +22,15 @@
 #include <ostream>
 
 namespace {
+
+// The picture fitted into box x box pixels, its aspect kept, at the plain
+// picture's resolution: what a file manager shows of a scene.
+QImage Thumbnail(const QImage& picture, int box) {
+    QImage thumbnail = picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    thumbnail.setDotsPerMeterX(3780);
+    thumbnail.setDotsPerMeterY(3780);
+    return thumbnail;
+}
 
 // Confirms the Parameters dialog with values given in advance; the command
 // line has already refused what the dialog would refuse.
@@ -156,6 +166,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     }
 
     HeadlessHost host(err);
+    host.SetDark(drawing.dark);
     const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene, drawing.settings);
     if (doc == nullptr) {
         return 1;
@@ -183,8 +194,10 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
             written = PictureExport::Write(*view, name, reason);
         } else {
             view->UpdatePicture();
-            written =
-                PictureFile::Save(view->GetPicture().GetImage(), name, output.GetFormat(), reason);
+            const QImage& picture = view->GetPicture().GetImage();
+            written = PictureFile::Save(
+                drawing.thumbnail > 0 ? Thumbnail(picture, drawing.thumbnail) : picture, name,
+                output.GetFormat(), reason);
         }
         if (!written) {
             err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";

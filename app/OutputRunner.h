@@ -31,6 +31,11 @@ public:
     struct Drawing {
         double scale = 1;
         bool smoothLines = false;
+        // --dark: the colours of a window on a dark desktop (HeadlessHost).
+        bool dark = false;
+        // --thumbnail's box: each picture fitted into box x box pixels,
+        // keeping its aspect ratio; 0 for the picture as it is drawn.
+        int thumbnail = 0;
         // The changes of --set, applied to the scene's numbers after it loads.
         std::vector<SceneSetting::Change> settings;
     };

@@ -2,6 +2,7 @@
 
 #include "scene/SignedPow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -131,6 +132,27 @@ Vector3 Quadric::GetPoint(int i, int j) const {
         const int c = GetPointCount(i) - 1;
         const int r = c == 0 ? 0 : j % c;
         theta = ParallelLongitude(r, c);
+        phi = ParallelLatitude(std::int64_t{i} - m_meridianCount, m_parallelCount);
+    }
+    return PointOf(FactorsOf(phi, m_latitudeExponent), FactorsOf(theta, m_longitudeExponent));
+}
+
+Vector3 Quadric::GetSurfacePoint(int i, double j) const {
+    CheckPolylineIndex(i);
+    const int n = GetPointCount(i);
+    j = std::clamp(j, 0.0, static_cast<double>(std::max(n - 1, 0)));
+    double theta = 0;
+    double phi = 0;
+    if (i < m_meridianCount) {
+        theta = MeridianLongitude(i, m_meridianCount);
+        phi = (j / static_cast<double>(n - 1) - kLatitudeOffset) * kPi;
+    } else {
+        const int c = n - 1;
+        // The remainder of the whole part, so that the last segment of a
+        // parallel runs up to 2 pi as its chord runs back to the first point.
+        const double whole = std::floor(j);
+        const double r = c == 0 ? 0.0 : std::fmod(whole, static_cast<double>(c)) + (j - whole);
+        theta = c == 0 ? 0.0 : r / static_cast<double>(c) * kPi * 2;
         phi = ParallelLatitude(std::int64_t{i} - m_meridianCount, m_parallelCount);
     }
     return PointOf(FactorsOf(phi, m_latitudeExponent), FactorsOf(theta, m_longitudeExponent));

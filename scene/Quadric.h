@@ -37,6 +37,15 @@ public:
     // it walks billions of polylines.
     std::int64_t CountPoints(std::int64_t stopAbove = INT64_MAX) const override;
 
+    // The point of the true surface at the fractional point index j of
+    // polyline i: its longitude or latitude taken between those of the points
+    // floor(j) and floor(j) + 1 in proportion, as a segment's chord runs
+    // between them. At a whole j it is GetPoint(i, j) up to rounding. j is
+    // clamped to the polyline's points; the polyline index is tested as in
+    // GetPoint. The inside-outside function of the unit superquadric is 1
+    // there (up to rounding), where a chord's inner points lie inside.
+    Vector3 GetSurfacePoint(int i, double j) const;
+
     int GetMeridianCount() const { return m_meridianCount; }
     int GetParallelCount() const { return m_parallelCount; }
     int GetSubdivision() const { return m_subdivision; }

@@ -6,7 +6,9 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
+#include "view/BandPainter.h"
 #include "view/ParametersEditor.h"
+#include "view/PenPalette.h"
 #include "view/PixelPolylines.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
@@ -50,12 +52,10 @@ struct Snapshot {
     PixelScale scale;
     Camera camera;
     std::vector<WireframeRenderer::Item> items;
-    struct Pen {
-        int width;
-        COLORREF color;
-    };
-    // Their widths at scale.
+    using Pen = BandPainter::Pen;
+    // Their widths at scale, their colours on the window's background.
     std::vector<Pen> pens;
+    COLORREF frameColor = RGB(0, 0, 0);
     bool smooth = false;
     int threadCount = 0;
 };
@@ -68,11 +68,13 @@ Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelSc
     s.threadCount = threadCount;
     s.size = scale.Size(doc.GetPictureSize());
     s.camera = camera;
+    const PenPalette palette(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
+    s.frameColor = palette.Of(RGB(0, 0, 0));
     const Matrix4 cameraMatrix = camera.GetSceneMatrix();
     for (int i = 0; i < doc.GetWireframeCount(); ++i) {
         const Wireframe* w = doc.GetWireframe(i);
         s.items.push_back({w, cameraMatrix * w->GetTransform()});
-        s.pens.push_back({scale.PenWidth(w->GetPenWidth()), w->GetColor()});
+        s.pens.push_back({scale.PenWidth(w->GetPenWidth()), palette.Of(w->GetColor())});
     }
     return s;
 }
@@ -121,11 +123,18 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     // lies inside the viewport's edge as the one-pixel frame does.
     const CRect& viewport = s.camera.GetViewport();
     CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(viewport);
-    CRect inner = viewport;
-    for (int k = 1; k < s.scale.PenWidth(1) && inner.Width() > 2 && inner.Height() > 2; ++k) {
-        inner = CRect(inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1);
-        dc.Rectangle(inner);
+    {
+        // The frame of a dark window: its text colour instead of the default's black.
+        PenSwitch framePen(dc);
+        if (s.frameColor != RGB(0, 0, 0)) {
+            framePen.Select(1, s.frameColor);
+        }
+        dc.Rectangle(viewport);
+        CRect inner = viewport;
+        for (int k = 1; k < s.scale.PenWidth(1) && inner.Width() > 2 && inner.Height() > 2; ++k) {
+            inner = CRect(inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1);
+            dc.Rectangle(inner);
+        }
     }
     dc.SelectObject(previousBrush);
 
@@ -138,6 +147,10 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     renderer.SetThreadCount(s.threadCount);
     // After the frame, which stays crisp.
     dc.SetSmoothLines(s.smooth);
+    if (const std::optional<RasterSurface> surface = dc.GetRasterSurface()) {
+        return BandPainter::Render(*surface, dc.GetViewportOrg(), s.smooth, s.pens, renderer,
+                                   s.camera, s.items, cancel);
+    }
     PenSwitch pen(dc);
     int penItem = -1;
     return renderer.Render(
@@ -307,6 +320,10 @@ WireframeRenderer& COskeltView::Renderer() {
         m_renderer = std::make_unique<WireframeRenderer>(*m_threads);
     }
     return *m_renderer;
+}
+
+void COskeltView::SetRenderChunkSegments(int segments) {
+    Renderer().SetChunkSegments(segments);
 }
 
 COskeltView::Background& COskeltView::BackgroundThread() {

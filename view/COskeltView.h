@@ -93,6 +93,10 @@ public:
     bool IsBackgroundRebuild() const { return m_background; }
     // Threads a rebuild uses; 0 (the default) follows the machine.
     void SetRenderThreadCount(int count) { m_threadCount = count; }
+    // Segments in a chunk of a rebuild's work (WireframeRenderer), for tests
+    // that want a small scene on several threads. Smooth wide lines blend each
+    // chunk's joints once, so the chunks' size is part of their picture.
+    void SetRenderChunkSegments(int segments);
 
     // The device pixel ratio to draw at, from PixelScale::kMinRatio to
     // kMaxRatio; 0 (the default) follows the screen of the view's window,

@@ -129,6 +129,10 @@ Matrix4 Camera::GetSceneMatrix() const {
     return (m_projection * Translation(Vector3(m_panX, m_panY, -m_distance))) * m_rotation;
 }
 
+Matrix4 Camera::GetViewMatrix() const {
+    return Translation(Vector3(m_panX, m_panY, -m_distance)) * m_rotation;
+}
+
 CPoint Camera::ToPixel(const Vector3& p) const {
     const double width = m_viewport.right - m_viewport.left;
     const double height = m_viewport.bottom - m_viewport.top;

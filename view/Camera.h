@@ -83,6 +83,8 @@ public:
     // m_projection x Translation(panX, panY, -m_distance) x m_rotation: what a
     // wireframe's transform is multiplied into to reach clip space.
     Matrix4 GetSceneMatrix() const;
+    // Translation(panX, panY, -m_distance) x m_rotation: world to camera space.
+    Matrix4 GetViewMatrix() const;
 
     // The pixel of a point in normalized coordinates (in the viewport's
     // pixels, which are the picture's device pixels): x from -1 to 1 spans the

@@ -3,17 +3,35 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CPoint.h"
 
+#include <algorithm>
 #include <vector>
 
 // Pixel lines as a polyline-drawing call takes them: the points of every
 // polyline one after another, and how many each has. A polyline of points p0,
 // p1, p2 draws as MoveTo(p0), LineTo(p1), LineTo(p2): the same pixels as the
 // separate lines p0-p1 and p1-p2, each drawn with a move and a line.
+//
+// Beside them, the rows each run of up to kRunSegments segments of a polyline
+// reaches, so that whoever draws only a band of rows can pass over the runs
+// that lie elsewhere without looking at their points.
 class PixelPolylines {
 public:
+    static constexpr DWORD kRunSegments = 16;
+
+    // Segments from .. to - 1 of polyline (segment n joins its points n and
+    // n + 1), whose points lie on the rows top .. bottom.
+    struct Run {
+        int polyline;
+        DWORD from;
+        DWORD to;
+        int top;
+        int bottom;
+    };
+
     void Clear() {
         m_points.clear();
         m_counts.clear();
+        m_runs.clear();
     }
 
     // The line from p to q, as MoveTo(p), LineTo(q) draws it. It continues the
@@ -26,16 +44,27 @@ public:
         if (m_counts.empty() || !(m_points.back() == p)) {
             m_points.push_back(p);
             m_counts.push_back(1);
+            m_runs.push_back({static_cast<int>(m_counts.size()) - 1, 0, 0, p.y, p.y});
+        } else if (m_runs.back().to - m_runs.back().from == kRunSegments) {
+            const Run& full = m_runs.back();
+            m_runs.push_back({full.polyline, full.to, full.to, p.y, p.y});
         }
         m_points.push_back(q);
         ++m_counts.back();
+        Run& run = m_runs.back();
+        ++run.to;
+        run.top = std::min(run.top, q.y);
+        run.bottom = std::max(run.bottom, q.y);
     }
 
     bool IsEmpty() const { return m_counts.empty(); }
     const std::vector<CPoint>& GetPoints() const { return m_points; }
     const std::vector<DWORD>& GetCounts() const { return m_counts; }
+    // In order: polyline by polyline, each polyline's runs one after another.
+    const std::vector<Run>& GetRuns() const { return m_runs; }
 
 private:
     std::vector<CPoint> m_points;
     std::vector<DWORD> m_counts;
+    std::vector<Run> m_runs;
 };

@@ -73,6 +73,7 @@ void SegmentProjector::ProjectPoints(int from, int to) {
 }
 
 void SegmentProjector::CarryLastPoint() {
+    m_points[0] = m_points[kBlock];
     m_x[0] = m_x[kBlock];
     m_y[0] = m_y[kBlock];
     m_z[0] = m_z[kBlock];
@@ -81,8 +82,22 @@ void SegmentProjector::CarryLastPoint() {
     m_pixel[0] = m_pixel[kBlock];
 }
 
-void SegmentProjector::Project(const Wireframe& w, int i, int first, int count,
-                               PixelPolylines& out) {
+void SegmentProjector::AddSplit(int k, int i, int j, const Vector3& p, const Vector3& q,
+                                PixelPolylines& out, PixelPolylines* hidden) {
+    m_hiddenLines->Split(m_item, i, j, m_points[k], m_points[k + 1], p, q, m_pieces);
+    for (const HiddenLines::Piece& piece : m_pieces) {
+        PixelPolylines* to = piece.hidden ? hidden : &out;
+        if (to == nullptr) {
+            continue;
+        }
+        const Vector3 from = lerp(p, q, piece.from);
+        const Vector3 end = lerp(p, q, piece.to);
+        to->AddLine(ToPixel(from.x(), from.y()), ToPixel(end.x(), end.y()));
+    }
+}
+
+void SegmentProjector::Project(const Wireframe& w, int i, int first, int count, PixelPolylines& out,
+                               PixelPolylines* hidden) {
     int done = 0;
     bool haveStart = false;
     while (done < count) {
@@ -104,6 +119,11 @@ void SegmentProjector::Project(const Wireframe& w, int i, int first, int count,
             const unsigned ib = m_inside[k + 1];
             const unsigned both = ia & ib;
             if (both == ViewVolume::kAllPlanes) {
+                if (m_hiddenLines != nullptr) {
+                    AddSplit(k, i, start + k, Vector3(m_x[k], m_y[k], m_z[k]),
+                             Vector3(m_x[k + 1], m_y[k + 1], m_z[k + 1]), out, hidden);
+                    continue;
+                }
                 out.AddLine(m_pixel[k], m_pixel[k + 1]);
                 continue;
             }
@@ -120,9 +140,14 @@ void SegmentProjector::Project(const Wireframe& w, int i, int first, int count,
             }
             Vector3 p(m_x[k], m_y[k], m_z[k]);
             Vector3 q(m_x[k + 1], m_y[k + 1], m_z[k + 1]);
-            if (ViewVolume::Clip(p, q)) {
-                out.AddLine(ToPixel(p.x(), p.y()), ToPixel(q.x(), q.y()));
+            if (!ViewVolume::Clip(p, q)) {
+                continue;
             }
+            if (m_hiddenLines != nullptr) {
+                AddSplit(k, i, start + k, p, q, out, hidden);
+                continue;
+            }
+            out.AddLine(ToPixel(p.x(), p.y()), ToPixel(q.x(), q.y()));
         }
         done += segments;
     }

@@ -4,6 +4,9 @@
 #include "math/Vector3.h"
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CPoint.h"
+#include "view/HiddenLines.h"
+
+#include <vector>
 
 class Camera;
 class PixelPolylines;
@@ -24,8 +27,19 @@ public:
     SegmentProjector(const Camera& camera, const Matrix4& m);
 
     // Segments first .. first + count - 1 of polyline i of w, segment k joining
-    // points k and k + 1, as pixel lines appended to out.
-    void Project(const Wireframe& w, int i, int first, int count, PixelPolylines& out);
+    // points k and k + 1, as pixel lines appended to out. With hidden lines
+    // (SetHiddenLines) each segment is split where its visibility changes: the
+    // visible parts go to out, the hidden ones to hidden, or nowhere when it is
+    // null. Without, hidden is not touched and out is as it always was.
+    void Project(const Wireframe& w, int i, int first, int count, PixelPolylines& out,
+                 PixelPolylines* hidden = nullptr);
+
+    // The hidden lines of the camera state, the wireframe being the item-th;
+    // null for none. Not owned.
+    void SetHiddenLines(const HiddenLines* lines, int item) {
+        m_hiddenLines = lines;
+        m_item = item;
+    }
 
 private:
     static constexpr int kBlock = 256;
@@ -37,6 +51,14 @@ private:
     // The block's last point as the next block's first.
     void CarryLastPoint();
     CPoint ToPixel(double x, double y) const;
+    // Segment k of the block, drawn from p to q, split into its visible and
+    // hidden parts; j is the index of its first point.
+    void AddSplit(int k, int i, int j, const Vector3& p, const Vector3& q, PixelPolylines& out,
+                  PixelPolylines* hidden);
+
+    const HiddenLines* m_hiddenLines = nullptr;
+    int m_item = 0;
+    std::vector<HiddenLines::Piece> m_pieces;
 
     double m_m[4][4];
     double m_scaleX, m_scaleY, m_originX, m_originY;

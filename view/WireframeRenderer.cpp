@@ -87,25 +87,41 @@ private:
 struct Slot {
     Chunk chunk;
     PixelPolylines lines;
+    PixelPolylines hidden;
     bool ready = false;
+    int bandsLeft = 0; // bands that have yet to draw it
 };
 
 // What the threads of one Render share; everything but the slots' contents
 // is guarded by mutex. A slot belongs to the thread that took its chunk until
-// it is ready, then to the drawer.
+// it is ready, then to the bands, which only read it, until the last band
+// has drawn it.
 struct Shared {
-    Shared(const std::vector<WireframeRenderer::Item>& items, int chunkSegments,
-           std::vector<Slot>& slotStore)
-        : cursor(items, chunkSegments), slots(slotStore) {}
+    Shared(const Camera& c, const std::vector<WireframeRenderer::Item>& i, int chunkSegments,
+           std::vector<Slot>& slotStore, int bands, const WireframeRenderer::BandDrawer& d,
+           const std::atomic<bool>* stop, const HiddenLines* hiddenLines,
+           const WireframeRenderer::Drawer& hiddenDrawer)
+        : camera(c), items(i), drawer(d), cancel(stop), hiddenLines(hiddenLines),
+          hiddenDrawer(hiddenDrawer), cursor(i, chunkSegments), slots(slotStore),
+          next(static_cast<std::size_t>(bands), 0), busy(static_cast<std::size_t>(bands), false) {}
+
+    const Camera& camera;
+    const std::vector<WireframeRenderer::Item>& items;
+    const WireframeRenderer::BandDrawer& drawer;
+    const std::atomic<bool>* cancel;
+    // How the segments are split by visibility, if they are.
+    const HiddenLines* hiddenLines;
+    const WireframeRenderer::Drawer& hiddenDrawer;
 
     std::mutex mutex;
     std::condition_variable changed;
     ChunkCursor cursor;
     std::vector<Slot>& slots;
-    std::int64_t taken = 0; // chunks taken from the cursor
-    std::int64_t drawn = 0; // chunks drawn, in order
+    std::int64_t taken = 0;         // chunks taken from the cursor
+    std::int64_t freed = 0;         // chunks every band has drawn, in order
+    std::vector<std::int64_t> next; // of each band, the chunk it draws next
+    std::vector<bool> busy;         // a thread draws into the band
     bool exhausted = false;
-    bool drawing = false;
     bool stop = false;
     bool cancelled = false;
     std::exception_ptr error;
@@ -125,84 +141,135 @@ struct Shared {
         stop = true;
         changed.notify_all();
     }
+
+    // The band that is free and has a projected chunk to draw, the one
+    // furthest behind first, so that the oldest slot is freed soonest; -1
+    // when there is none.
+    int BandToDraw() {
+        int best = -1;
+        for (int b = 0; b < static_cast<int>(next.size()); ++b) {
+            const auto k = static_cast<std::size_t>(b);
+            if (!busy[k] && next[k] < taken && SlotOf(next[k]).ready &&
+                (best < 0 || next[k] < next[static_cast<std::size_t>(best)])) {
+                best = b;
+            }
+        }
+        return best;
+    }
+
+    bool Finished() const {
+        return exhausted &&
+               std::all_of(next.begin(), next.end(), [this](std::int64_t n) { return n == taken; });
+    }
 };
 
-void Work(Shared& s, const Camera& camera, const std::vector<WireframeRenderer::Item>& items,
-          const WireframeRenderer::Drawer& drawer, const std::atomic<bool>* cancel) {
+// Draws band's next chunk; the lock is held on entry and on return. False
+// after a failure.
+bool DrawBand(Shared& s, std::unique_lock<std::mutex>& lock, int band) {
+    const auto b = static_cast<std::size_t>(band);
+    Slot& slot = s.SlotOf(s.next[b]);
+    s.busy[b] = true;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+        if (s.hiddenDrawer) {
+            s.hiddenDrawer(slot.chunk.item, slot.hidden);
+        }
+        s.drawer(slot.chunk.item, slot.lines, band);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    lock.lock();
+    s.busy[b] = false;
+    ++s.next[b];
+    if (--slot.bandsLeft == 0) {
+        slot.ready = false;
+        s.freed = *std::min_element(s.next.begin(), s.next.end());
+    }
+    if (error) {
+        s.Fail(error);
+        return false;
+    }
+    // A slot may be free, or the band may take its next chunk.
+    s.changed.notify_all();
+    return true;
+}
+
+// Takes the next chunk and projects it into a free slot; the lock is held on
+// entry and on return. False after a failure.
+bool ProjectChunk(Shared& s, std::unique_lock<std::mutex>& lock,
+                  std::optional<SegmentProjector>& projector, int& projectorItem) {
+    Slot& slot = s.SlotOf(s.taken);
+    bool more = false;
+    try {
+        more = s.cursor.Next(slot.chunk);
+    } catch (...) {
+        s.Fail(std::current_exception());
+        return false;
+    }
+    if (!more) {
+        s.exhausted = true;
+        s.changed.notify_all();
+        return true;
+    }
+    ++s.taken;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+        slot.lines.Clear();
+        slot.hidden.Clear();
+        const Chunk& chunk = slot.chunk;
+        const WireframeRenderer::Item& item = s.items[static_cast<std::size_t>(chunk.item)];
+        if (!chunk.pieces.empty() && projectorItem != chunk.item) {
+            projector.emplace(s.camera, item.matrix);
+            projector->SetHiddenLines(s.hiddenLines, chunk.item);
+            projectorItem = chunk.item;
+        }
+        PixelPolylines* hidden = s.hiddenDrawer ? &slot.hidden : nullptr;
+        for (const Piece& piece : chunk.pieces) {
+            projector->Project(*item.wireframe, piece.polyline, piece.first, piece.count,
+                               slot.lines, hidden);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    lock.lock();
+    if (error) {
+        s.Fail(error);
+        return false;
+    }
+    slot.ready = true;
+    slot.bandsLeft = static_cast<int>(s.next.size());
+    s.changed.notify_all();
+    return true;
+}
+
+void Work(Shared& s) {
     // On the thread's own stack: a rebuild allocates nothing per chunk.
     std::optional<SegmentProjector> projector;
     int projectorItem = -1;
     std::unique_lock lock(s.mutex);
     while (!s.stop) {
-        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+        if (s.cancel != nullptr && s.cancel->load(std::memory_order_relaxed)) {
             s.cancelled = true;
             s.stop = true;
             s.changed.notify_all();
             break;
         }
-        if (!s.drawing && s.drawn < s.taken && s.SlotOf(s.drawn).ready) {
-            Slot& slot = s.SlotOf(s.drawn);
-            s.drawing = true;
-            lock.unlock();
-            std::exception_ptr error;
-            try {
-                drawer(slot.chunk.item, slot.lines);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            s.drawing = false;
-            slot.ready = false;
-            ++s.drawn;
-            if (error) {
-                s.Fail(error);
+        // Drawing first frees the slots the projection waits for.
+        if (const int band = s.BandToDraw(); band >= 0) {
+            if (!DrawBand(s, lock, band)) {
                 break;
             }
-            // A slot is free: one thread waiting for room can take a chunk.
-            // Those waiting for the end are woken when it comes.
-            s.changed.notify_one();
             continue;
         }
-        if (!s.exhausted && s.taken < s.drawn + static_cast<std::int64_t>(s.slots.size())) {
-            Slot& slot = s.SlotOf(s.taken);
-            bool more = false;
-            try {
-                more = s.cursor.Next(slot.chunk);
-            } catch (...) {
-                s.Fail(std::current_exception());
+        if (!s.exhausted && s.taken < s.freed + static_cast<std::int64_t>(s.slots.size())) {
+            if (!ProjectChunk(s, lock, projector, projectorItem)) {
                 break;
             }
-            if (!more) {
-                s.exhausted = true;
-                continue;
-            }
-            ++s.taken;
-            lock.unlock();
-            std::exception_ptr error;
-            try {
-                slot.lines.Clear();
-                const Chunk& chunk = slot.chunk;
-                const WireframeRenderer::Item& item = items[static_cast<std::size_t>(chunk.item)];
-                if (!chunk.pieces.empty() && projectorItem != chunk.item) {
-                    projector.emplace(camera, item.matrix);
-                    projectorItem = chunk.item;
-                }
-                for (const Piece& piece : chunk.pieces) {
-                    projector->Project(*item.wireframe, piece.polyline, piece.first, piece.count,
-                                       slot.lines);
-                }
-            } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            if (error) {
-                s.Fail(error);
-                break;
-            }
-            slot.ready = true;
             continue;
         }
-        if (s.exhausted && s.drawn == s.taken) {
+        if (s.Finished()) {
             s.stop = true;
             s.changed.notify_all();
             break;
@@ -244,15 +311,28 @@ int WireframeRenderer::ThreadsFor(const std::vector<Item>& items) const {
 
 bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& items,
                                const Drawer& drawer, const std::atomic<bool>* cancel) {
+    return Render(
+        camera, items, 1,
+        [&drawer](int item, const PixelPolylines& lines, int) { drawer(item, lines); }, cancel);
+}
+
+bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& items, int bands,
+                               const BandDrawer& drawer, const std::atomic<bool>* cancel) {
     const int threads = ThreadsFor(items);
-    // Kept from one rebuild to the next with what their buffers grew to.
+    // The hidden lines' drawer draws the whole picture: one band.
+    bands = m_hiddenDrawer ? 1 : std::max(bands, 1);
+    // Kept from one rebuild to the next with what their buffers grew to. A
+    // band that falls behind holds its slots: a few more than two a thread
+    // keep the others busy meanwhile.
     std::vector<Slot>& slots = m_storage->slots;
-    slots.resize(static_cast<std::size_t>(2 * threads));
+    slots.resize(static_cast<std::size_t>(bands > 1 ? 3 * threads : 2 * threads));
     for (Slot& slot : slots) {
         slot.ready = false;
+        slot.bandsLeft = 0;
     }
-    Shared shared(items, m_chunkSegments, slots);
-    const std::function<void()> task = [&] { Work(shared, camera, items, drawer, cancel); };
+    Shared shared(camera, items, m_chunkSegments, slots, bands, drawer, cancel, m_hiddenLines,
+                  m_hiddenDrawer);
+    const std::function<void()> task = [&shared] { Work(shared); };
     m_threads.Run(threads, task);
     if (shared.error) {
         std::rethrow_exception(shared.error);

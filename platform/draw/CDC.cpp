@@ -4,8 +4,7 @@
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
-#include "platform/draw/RasterSurface.h"
-#include "platform/draw/SmoothLines.h"
+#include "platform/draw/RasterLines.h"
 
 #include <algorithm>
 #include <utility>
@@ -62,12 +61,21 @@ BOOL CDC::DeleteDC() {
     return TRUE;
 }
 
+QImage* CDC::PaintSurface() const {
+    return m_target;
+}
+
+bool CDC::KeepBlit(i64 /*x*/, i64 /*y*/, int /*width*/, int /*height*/, const QImage& /*from*/,
+                   i64 /*xSrc*/, i64 /*ySrc*/) {
+    return false;
+}
+
 QImage* CDC::Surface() const {
     QImage* image = nullptr;
     if (m_kind == Kind::Memory && m_bitmap != nullptr) {
         image = &m_bitmap->image;
     } else if (m_kind == Kind::Paint) {
-        image = m_target;
+        image = PaintSurface();
     }
     return image != nullptr && !image->isNull() ? image : nullptr;
 }
@@ -225,35 +233,20 @@ BOOL CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int count) {
     if (image == nullptr) {
         return TRUE;
     }
-    const i64 ox = m_viewportOrg.x;
-    const i64 oy = m_viewportOrg.y;
-    const QRgb color = m_pen->color;
-    const int width = m_pen->width;
-    if (m_smoothLines) {
-        SmoothLines lines(*image, width, color);
-        for (int k = 0; k < count; ++k) {
-            lines.Polyline(points, counts[k], ox, oy);
-            points += counts[k];
-        }
-        return TRUE;
-    }
-    RasterSurface surface(*image);
+    RasterLines lines(RasterSurface(*image), m_pen->width, m_pen->color, m_smoothLines);
     for (int k = 0; k < count; ++k) {
-        const CPoint* p = points;
+        lines.Polyline(points, counts[k], m_viewportOrg.x, m_viewportOrg.y);
         points += counts[k];
-        for (DWORD n = 1; n < counts[k]; ++n) {
-            const i64 x0 = ox + p[n - 1].x;
-            const i64 y0 = oy + p[n - 1].y;
-            const i64 x1 = ox + p[n].x;
-            const i64 y1 = oy + p[n].y;
-            if (width <= 1) {
-                surface.Line(x0, y0, x1, y1, color);
-            } else {
-                surface.WideLine(x0, y0, x1, y1, width, color);
-            }
-        }
     }
     return TRUE;
+}
+
+std::optional<RasterSurface> CDC::GetRasterSurface() {
+    QImage* image = m_kind == Kind::Vector ? nullptr : Surface();
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    return RasterSurface(*image);
 }
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
@@ -261,15 +254,22 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
         rop != SRCCOPY || width < 0 || height < 0) {
         return FALSE;
     }
-    QImage* target = Surface();
     const QImage* from = source->Surface();
-    if (target == nullptr || from == nullptr) {
+    if (from == nullptr) {
         return TRUE;
     }
     const i64 sox = source->m_viewportOrg.x;
     const i64 soy = source->m_viewportOrg.y;
-    RasterSurface(*target).Blit(i64{m_viewportOrg.x} + x, i64{m_viewportOrg.y} + y, width, height,
-                                *from, sox + xSrc, soy + ySrc);
+    const i64 dx = i64{m_viewportOrg.x} + x;
+    const i64 dy = i64{m_viewportOrg.y} + y;
+    if (m_kind == Kind::Paint && KeepBlit(dx, dy, width, height, *from, sox + xSrc, soy + ySrc)) {
+        return TRUE;
+    }
+    QImage* target = Surface();
+    if (target == nullptr) {
+        return TRUE;
+    }
+    RasterSurface(*target).Blit(dx, dy, width, height, *from, sox + xSrc, soy + ySrc);
     return TRUE;
 }
 

@@ -4,11 +4,13 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
 #include "platform/draw/CGdiObject.h"
+#include "platform/draw/RasterSurface.h"
 
 #include <QRgb>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CBitmap;
 class CBrush;
@@ -95,6 +97,13 @@ public:
     // not in use. Pixels outside either surface are left out.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
 
+    // The pixels of a raster context, for drawing lines into bands of them on
+    // several threads at once (RasterLines over a band of rows, with the
+    // context's origin, pen and smoothness): the same pixels PolyPolyline
+    // paints. Empty for a vector context and for one without pixels. Taken on
+    // the thread that draws into the context, before the others start.
+    std::optional<RasterSurface> GetRasterSurface();
+
     // The device position of logical (0, 0); returns the previous origin.
     CPoint SetViewportOrg(int x, int y);
     CPoint GetViewportOrg() const { return m_viewportOrg; }
@@ -121,6 +130,14 @@ protected:
     // Starts a context of kind with the default objects; target is the surface
     // of a paint context (null for the others).
     void Begin(Kind kind, QImage* target);
+    // A paint context's pixels, asked for by every drawing call into it: the
+    // target given to Begin, or pixels a derived context makes only then.
+    virtual QImage* PaintSurface() const;
+    // A BitBlt into a paint context, in device coordinates: true when the
+    // derived context keeps the copy to show as it is, without pixels of its
+    // own; false (the default) copies into PaintSurface().
+    virtual bool KeepBlit(std::int64_t x, std::int64_t y, int width, int height, const QImage& from,
+                          std::int64_t xSrc, std::int64_t ySrc);
 
 private:
     friend class CWnd;

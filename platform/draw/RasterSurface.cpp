@@ -49,18 +49,32 @@ QRgb Mix(QRgb dst, QRgb color, int weight) {
 
 RasterSurface::RasterSurface(QImage& image)
     : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_width(image.width()),
-      m_height(image.height()) {}
+      m_height(image.height()), m_top(0), m_bottom(m_height) {}
+
+RasterSurface::RasterSurface(const RasterSurface& whole, i64 top, i64 bottom)
+    : m_bits(whole.m_bits), m_stride(whole.m_stride), m_width(whole.m_width),
+      m_height(whole.m_height),
+      m_top(static_cast<int>(std::clamp<i64>(top, whole.m_top, whole.m_bottom))),
+      m_bottom(static_cast<int>(std::clamp<i64>(bottom, m_top, whole.m_bottom))) {}
 
 void RasterSurface::Span(i64 y, i64 x0, i64 x1, QRgb color) {
     // Columns x0 .. x1 inclusive, already clipped by the caller.
     std::fill(Row(y) + x0, Row(y) + x1 + 1, color);
 }
 
+void RasterSurface::FillSpan(i64 y, i64 first, i64 last, QRgb color) const {
+    first = std::max<i64>(first, 0);
+    last = std::min<i64>(last, m_width - 1);
+    if (y >= m_top && y < m_bottom && first <= last) {
+        std::fill(Row(y) + first, Row(y) + last + 1, color);
+    }
+}
+
 void RasterSurface::FillRect(i64 left, i64 top, i64 right, i64 bottom, QRgb color) {
     left = std::max<i64>(left, 0);
-    top = std::max<i64>(top, 0);
+    top = std::max<i64>(top, m_top);
     right = std::min<i64>(right, m_width);
-    bottom = std::min<i64>(bottom, m_height);
+    bottom = std::min<i64>(bottom, m_bottom);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -94,47 +108,50 @@ void RasterSurface::OnePixelLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
 // Walks the major axis a (x, or y when Steep) from a0 for |da| steps, the end
 // left out; the minor coordinate of step i is b0 + floor(db * i / |da| + 1/2),
 // kept as an exact remainder from one step to the next. Smooth also shades
-// the neighbour on the exact line's side, which may lie inside the image when
-// the pixel itself does not.
+// the neighbour on the exact line's side, which may lie inside the surface
+// when the pixel itself does not. Only the surface's rows are written; which
+// pixels and shades a step gives does not depend on them.
 template <bool Steep, bool Smooth>
 void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
-    const i64 extentA = Steep ? m_height : m_width;
-    const i64 extentB = Steep ? m_width : m_height;
+    // Each axis's pixels loA .. hiA - 1 and loB .. hiB - 1.
+    const i64 loA = Steep ? m_top : 0;
+    const i64 hiA = Steep ? m_bottom : m_width;
+    const i64 loB = Steep ? 0 : m_top;
+    const i64 hiB = Steep ? m_width : m_bottom;
     const i64 step = da > 0 ? 1 : -1;
     const i64 d = Abs(da);
 
-    // Steps whose major coordinate lies inside the image.
+    // Steps whose major coordinate lies inside the surface.
     i64 first = 0;
     i64 last = d - 1;
     if (step > 0) {
-        first = std::max(first, -a0);
-        last = std::min(last, extentA - 1 - a0);
+        first = std::max(first, loA - a0);
+        last = std::min(last, hiA - 1 - a0);
     } else {
-        first = std::max(first, a0 - (extentA - 1));
-        last = std::min(last, a0);
+        first = std::max(first, a0 - (hiA - 1));
+        last = std::min(last, a0 - loA);
     }
-    if (first > last) {
+    if (first > last || loB >= hiB) {
         return;
     }
 
-    // Steps whose minor coordinate lies inside: b0 + db * i / d in [-1/2, extentB - 1/2),
+    // Steps whose minor coordinate lies inside: b0 + db * i / d in [loB - 1/2, hiB - 1/2),
     // a pixel further either way for the neighbours of Smooth. The bounds are
     // estimated in doubles and widened; every pixel is still tested exactly
     // below.
     const double reach = Smooth ? 1.5 : 0.5;
     bool checkMinor = false;
-    const bool inside = a0 >= 0 && a0 < extentA && b0 >= 0 && b0 < extentB && a0 + da >= 0 &&
-                        a0 + da < extentA && b0 + db >= 0 && b0 + db < extentB;
+    const bool inside = a0 >= loA && a0 < hiA && b0 >= loB && b0 < hiB && a0 + da >= loA &&
+                        a0 + da < hiA && b0 + db >= loB && b0 + db < hiB;
     if (!inside) {
         if (db == 0) {
-            if (b0 < 0 || b0 >= extentB) {
+            if (b0 < loB || b0 >= hiB) {
                 return;
             }
         } else {
             const double scale = static_cast<double>(d) / static_cast<double>(db);
-            double lo = (-reach - static_cast<double>(b0)) * scale;
-            double hi =
-                (static_cast<double>(extentB) - 1 + reach - static_cast<double>(b0)) * scale;
+            double lo = (static_cast<double>(loB) - reach - static_cast<double>(b0)) * scale;
+            double hi = (static_cast<double>(hiB) - 1 + reach - static_cast<double>(b0)) * scale;
             if (lo > hi) {
                 std::swap(lo, hi);
             }
@@ -171,7 +188,7 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
     };
     // Smooth: the exact minor coordinate is b + (e - d) / 2d; the neighbour
     // on its side gets |e - d| / 2d of the colour, in 256ths, the pixel the rest.
-    const auto shade = [&pixel, color, extentB, d, twoD](i64 a, i64 b, i64 e, bool shown) {
+    const auto shade = [&pixel, color, loB, hiB, d, twoD](i64 a, i64 b, i64 e, bool shown) {
         const i64 off = e - d;
         const int weight = static_cast<int>((Abs(off) * 256 + d) / twoD);
         if (shown) {
@@ -179,14 +196,14 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
             p = Mix(p, color, 256 - weight);
         }
         const i64 n = off > 0 ? b + 1 : b - 1;
-        if (weight > 0 && n >= 0 && n < extentB) {
+        if (weight > 0 && n >= loB && n < hiB) {
             QRgb& p = pixel(a, n);
             p = Mix(p, color, weight);
         }
     };
     i64 a = a0 + step * first;
     for (i64 i = first; i <= last; ++i) {
-        const bool shown = !checkMinor || (b >= 0 && b < extentB);
+        const bool shown = !checkMinor || (b >= loB && b < hiB);
         if constexpr (Smooth) {
             shade(a, b, e, shown);
         } else if (shown) {
@@ -287,9 +304,9 @@ void RasterSurface::Capsule(double ax, double ay, double bx, double by, double r
     const double r2 = r * r;
     constexpr double kInf = std::numeric_limits<double>::infinity();
 
-    const i64 rowFirst = std::max<i64>(0, static_cast<i64>(std::ceil(std::min(ay, by) - r)));
+    const i64 rowFirst = std::max<i64>(m_top, static_cast<i64>(std::ceil(std::min(ay, by) - r)));
     const i64 rowLast =
-        std::min<i64>(m_height - 1, static_cast<i64>(std::floor(std::max(ay, by) + r)));
+        std::min<i64>(m_bottom - 1, static_cast<i64>(std::floor(std::max(ay, by) + r)));
     for (i64 y = rowFirst; y <= rowLast; ++y) {
         const double py = static_cast<double>(y);
         double lo = kInf;
@@ -429,9 +446,9 @@ void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const QImage& source, i64 s
     }
     // Clip to the source, then to this image, moving both corners together.
     i64 left = std::max<i64>({0, -sx + x, x});
-    i64 top = std::max<i64>({0, -sy + y, y});
+    i64 top = std::max<i64>({i64{m_top}, -sy + y, y});
     i64 right = std::min<i64>({x + w, source.width() - sx + x, m_width});
-    i64 bottom = std::min<i64>({y + h, source.height() - sy + y, m_height});
+    i64 bottom = std::min<i64>({y + h, source.height() - sy + y, i64{m_bottom}});
     if (left >= right || top >= bottom) {
         return;
     }

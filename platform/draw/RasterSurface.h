@@ -10,13 +10,29 @@
 // logical coordinate moved by a 32-bit origin never overflows; everything is
 // clipped to the image before a single pixel is touched, and the work of a
 // call is bounded by the part of it that falls inside the image.
+//
+// A surface may be given a band of rows (the constructor from another
+// surface): it then writes only into those rows, and every pixel of them gets
+// exactly what drawing on the whole surface gives it, since the lines are
+// placed and cut against the whole image and only the writes are left out.
+// Surfaces of rows that do not overlap may draw into one image on several
+// threads at once, and between them make the picture of one.
 class RasterSurface {
 public:
     // image must be a non-null Format_RGB32 image; it is detached here if shared.
     explicit RasterSurface(QImage& image);
+    // The rows top .. bottom - 1 of whole, as far as they lie in it. Reads
+    // nothing of the image, so it may be made on any thread.
+    RasterSurface(const RasterSurface& whole, std::int64_t top, std::int64_t bottom);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // The band of rows drawn into: Top() .. Bottom() - 1.
+    int Top() const { return m_top; }
+    int Bottom() const { return m_bottom; }
+
+    // Columns first .. last of row y, as far as they lie in the surface.
+    void FillSpan(std::int64_t y, std::int64_t first, std::int64_t last, QRgb color) const;
 
     // Columns left .. right - 1 of rows top .. bottom - 1.
     void FillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
@@ -87,4 +103,6 @@ private:
     qsizetype m_stride = 0;
     int m_width = 0;
     int m_height = 0;
+    int m_top = 0;
+    int m_bottom = 0;
 };

@@ -1,34 +1,62 @@
 #include "platform/draw/SmoothLines.h"
 
+#include <algorithm>
 #include <optional>
 
 SmoothLines::SmoothLines(QImage& image, int width, QRgb color)
     : m_surface(image), m_width(width), m_color(color) {}
 
+SmoothLines::SmoothLines(const RasterSurface& surface, int width, QRgb color)
+    : m_surface(surface), m_width(width), m_color(color) {}
+
 void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy) {
+    Polyline(points, count, ox, oy, 0, count);
+}
+
+void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy,
+                           DWORD from, DWORD to) {
+    const DWORD segments = count > 0 ? count - 1 : 0;
+    to = std::min(to, segments);
+    if (from >= to) {
+        return;
+    }
     if (m_width <= 1) {
-        for (DWORD n = 1; n < count; ++n) {
-            m_surface.SmoothLine(ox + points[n - 1].x, oy + points[n - 1].y, ox + points[n].x,
-                                 oy + points[n].y, m_color);
+        for (DWORD n = from; n < to; ++n) {
+            m_surface.SmoothLine(ox + points[n].x, oy + points[n].y, ox + points[n + 1].x,
+                                 oy + points[n + 1].y, m_color);
         }
         return;
     }
     // Each segment is drawn once the one after it is known; lines from a
     // point to itself paint nothing and are no neighbours.
     using Segment = RasterSurface::Segment;
+    const auto segment = [&](DWORD n) {
+        return Segment{ox + points[n].x, oy + points[n].y, ox + points[n + 1].x,
+                       oy + points[n + 1].y};
+    };
+    const auto empty = [](const Segment& s) { return s.x0 == s.x1 && s.y0 == s.y1; };
     std::optional<Segment> before;
+    for (DWORD n = from; n-- > 0;) {
+        if (!empty(segment(n))) {
+            before = segment(n);
+            break;
+        }
+    }
     std::optional<Segment> current;
-    for (DWORD n = 1; n < count; ++n) {
-        const Segment next{ox + points[n - 1].x, oy + points[n - 1].y, ox + points[n].x,
-                           oy + points[n].y};
-        if (next.x0 == next.x1 && next.y0 == next.y1) {
+    for (DWORD n = from; n < segments; ++n) {
+        const Segment next = segment(n);
+        if (empty(next)) {
             continue;
         }
         if (current) {
             m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr,
                                      &next);
+            before = current;
+            current.reset();
         }
-        before = current;
+        if (n >= to) {
+            break; // the neighbour after the last segment drawn
+        }
         current = next;
     }
     if (current) {

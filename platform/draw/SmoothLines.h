@@ -23,9 +23,16 @@
 class SmoothLines {
 public:
     SmoothLines(QImage& image, int width, QRgb color);
+    // Into the rows of surface only (a band of a larger picture).
+    SmoothLines(const RasterSurface& surface, int width, QRgb color);
 
     // The polyline of count points, each moved by (ox, oy).
     void Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy);
+    // Only its segments from .. to - 1 (segment n joins points n and n + 1),
+    // each as it is drawn in the whole polyline: the others are still the
+    // neighbours of wide pens. The parts of a polyline give it whole.
+    void Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy, DWORD from,
+                  DWORD to);
 
 private:
     RasterSurface m_surface;

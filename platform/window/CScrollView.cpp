@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -147,14 +150,57 @@ void CScrollView::PaintInto(QImage& target) {
     PaintClient(target, CPoint());
 }
 
+QRgb CScrollView::ClientBackground() const {
+    const QWidget* client = GetClientWidget();
+    return client != nullptr ? client->palette().color(client->backgroundRole()).rgb()
+                             : QColor(Qt::white).rgb();
+}
+
 void CScrollView::PaintClient(QImage& target, CPoint clientOrigin) {
     if (target.format() != QImage::Format_RGB32) {
         target = target.convertToFormat(QImage::Format_RGB32);
     }
-    const QWidget* client = GetClientWidget();
-    target.fill(client != nullptr ? client->palette().color(client->backgroundRole())
-                                  : QColor(Qt::white));
+    target.fill(ClientBackground());
     CPaintDC dc(target);
+    DrawClient(dc, clientOrigin);
+}
+
+void CScrollView::PaintClient(QPainter& painter, const QRect& frame) {
+    QImage target;
+    CPaintDC dc(target, frame.size(), ClientBackground());
+    // What was drawn is shown, also when OnDraw fails part-way.
+    const auto show = [&] {
+        const double scale = m_contentScale;
+        const auto logical = [&](const QRect& r) {
+            return QRectF((frame.left() + r.left()) / scale, (frame.top() + r.top()) / scale,
+                          r.width() / scale, r.height() / scale);
+        };
+        if (!target.isNull()) {
+            painter.drawImage(logical(QRect(QPoint(), frame.size())), target,
+                              QRectF(target.rect()));
+            return;
+        }
+        QRegion rest(QRect(QPoint(), frame.size()));
+        for (const CPaintDC::Copy& c : dc.GetCopies()) {
+            rest -= c.to;
+        }
+        for (const QRect& r : rest) {
+            painter.fillRect(logical(r), QColor(dc.GetBackground()));
+        }
+        for (const CPaintDC::Copy& c : dc.GetCopies()) {
+            painter.drawImage(logical(c.to), c.from, QRectF(QRect(c.at, c.to.size())));
+        }
+    };
+    try {
+        DrawClient(dc, CPoint(frame.left(), frame.top()));
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
+}
+
+void CScrollView::DrawClient(CDC& dc, CPoint clientOrigin) {
     const CPoint logical = GetScrollPosition();
     const auto scaled = [this](LONG v) {
         return static_cast<LONG>(std::floor(static_cast<double>(v) * m_contentScale + 0.5));

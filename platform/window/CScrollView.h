@@ -4,7 +4,10 @@
 #include "platform/core/CSize.h"
 #include "platform/window/CView.h"
 
+class CDC;
 class QImage;
+class QPainter;
+class QRect;
 class ScrollViewWidget;
 
 // Scroll-bar codes of OnHScroll and OnVScroll: a click on one of a bar's
@@ -104,6 +107,13 @@ private:
     ScrollViewWidget* Area() const;
     // Paints the client area whose top-left pixel is at clientOrigin into target.
     void PaintClient(QImage& target, CPoint clientOrigin);
+    // Paints the pixels frame of the client area (in pixels of the content
+    // scale) with painter, whose unit is a logical pixel. What OnDraw only
+    // copies from bitmaps goes to the painter straight from them.
+    void PaintClient(QPainter& painter, const QRect& frame);
+    // OnDraw on dc, its origin moved by the scroll position and clientOrigin.
+    void DrawClient(CDC& dc, CPoint clientOrigin);
+    QRgb ClientBackground() const;
     void UpdateBars();
 
     CSize m_total;

@@ -11,6 +11,7 @@
 #include "platform/window/QtMessageBox.h"
 #include "platform/window/QtString.h"
 #include "platform/window/ResourceSet.h"
+#include "platform/window/SettingsFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <filesystem>
@@ -74,11 +76,64 @@ void CWinApp::SetRegistryKey(const wchar_t* lpszRegistryKey) {
     m_registryKey = lpszRegistryKey;
 }
 
-std::unique_ptr<QSettings> CWinApp::OpenProfile() const {
-    if (m_registryKey.IsEmpty()) {
-        return nullptr;
+std::string CWinApp::GetProfilePath() const {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (m_registryKey.IsEmpty() || folder.isEmpty()) {
+        return {};
     }
-    return std::make_unique<QSettings>(ToQString(m_registryKey), ToQString(GetProfileName()));
+    return QFile::encodeName(folder + QLatin1Char('/') +
+                             QString::fromStdWString(m_registryKey.Str()) + QLatin1Char('/') +
+                             QString::fromStdWString(GetProfileName().Str()) +
+                             QStringLiteral(".conf"))
+        .toStdString();
+}
+
+SettingsFile* CWinApp::GetSettingsFile() const {
+    if (m_settingsFile == nullptr) {
+        const std::string path = GetProfilePath();
+        if (path.empty()) {
+            return nullptr;
+        }
+        m_settingsFile = std::make_unique<SettingsFile>(path);
+        m_settingsFile->Load();
+    }
+    return m_settingsFile.get();
+}
+
+std::unique_ptr<QSettings> CWinApp::OpenProfile() const {
+    SettingsFile* file = GetSettingsFile();
+    return file != nullptr ? file->Open() : nullptr;
+}
+
+CWinApp::Saved CWinApp::SaveProfile(QSettings& settings, CString& reason) {
+    SettingsFile* file = GetSettingsFile();
+    if (file == nullptr) {
+        return Saved::failed;
+    }
+    const SettingsFile::Saved saved = file->Save(settings, reason);
+    // At start-up the notice waits for the end of it (ShowSettingsNotice).
+    if (m_settingsNoticesShown) {
+        ShowSettingsNotice();
+    }
+    switch (saved) {
+    case SettingsFile::Saved::written:
+        return Saved::written;
+    case SettingsFile::Saved::keptInMemory:
+        return Saved::keptInMemory;
+    case SettingsFile::Saved::failed:
+        break;
+    }
+    return Saved::failed;
+}
+
+void CWinApp::ShowSettingsNotice() {
+    m_settingsNoticesShown = true;
+    if (m_settingsFile == nullptr || m_pMainWnd == nullptr) {
+        return;
+    }
+    if (const CString notice = m_settingsFile->TakeNotice(); !notice.IsEmpty()) {
+        m_pMainWnd->SetMessageText(notice);
+    }
 }
 
 namespace {
@@ -106,12 +161,15 @@ BOOL CWinApp::WriteProfileInt(const wchar_t* lpszSection, const wchar_t* lpszEnt
         return FALSE;
     }
     settings->setValue(SettingKey(lpszSection, lpszEntry), nValue);
-    settings->sync();
-    return settings->status() == QSettings::NoError ? TRUE : FALSE;
+    CString reason;
+    return SaveProfile(*settings, reason) != Saved::failed ? TRUE : FALSE;
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
     m_recentFileList = std::make_unique<CRecentFileList>(static_cast<int>(nMaxMRU));
+    // Read again: another run may have changed the file.
+    m_settingsFile.reset();
+    m_settingsNoticesShown = false;
     if (const std::unique_ptr<QSettings> settings = OpenProfile()) {
         m_recentFileList->ReadList(*settings);
     }
@@ -127,16 +185,19 @@ void CWinApp::SaveRecentFileList() {
         return;
     }
     m_recentFileList->WriteList(*settings);
-    settings->sync();
-    if (settings->status() == QSettings::NoError) {
+    CString reason;
+    const Saved saved = SaveProfile(*settings, reason);
+    if (saved == Saved::written) {
         m_settingsFailureShown = false;
+    }
+    if (saved != Saved::failed) {
         return;
     }
-    // Every later open would fail alike: one message until a save succeeds.
+    // Every later write would fail alike: one message until a save succeeds.
     if (!m_settingsFailureShown) {
         m_settingsFailureShown = true;
         AfxMessageBoxWithDetail(L"Cannot save the list of recent files", MB_ICONWARNING,
-                                L"The settings file \"" + FromQString(settings->fileName()) +
+                                L"The settings file \"" + CString::FromUtf8(GetProfilePath()) +
                                     L"\" cannot be written.");
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/window/CCommandLineInfo.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDocument;
@@ -14,15 +15,21 @@ class CFrameWnd;
 class CRecentFileList;
 class CSingleDocTemplate;
 class QSettings;
+class SettingsFile;
 
 // The application object of the desktop program: the application host that
 // the framework reports through (message boxes titled with the application
 // title, the recent-file list) and the last stop of every command.
 //
-// Settings: after SetRegistryKey(key) they live in Qt's settings of
-// organisation key and application GetProfileName() (the application title),
-// which on Linux is the file "~/.config/<key>/<name>.conf"; before, nothing is
-// kept. OpenProfile is the one place that opens them.
+// Settings: after SetRegistryKey(key) they live in the file
+// "<key>/<name>.conf" of the user's configuration folder ($XDG_CONFIG_HOME,
+// else "~/.config"), in Qt's INI format, name being GetProfileName() (the
+// application title); before, nothing is kept. They are read once, at
+// LoadStdProfileSettings (or at the first use), and kept in memory through a
+// SettingsFile (see there for which files are read and written); OpenProfile
+// is the one place that opens them. What the file's trouble makes the program
+// do instead (defaults, changes kept in memory) is said once in the main
+// window's status bar.
 //
 // Lifetime: construct it once a QApplication exists, run it with AfxWinMain,
 // destroy it before the QApplication. It needs a QApplication only for what
@@ -47,14 +54,22 @@ public:
     void SetRegistryKey(const wchar_t* lpszRegistryKey);
     const CString& GetRegistryKey() const { return m_registryKey; }
     CString GetProfileName() const { return GetAppTitle(); }
-    // The application's settings, or null before SetRegistryKey.
+    // The application's settings, or null before SetRegistryKey. Changes made
+    // to them are lost unless handed to SaveProfile.
     std::unique_ptr<QSettings> OpenProfile() const;
+    // The settings file's name, as the file system takes it; empty before
+    // SetRegistryKey or without a configuration folder.
+    std::string GetProfilePath() const;
+    // Says, in the main window's status bar, what the settings file's trouble
+    // makes the program do, once. Until the first call, at the end of
+    // start-up, such a notice waits; after it, each shows as it arises.
+    void ShowSettingsNotice();
 
     // An integer setting: entry of section in the settings, nDefault when it
     // is not there, not a number, or there are no settings.
     UINT GetProfileInt(const wchar_t* lpszSection, const wchar_t* lpszEntry, int nDefault) const;
-    // FALSE when there are no settings or Qt reports that they could not be
-    // written.
+    // FALSE when there are no settings or they could not be written (kept in
+    // memory instead of a file that is no regular file is no failure).
     BOOL WriteProfileInt(const wchar_t* lpszSection, const wchar_t* lpszEntry, int nValue);
 
     // A recent-file list of nMaxMRU entries, read from the settings.
@@ -113,8 +128,13 @@ protected:
     void OnOpenRecentFile(UINT nID);
 
 private:
-    // Writes the list to the settings; a failure that Qt reports is said once,
-    // in a warning, until a later save succeeds.
+    enum class Saved { written, keptInMemory, failed };
+    // Keeps the changes made to settings (from OpenProfile) and writes them.
+    Saved SaveProfile(QSettings& settings, CString& reason);
+    // Made and read at the first use.
+    SettingsFile* GetSettingsFile() const;
+    // Writes the list to the settings; a write that fails is said once, in a
+    // warning, until a later save succeeds.
     void SaveRecentFileList();
     void UpdateRecentFileMenu() const;
 
@@ -123,7 +143,9 @@ private:
     std::unique_ptr<CRecentFileList> m_recentFileList;
     std::unique_ptr<CSingleDocTemplate> m_docTemplate;
     std::vector<CString> m_params;
+    mutable std::unique_ptr<SettingsFile> m_settingsFile;
     bool m_settingsFailureShown = false;
+    bool m_settingsNoticesShown = false;
 };
 
 // The application object, or null when the host is not a CWinApp (the

@@ -5,7 +5,6 @@
 #include "platform/window/CScrollView.h"
 #include "platform/window/VirtualKeys.h"
 
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -130,14 +129,11 @@ void ScrollViewWidget::paintEvent(QPaintEvent* event) {
     const int top = static_cast<int>(std::floor(area.top() * scale));
     const int right = static_cast<int>(std::ceil((area.right() + 1) * scale));
     const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) * scale));
-    QImage frame(right - left, bottom - top, QImage::Format_RGB32);
-    if (frame.isNull()) {
-        return;
-    }
-    Guard("painting the view", [&] { m_view->PaintClient(frame, {left, top}); });
-    frame.setDevicePixelRatio(scale);
+    // The view's picture goes to Qt's backing store in one copy, straight
+    // from its bitmap, with no frame of the window's size in between.
     QPainter painter(viewport());
-    painter.drawImage(QPointF(left / scale, top / scale), frame);
+    Guard("painting the view",
+          [&] { m_view->PaintClient(painter, QRect(left, top, right - left, bottom - top)); });
 }
 
 void ScrollViewWidget::resizeEvent(QResizeEvent* event) {

@@ -200,6 +200,15 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--bogus=1"}, "unknown option --bogus"},
+        {{"--dark", "a.txt"}, "--dark needs --output"},
+        {{"--thumbnail", "128", "a.txt"}, "--thumbnail needs --output"},
+        {{"--output", "o.svg", "--thumbnail", "128", "a.txt"},
+         "--thumbnail makes a raster picture, not an SVG"},
+        {{"--output", "o.png", "--thumbnail", "0", "a.txt"},
+         "--thumbnail wants a size in pixels from 1 to 16384, not \"0\""},
+        {{"--output", "o.png", "--thumbnail", "12.5", "a.txt"},
+         "--thumbnail wants a size in pixels from 1 to 16384, not \"12.5\""},
+        {{"--output", "o.png", "--dark", "--dark", "a.txt"}, "--dark is given twice"},
         {{"--version", "--bogus"}, "nothing may follow --version, not even --bogus"},
         {{"--help", "a.txt"}, "nothing may follow --help, not even a.txt"},
         {{"-h", "-h"}, "nothing may follow -h, not even -h"},
@@ -493,11 +502,13 @@ TEST(CommandLine, SetChangesTheNumbersOfTheScene) {
 
 TEST(CommandLine, HelpHasALineForEveryOption) {
     const std::string help = CommandLine::Help();
-    for (const char* option :
-         {"--info SCENE", "--output OUT.png", "--output OUT-%03d.png", "--turn DX,DY",
-          "--wheel NOTCHES", "--params R,D,ZNEAR,ZFAR", "--initialize", "--repeat N", "--scale S",
-          "--smooth", "--set NAME=VALUE", "--view VIEW", "--ortho", "--pan DX,DY",
-          "--rotate AXIS,DEGREES", "--turntable N", "-h, --help", "--version"}) {
+    for (const char* option : {"--info SCENE",  "--output OUT.png", "--output OUT-%03d.png",
+                               "--turn DX,DY",  "--wheel NOTCHES",  "--params R,D,ZNEAR,ZFAR",
+                               "--initialize",  "--repeat N",       "--scale S",
+                               "--smooth",      "--set NAME=VALUE", "--view VIEW",
+                               "--ortho",       "--pan DX,DY",      "--rotate AXIS,DEGREES",
+                               "--turntable N", "--dark",           "--thumbnail N",
+                               "-h, --help",    "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     // A terminal of 80 columns shows every line whole.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -650,12 +651,14 @@ TEST_F(ShellTest, ANameThatIsNotUtf8IsOpenedShownAndRemembered) {
     std::filesystem::remove_all(folder);
 }
 
-// Qt reports a settings file it could not write; the user hears of it once,
-// not at every open.
+// A settings file that cannot be written (its folder cannot be made: a file
+// is where it belongs); the user hears of it once, not at every open.
 TEST_F(ShellTest, ARecentFileListThatCannotBeSavedIsSaidOnce) {
     const QString file = AppSettings().fileName();
-    QFile::remove(file);
-    ASSERT_TRUE(QDir().mkpath(file)) << "a folder where the file belongs";
+    const QString folder = QFileInfo(file).path();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
+    WriteFile(QFile::encodeName(folder).toStdString(), "");
     MessageBoxAnswerer answerer;
     ASSERT_TRUE(Start({kExample}));
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
@@ -665,7 +668,7 @@ TEST_F(ShellTest, ARecentFileListThatCannotBeSavedIsSaidOnce) {
                                                     QStringLiteral("\" cannot be written."));
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_EQ(Doc().GetWireframeCount(), 7) << "the file opens all the same";
-    QDir(file).removeRecursively();
+    QFile::remove(folder);
 }
 
 TEST_F(ShellTest, TheRecentFileListKeepsFourFilesAndANewOneDropsTheOldest) {

@@ -115,8 +115,10 @@ void ApplySteps(std::mt19937& random, COskeltView& view, PresetEditor& editor,
 }
 
 // The first generated scene that loads, drawn at ratio after its steps,
-// against the straightforward picture.
-void ExpectTheStraightforwardPicture(int seed, double ratio) {
+// crisp or smooth, against the straightforward picture. The work goes in
+// chunks small enough for a small scene to be drawn in bands by several
+// threads.
+void ExpectTheStraightforwardPicture(int seed, double ratio, bool smooth = false) {
     std::mt19937 random(static_cast<unsigned>(seed));
     for (int attempt = 0; attempt < 20; ++attempt) {
         Generated g = Generate(random);
@@ -127,19 +129,25 @@ void ExpectTheStraightforwardPicture(int seed, double ratio) {
         }
         PresetEditor editor;
         f.view.SetParametersEditor(&editor);
-        f.view.SetRenderThreadCount(std::uniform_int_distribution<int>(1, 4)(random));
+        const int threadCounts[] = {1, 2, 3, 7};
+        const int threads = threadCounts[std::uniform_int_distribution<int>(0, 3)(random)];
+        const int chunkSizes[] = {WireframeRenderer::kChunkSegments, 5, 37};
+        const int chunk = chunkSizes[std::uniform_int_distribution<int>(0, 2)(random)];
+        f.view.SetRenderThreadCount(threads);
+        f.view.SetRenderChunkSegments(chunk);
         if (ratio != 1) {
             f.view.SetScale(ratio);
         }
+        f.view.SetSmoothLines(smooth);
         f.Start();
         ApplySteps(random, f.view, editor, g.description);
         if (!f.view.HasPicture()) {
             return;
         }
         f.Paint();
-        const QImage expected = StraightforwardPicture(f.view, f.doc);
+        const QImage expected = StraightforwardPicture(f.view, f.doc, smooth, chunk);
         EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(), expected, "generated"))
-            << g.description;
+            << g.description << threads << " threads, chunks of " << chunk;
         return;
     }
     FAIL() << "no generated scene loaded";
@@ -153,22 +161,27 @@ TEST_P(FastPath, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FastPath, testing::Range(1, 41));
 
-// At a device pixel ratio: the picture, the margin and the pens scaled.
-class FastPathAtAScale : public testing::TestWithParam<std::tuple<int, double>> {};
+// At a device pixel ratio: the picture, the margin and the pens scaled; and
+// with smooth lines, whose wide pens blend each joint once.
+class FastPathAtAScale : public testing::TestWithParam<std::tuple<int, double, bool>> {};
 
 TEST_P(FastPathAtAScale, GivesTheStraightforwardPictureForGeneratedScenesAndSteps) {
-    ExpectTheStraightforwardPicture(std::get<0>(GetParam()), std::get<1>(GetParam()));
+    ExpectTheStraightforwardPicture(std::get<0>(GetParam()), std::get<1>(GetParam()),
+                                    std::get<2>(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FastPathAtAScale,
                          testing::Combine(testing::Range(1, 11),
-                                          testing::Values(0.5, 1.25, 1.5, 2.0)));
+                                          testing::Values(0.5, 1.0, 1.25, 1.5, 2.0, 3.0),
+                                          testing::Bool()));
 
-// The dense scene turned and moved into: many chunks on several threads, at
-// a ratio of 1 and of 1.5.
+// The dense scene turned and moved into: many chunks drawn in bands by
+// several threads, at ratios of 1, 1.5 and 2, crisp and smooth.
 TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
-    for (const auto& [threads, ratio] :
-         {std::pair{1, 1.0}, std::pair{2, 1.0}, std::pair{7, 1.0}, std::pair{3, 1.5}}) {
+    for (const auto& [threads, ratio, smooth] :
+         {std::tuple{1, 1.0, false}, std::tuple{2, 1.0, false}, std::tuple{7, 1.0, false},
+          std::tuple{3, 1.5, false}, std::tuple{2, 2.0, false}, std::tuple{1, 2.0, true},
+          std::tuple{2, 1.5, true}, std::tuple{3, 2.0, true}, std::tuple{7, 1.0, true}}) {
         ViewFixture f;
         f.Load(Records("400 300", "0.01 0.5", "1 1 1 1 1 60 60 4", "0.5 2 1 1 1 60 60 4",
                        "2 0.3 1 1 1 60 60 4"));
@@ -176,14 +189,16 @@ TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
         if (ratio != 1) {
             f.view.SetScale(ratio);
         }
+        f.view.SetSmoothLines(smooth);
         f.Start();
         f.view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
         f.view.OnMouseMove(MK_LBUTTON, CPoint(33, -21));
         f.view.OnMouseWheel(0, 120 * 4, CPoint());
         f.Paint();
-        const QImage expected = StraightforwardPicture(f.view, f.doc);
+        const QImage expected = StraightforwardPicture(f.view, f.doc, smooth);
         EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(), expected,
-                                "dense-" + std::to_string(threads) + "-" + std::to_string(ratio)));
+                                "dense-" + std::to_string(threads) + "-" + std::to_string(ratio) +
+                                    (smooth ? "-smooth" : "")));
     }
 }
 

@@ -7,6 +7,13 @@
 // picture. Used by the view's tests and by the render fuzz target. At a scale
 // other than 1 (the view's PixelScale) the picture, the pens and the frame
 // are those of the scale: size is the logical one.
+//
+// Smooth lines blend the joints of a polyline once, so their picture depends
+// on which segments are drawn as one polyline: those of one chunk of the
+// rebuild's work (WireframeRenderer::kChunkSegments segments of a wireframe,
+// counted from its first) that join end to end, as PixelPolylines joins them.
+// The smooth picture is that of DrawSegment's lines, gathered so and drawn
+// one chunk after the other with CDC::PolyPolyline on one thread.
 
 #include "math/Translation.h"
 #include "math/Vector4.h"
@@ -17,11 +24,30 @@
 #include "platform/draw/GdiConstants.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/PixelPolylines.h"
+#include "view/WireframeRenderer.h"
 
 #include <QImage>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
+
+// A vector context that keeps the line DrawSegment draws into it.
+class SegmentRecorder : public CDC {
+public:
+    SegmentRecorder() { Begin(Kind::Vector, nullptr); }
+    std::optional<std::pair<CPoint, CPoint>> line;
+
+protected:
+    void VectorLines(const CPoint* points, const DWORD* counts, int count, CPoint, QRgb,
+                     int) override {
+        if (count == 1 && counts[0] == 2) {
+            line = std::pair{points[0], points[1]};
+        }
+    }
+};
 
 inline std::vector<const Wireframe*> WireframesOf(const COskeltDoc& doc) {
     std::vector<const Wireframe*> list;
@@ -32,7 +58,9 @@ inline std::vector<const Wireframe*> WireframesOf(const COskeltDoc& doc) {
 }
 
 inline QImage StraightforwardPicture(COskeltView& view, CSize size,
-                                     const std::vector<const Wireframe*>& wireframes) {
+                                     const std::vector<const Wireframe*>& wireframes,
+                                     bool smooth = false,
+                                     int chunkSegments = WireframeRenderer::kChunkSegments) {
     const PixelScale& scale = view.GetPixelScale();
     const bool scaled = !(scale == PixelScale());
     if (scaled) {
@@ -55,12 +83,22 @@ inline QImage StraightforwardPicture(COskeltView& view, CSize size,
         }
     }
     dc.SelectObject(brush);
+    dc.SetSmoothLines(smooth);
     if (view.GetViewport().Width() > 0 && view.GetViewport().Height() > 0) {
         const Matrix4 camera =
             (view.GetProjection() * Translation(Vector3(0, 0, -view.GetDistance()))) *
             view.GetRotation();
         const auto normalize = [](const Vector4& p) {
             return Vector3(Vector3(p.x(), p.y(), p.z()) / std::fabs(p.w()));
+        };
+        SegmentRecorder recorder;
+        PixelPolylines chunk;
+        int inChunk = 0;
+        const auto drawChunk = [&] {
+            dc.PolyPolyline(chunk.GetPoints().data(), chunk.GetCounts().data(),
+                            static_cast<int>(chunk.GetCounts().size()));
+            chunk.Clear();
+            inChunk = 0;
         };
         for (const Wireframe* w : wireframes) {
             const Matrix4 m = camera * w->GetTransform();
@@ -71,15 +109,30 @@ inline QImage StraightforwardPicture(COskeltView& view, CSize size,
                 for (int k = 0; k < w->GetPointCount(j) - 1; ++k) {
                     const Vector3 a = normalize(m * Vector4(w->GetPoint(j, k), 1));
                     const Vector3 b = normalize(m * Vector4(w->GetPoint(j, k + 1), 1));
-                    view.DrawSegment(dc, a, b);
+                    if (!smooth) {
+                        view.DrawSegment(dc, a, b);
+                        continue;
+                    }
+                    if (inChunk == chunkSegments) {
+                        drawChunk();
+                    }
+                    recorder.line.reset();
+                    view.DrawSegment(recorder, a, b);
+                    if (recorder.line) {
+                        chunk.AddLine(recorder.line->first, recorder.line->second);
+                    }
+                    ++inChunk;
                 }
             }
+            drawChunk();
             dc.SelectObject(previous);
         }
     }
     return picture.GetImage().copy();
 }
 
-inline QImage StraightforwardPicture(COskeltView& view, const COskeltDoc& doc) {
-    return StraightforwardPicture(view, doc.GetPictureSize(), WireframesOf(doc));
+inline QImage StraightforwardPicture(COskeltView& view, const COskeltDoc& doc, bool smooth = false,
+                                     int chunkSegments = WireframeRenderer::kChunkSegments) {
+    return StraightforwardPicture(view, doc.GetPictureSize(), WireframesOf(doc), smooth,
+                                  chunkSegments);
 }

@@ -1,0 +1,90 @@
+#include "view/BandPainter.h"
+
+#include "platform/draw/CPen.h"
+#include "platform/draw/GdiConstants.h"
+#include "platform/draw/RasterLines.h"
+#include "view/PixelPolylines.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+QRgb ToRgb(COLORREF color) {
+    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+} // namespace
+
+bool BandPainter::Render(const RasterSurface& surface, CPoint origin, bool smooth,
+                         const std::vector<Pen>& pens, WireframeRenderer& renderer,
+                         const Camera& camera, const std::vector<WireframeRenderer::Item>& items,
+                         const std::atomic<bool>* cancel) {
+    for (const Pen& pen : pens) {
+        const CPen check(PS_SOLID, pen.width, pen.color);
+    }
+    const int threads = renderer.ThreadsFor(items);
+    const BandPainter painter(surface, origin, smooth, pens,
+                              threads > 1 ? kBandsPerThread * threads : 1);
+    return renderer.Render(
+        camera, items, painter.GetBandCount(),
+        [&painter](int item, const PixelPolylines& lines, int band) {
+            painter.Draw(item, lines, band);
+        },
+        cancel);
+}
+
+BandPainter::BandPainter(const RasterSurface& surface, CPoint origin, bool smooth,
+                         const std::vector<Pen>& pens, int bands)
+    : m_pens(pens), m_origin(origin), m_smooth(smooth) {
+    const std::int64_t rows = surface.Bottom() - surface.Top();
+    bands = static_cast<int>(std::clamp<std::int64_t>(bands, 1, std::max<std::int64_t>(rows, 1)));
+    for (int b = 0; b < bands; ++b) {
+        m_bands.emplace_back(surface, surface.Top() + rows * b / bands,
+                             surface.Top() + rows * (b + 1) / bands);
+    }
+    // One shape for each width of crisp pen that has one.
+    for (const Pen& pen : m_pens) {
+        const PenShape* shape = nullptr;
+        if (!m_smooth && pen.width >= 2 && pen.width <= PenShape::kMaxWidth) {
+            const auto same = std::find_if(m_shapes.begin(), m_shapes.end(),
+                                           [&](const auto& s) { return s->Width() == pen.width; });
+            if (same != m_shapes.end()) {
+                shape = same->get();
+            } else {
+                m_shapes.push_back(std::make_unique<PenShape>(pen.width));
+                shape = m_shapes.back().get();
+            }
+        }
+        m_shapeOf.push_back(shape);
+    }
+}
+
+BandPainter::~BandPainter() = default;
+
+void BandPainter::Draw(int item, const PixelPolylines& lines, int band) const {
+    const RasterSurface& surface = m_bands[static_cast<std::size_t>(band)];
+    const auto i = static_cast<std::size_t>(item);
+    const Pen& pen = m_pens[i];
+    RasterLines raster(surface, pen.width, ToRgb(pen.color), m_smooth, m_shapeOf[i]);
+    // The rows a line's pixels reach beyond those of its ends: half the pen
+    // and the shades beside it, and the half pixel of even pens.
+    const std::int64_t reach = pen.width / 2 + 2;
+    const std::int64_t top = surface.Top() - reach - m_origin.y;
+    const std::int64_t bottom = surface.Bottom() - 1 + reach - m_origin.y;
+    const CPoint* points = lines.GetPoints().data();
+    const std::vector<DWORD>& counts = lines.GetCounts();
+    int polyline = 0;
+    const CPoint* start = points;
+    for (const PixelPolylines::Run& run : lines.GetRuns()) {
+        while (polyline < run.polyline) {
+            start += counts[static_cast<std::size_t>(polyline)];
+            ++polyline;
+        }
+        if (run.bottom < top || run.top > bottom) {
+            continue;
+        }
+        raster.Polyline(start, counts[static_cast<std::size_t>(polyline)], m_origin.x, m_origin.y,
+                        run.from, run.to);
+    }
+}

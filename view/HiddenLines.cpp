@@ -1,0 +1,211 @@
+#include "view/HiddenLines.h"
+
+#include "scene/Quadric.h"
+#include "view/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The inverse of m by Gauss-Jordan elimination with partial pivoting; false
+// when m is singular (or not finite).
+bool Invert(const Matrix4& m, double (&inverse)[4][4]) {
+    double a[4][8];
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = m[r][c];
+            a[r][c + 4] = r == c ? 1 : 0;
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r) {
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) {
+                pivot = r;
+            }
+        }
+        if (!(std::fabs(a[pivot][c]) > 0) || !std::isfinite(a[pivot][c])) {
+            return false;
+        }
+        std::swap(a[c], a[pivot]);
+        const double scale = 1 / a[c][c];
+        for (double& v : a[c]) {
+            v *= scale;
+        }
+        for (int r = 0; r < 4; ++r) {
+            if (r != c && a[r][c] != 0) {
+                const double f = a[r][c];
+                for (int k = 0; k < 8; ++k) {
+                    a[r][k] -= f * a[c][k];
+                }
+            }
+        }
+    }
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            inverse[r][c] = a[r][c + 4];
+        }
+    }
+    return true;
+}
+
+void Rows(const Matrix4& m, double (&rows)[3][4]) {
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            rows[r][c] = m[r][c];
+        }
+    }
+}
+
+} // namespace
+
+HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes) {
+    const Matrix4 view = camera.GetViewMatrix();
+    const Matrix4& projection = camera.GetProjection();
+    Invert(projection, m_unproject);
+    // w of a point straight ahead: negative for a perspective camera.
+    const double ahead = -(camera.GetZNear() + camera.GetZFar()) * 0.5;
+    const double w = projection[3][2] * ahead + projection[3][3];
+    m_wSign = w < 0 ? -1 : 1;
+    m_parallel = projection[3][2] == 0;
+    m_eyeDistance = 4 * (std::fabs(camera.GetZFar()) + std::fabs(camera.GetDistance()) + 1);
+    const CRect& v = camera.GetViewport();
+    m_halfWidth = (v.right - v.left - 1) * 0.5;
+    m_halfHeight = (v.bottom - v.top - 1) * 0.5;
+    for (const Wireframe* wireframe : wireframes) {
+        Item item{};
+        const Matrix4 cameraFrom = view * wireframe->GetTransform();
+        Rows(cameraFrom, item.cameraFrom);
+        item.quadric = dynamic_cast<const Quadric*>(wireframe);
+        item.solid = -1;
+        if (item.quadric != nullptr) {
+            double unit4[4][4];
+            const bool invertible = Invert(cameraFrom, unit4);
+            double unit[3][4];
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 4; ++c) {
+                    unit[r][c] = invertible ? unit4[r][c] : 0;
+                }
+            }
+            item.solid = static_cast<int>(m_solids.size());
+            m_solids.emplace_back(item.quadric->GetLatitudeExponent(),
+                                  item.quadric->GetLongitudeExponent(), unit, !invertible);
+        }
+        m_items.push_back(item);
+    }
+}
+
+void HiddenLines::Transform(const Item& item, const Vector3& p, double (&c)[3]) {
+    const double x = p.x();
+    const double y = p.y();
+    const double z = p.z();
+    for (int r = 0; r < 3; ++r) {
+        const double(&m)[4] = item.cameraFrom[r];
+        c[r] = m[0] * x + m[1] * y + m[2] * z + m[3];
+    }
+}
+
+void HiddenLines::ToCamera(const Vector3& n, double (&c)[3]) const {
+    const double h[4] = {n.x(), n.y(), n.z(), m_wSign};
+    double v[4];
+    for (int r = 0; r < 4; ++r) {
+        const double(&m)[4] = m_unproject[r];
+        v[r] = m[0] * h[0] + m[1] * h[1] + m[2] * h[2] + m[3] * h[3];
+    }
+    for (int r = 0; r < 3; ++r) {
+        c[r] = v[r] / v[3];
+    }
+}
+
+void HiddenLines::EyeFor(const double (&c)[3], double (&eye)[3]) const {
+    if (m_parallel) {
+        eye[0] = c[0];
+        eye[1] = c[1];
+        eye[2] = c[2] + m_eyeDistance;
+        return;
+    }
+    eye[0] = 0;
+    eye[1] = 0;
+    eye[2] = 0;
+}
+
+bool HiddenLines::HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
+                           const double (&b)[3], const Vector3& n) const {
+    double c[3];
+    ToCamera(n, c);
+    double eye[3];
+    EyeFor(c, eye);
+    if (item.solid >= 0) {
+        const SuperquadricSolid& own = m_solids[static_cast<std::size_t>(item.solid)];
+        if (own.IsSolid()) {
+            // Where the chord stands between its ends, on its own surface.
+            const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            double u = 0;
+            if (dd > 0) {
+                u = ((c[0] - a[0]) * d[0] + (c[1] - a[1]) * d[1] + (c[2] - a[2]) * d[2]) / dd;
+                u = std::clamp(u, 0.0, 1.0);
+            }
+            double s[3];
+            Transform(item, item.quadric->GetSurfacePoint(polyline, point + u), s);
+            double surfaceEye[3];
+            EyeFor(s, surfaceEye);
+            if (own.BlocksOwnPoint(surfaceEye, s, kOwnMargin)) {
+                return true;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < m_solids.size(); ++k) {
+        if (static_cast<int>(k) != item.solid && m_solids[k].Blocks(eye, c, 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HiddenLines::IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+                           const Vector3& n) const {
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    double ca[3];
+    double cb[3];
+    Transform(it, a, ca);
+    Transform(it, b, cb);
+    return HiddenAt(it, polyline, point, ca, cb, n);
+}
+
+void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+                        const Vector3& p, const Vector3& q, std::vector<Piece>& pieces) const {
+    pieces.clear();
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    double ca[3];
+    double cb[3];
+    Transform(it, a, ca);
+    Transform(it, b, cb);
+    const auto at = [&](double s) { return HiddenAt(it, polyline, point, ca, cb, lerp(p, q, s)); };
+    const double length =
+        std::max(std::fabs(q.x() - p.x()) * m_halfWidth, std::fabs(q.y() - p.y()) * m_halfHeight);
+    // A segment across the whole of any picture has fewer samples than this.
+    constexpr double kMostSamples = 1 << 20;
+    const int samples =
+        static_cast<int>(std::clamp(std::ceil(length / kSampleSpacing), 1.0, kMostSamples));
+    double start = 0;
+    bool state = at(0);
+    for (int k = 1; k <= samples; ++k) {
+        const double s = k == samples ? 1.0 : static_cast<double>(k) / samples;
+        if (at(s) == state) {
+            continue;
+        }
+        double lo = static_cast<double>(k - 1) / samples;
+        double hi = s;
+        for (int step = 0; step < 60 && (hi - lo) * length > kChangeTolerance; ++step) {
+            const double mid = (lo + hi) * 0.5;
+            (at(mid) == state ? lo : hi) = mid;
+        }
+        const double change = (lo + hi) * 0.5;
+        pieces.push_back({start, change, state});
+        start = change;
+        state = !state;
+    }
+    pieces.push_back({start, 1.0, state});
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "math/Vector3.h"
+#include "view/SuperquadricSolid.h"
+
+#include <vector>
+
+class Camera;
+class Quadric;
+class Wireframe;
+
+// Which parts of the scene's lines the superquadrics hide, for one camera
+// state. A point of a line is hidden when the segment from the camera to it
+// passes through the inside of a superquadric before reaching it
+// (SuperquadricSolid). A line of a superquadric lies on its own surface: it is
+// tested against the other superquadrics as drawn, and against its own at the
+// point of the true surface its chord stands for (Quadric::GetSurfacePoint),
+// up to kOwnMargin of the way from the camera. So a chord, whose inner points
+// lie just inside its surface, never hides itself, and its part behind the
+// surface's own silhouette turns hidden where the true surface turns away.
+//
+// A segment is tested at points at most kSampleSpacing pixels apart along its
+// drawn line; between two that differ the change is found by bisection to
+// kChangeTolerance pixels. A hidden stretch shorter than the spacing (a line
+// that grazes a silhouette) may be missed, within a pixel of the silhouette.
+//
+// The camera looks from the origin of camera space; with a projection that
+// keeps w constant (orthographic) the rays are parallel to -z instead. Safe
+// to use from several threads at once: everything is fixed at construction.
+class HiddenLines {
+public:
+    static constexpr double kSampleSpacing = 1.0;
+    static constexpr double kChangeTolerance = 1.0 / 16;
+    // Of the ray's parameter, 1 at the point.
+    static constexpr double kOwnMargin = 1e-5;
+
+    // A stretch of a segment, from and to as parameters of its drawn line
+    // (0 at its first end, 1 at its second).
+    struct Piece {
+        double from;
+        double to;
+        bool hidden;
+    };
+
+    // wireframes: the items the renderer draws, in its order; the
+    // superquadrics among them hide.
+    HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes);
+
+    // Segment point .. point + 1 of polyline i of item, a and b its points in
+    // the wireframe's coordinates, drawn from p to q (normalized coordinates,
+    // already cut to the view volume): its stretches in order, from 0 to 1,
+    // hidden and visible by turns.
+    void Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+               const Vector3& p, const Vector3& q, std::vector<Piece>& pieces) const;
+
+    // Whether the point n (normalized coordinates) of that segment is hidden.
+    bool IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+                  const Vector3& n) const;
+
+    // The camera-space point of n, and where the camera's ray to it starts.
+    void ToCamera(const Vector3& n, double (&c)[3]) const;
+    void EyeFor(const double (&c)[3], double (&eye)[3]) const;
+
+    const std::vector<SuperquadricSolid>& GetSolids() const { return m_solids; }
+
+private:
+    struct Item {
+        double cameraFrom[3][4]; // wireframe coordinates to camera space
+        const Quadric* quadric;  // null for lines and the box
+        int solid;               // its own solid, or -1
+    };
+
+    // Item's point of wireframe coordinates in camera space.
+    static void Transform(const Item& item, const Vector3& p, double (&c)[3]);
+    bool HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
+                  const double (&b)[3], const Vector3& n) const;
+
+    std::vector<Item> m_items;
+    std::vector<SuperquadricSolid> m_solids;
+    double m_unproject[4][4] = {}; // the projection's inverse
+    double m_wSign = -1;           // the sign of w in front of the camera
+    bool m_parallel = false;       // orthographic rays
+    double m_eyeDistance = 0;      // how far back a parallel ray starts
+    double m_halfWidth = 0;        // the viewport's pixels per normalized unit
+    double m_halfHeight = 0;
+};

@@ -1,0 +1,146 @@
+#include "view/SuperquadricSolid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The golden section's steps shrink the stretch to 0.618^60, about 3e-13 of
+// its length: well below a pixel of any picture.
+constexpr int kGoldenSteps = 60;
+// Samples of F along a stretch of a ray through a non-convex superquadric.
+constexpr int kNonConvexSamples = 64;
+
+} // namespace
+
+SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeExponent,
+                                     const double (&unitFromCamera)[3][4], bool singular)
+    : m_e1(latitudeExponent), m_e2(longitudeExponent) {
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m_unit[r][c] = unitFromCamera[r][c];
+        }
+    }
+    m_solid = !singular && m_e1 > 0 && m_e2 > 0 && std::isfinite(m_e1) && std::isfinite(m_e2);
+    m_convex = m_e1 <= 2 && m_e2 <= 2;
+}
+
+void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
+    for (int r = 0; r < 3; ++r) {
+        u[r] = m_unit[r][0] * c[0] + m_unit[r][1] * c[1] + m_unit[r][2] * c[2] + m_unit[r][3];
+    }
+}
+
+double SuperquadricSolid::InsideOutside(const double (&u)[3]) const {
+    const double x = std::pow(std::fabs(u[0]), 2 / m_e2);
+    const double y = std::pow(std::fabs(u[1]), 2 / m_e2);
+    const double z = std::pow(std::fabs(u[2]), 2 / m_e1);
+    return std::pow(x + y, m_e2 / m_e1) + z;
+}
+
+double SuperquadricSolid::AlongRay(const double (&u0)[3], const double (&d)[3], double t) const {
+    const double u[3] = {u0[0] + t * d[0], u0[1] + t * d[1], u0[2] + t * d[2]};
+    return InsideOutside(u);
+}
+
+bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], double tEnd) const {
+    if (!m_solid || !(tEnd > 0)) {
+        return false;
+    }
+    double u0[3];
+    double u1[3];
+    ToUnit(eye, u0);
+    ToUnit(c, u1);
+    const double d[3] = {u1[0] - u0[0], u1[1] - u0[1], u1[2] - u0[2]};
+    // The inside lies within the open cube |u| < 1 (each term of F is below
+    // 1 there): the stretch of the segment within it, by slabs.
+    double ta = 0;
+    double tb = tEnd;
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0) {
+            if (!(std::fabs(u0[k]) < 1)) {
+                return false;
+            }
+            continue;
+        }
+        double t1 = (-1 - u0[k]) / d[k];
+        double t2 = (1 - u0[k]) / d[k];
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        ta = std::max(ta, t1);
+        tb = std::min(tb, t2);
+        if (!(ta < tb)) {
+            return false;
+        }
+    }
+    return DipsInside(u0, d, ta, tb);
+}
+
+bool SuperquadricSolid::BlocksOwnPoint(const double (&eye)[3], const double (&s)[3],
+                                       double margin) const {
+    if (!m_solid) {
+        return false;
+    }
+    if (!m_convex) {
+        return Blocks(eye, s, 1 - margin);
+    }
+    const double t = 1 - margin;
+    const double c[3] = {eye[0] + t * (s[0] - eye[0]), eye[1] + t * (s[1] - eye[1]),
+                         eye[2] + t * (s[2] - eye[2])};
+    double u[3];
+    ToUnit(c, u);
+    return InsideOutside(u) < 1;
+}
+
+bool SuperquadricSolid::DipsInside(const double (&u0)[3], const double (&d)[3], double ta,
+                                   double tb) const {
+    if (AlongRay(u0, d, tb) < 1 || AlongRay(u0, d, ta) < 1) {
+        return true;
+    }
+    if (!m_convex) {
+        // The best sample's neighbours bracket the search.
+        const double step = (tb - ta) / kNonConvexSamples;
+        double best = HUGE_VAL;
+        int bestK = 1;
+        for (int k = 1; k < kNonConvexSamples; ++k) {
+            const double f = AlongRay(u0, d, ta + step * k);
+            if (f < 1) {
+                return true;
+            }
+            if (f < best) {
+                best = f;
+                bestK = k;
+            }
+        }
+        const double lo = ta + step * (bestK - 1);
+        tb = ta + step * (bestK + 1);
+        ta = lo;
+    }
+    constexpr double kRatio = 0.6180339887498949;
+    double a = ta;
+    double b = tb;
+    double x1 = b - kRatio * (b - a);
+    double x2 = a + kRatio * (b - a);
+    double f1 = AlongRay(u0, d, x1);
+    double f2 = AlongRay(u0, d, x2);
+    for (int step = 0; step < kGoldenSteps; ++step) {
+        if (f1 < 1 || f2 < 1) {
+            return true;
+        }
+        if (f1 < f2) {
+            b = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = b - kRatio * (b - a);
+            f1 = AlongRay(u0, d, x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = a + kRatio * (b - a);
+            f2 = AlongRay(u0, d, x2);
+        }
+    }
+    return f1 < 1 || f2 < 1;
+}

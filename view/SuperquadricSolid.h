@@ -1,0 +1,56 @@
+#pragma once
+
+// The inside of one superquadric of the scene, in camera space: what hides a
+// line behind it. The unit superquadric of exponents e1 (latitude) and e2
+// (longitude) is the closed surface F(u) = 1 of the inside-outside function
+//     F(x, y, z) = (|x|^(2/e2) + |y|^(2/e2))^(e2/e1) + |z|^(2/e1),
+// its inside F < 1; the wireframe's points satisfy F = 1. A camera-space point
+// c lies at u = m_unit x c in the unit superquadric's coordinates (the inverse
+// of the camera's view, the placement and the scale).
+//
+// Only exponents above 0 give a closed surface: at 0 the points collapse to
+// the corners of the unit cube, below it the surface runs off to infinity. A
+// scale of 0 flattens the superquadric to nothing inside. Such a quadric
+// hides nothing (IsSolid is false).
+//
+// For exponents up to 2 the inside is convex, and F along a line falls and
+// then rises (its sublevel sets are the inside scaled): the least F on a
+// stretch of a ray is found by golden-section search, exactly up to rounding.
+// Above 2 the inside is not convex; F is then sampled along the stretch
+// before the search, which finds every dip into the inside wider than the
+// sampling's step.
+class SuperquadricSolid {
+public:
+    // unitFromCamera: rows of the affine map from camera space to the unit
+    // superquadric's coordinates; singular is true when there is none.
+    SuperquadricSolid(double latitudeExponent, double longitudeExponent,
+                      const double (&unitFromCamera)[3][4], bool singular);
+
+    bool IsSolid() const { return m_solid; }
+    bool IsConvex() const { return m_convex; }
+
+    // F at the unit-space point u.
+    double InsideOutside(const double (&u)[3]) const;
+    // The camera-space point c in unit-space coordinates.
+    void ToUnit(const double (&c)[3], double (&u)[3]) const;
+
+    // Whether the segment from eye to eye + tEnd x (c - eye), camera space,
+    // passes through the inside (F < 1 at some point of it).
+    bool Blocks(const double (&eye)[3], const double (&c)[3], double tEnd) const;
+    // Blocks for a point s of the surface itself, up to 1 - margin of the
+    // way. A convex inside meets a line in one open stretch, so the segment
+    // passes through it before s exactly when F < 1 just before s: one value
+    // of F decides.
+    bool BlocksOwnPoint(const double (&eye)[3], const double (&s)[3], double margin) const;
+
+private:
+    // The least F on u0 + t d for t in [ta, tb] is below 1.
+    bool DipsInside(const double (&u0)[3], const double (&d)[3], double ta, double tb) const;
+    double AlongRay(const double (&u0)[3], const double (&d)[3], double t) const;
+
+    double m_e1;
+    double m_e2;
+    double m_unit[3][4] = {};
+    bool m_solid = false;
+    bool m_convex = false;
+};
