@@ -31,7 +31,7 @@ constexpr Option kOptions[] = {
     {"--repeat", true},      {"--turn", true},   {"--wheel", true},     {"--params", true},
     {"--initialize", false}, {"--set", true},    {"--view", true},      {"--ortho", false},
     {"--pan", true},         {"--rotate", true}, {"--turntable", true}, {"--thumbnail", true},
-    {"--dark", false},
+    {"--dark", false},       {"--hidden", true},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -82,6 +82,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     bool info = false;
     bool output = false;
     bool scale = false;
+    bool hidden = false;
     bool thumbnail = false;
     bool optionsEnded = false;
     // The argument before is a step that --repeat may follow.
@@ -157,6 +158,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!once(m_smooth)) {
                 return false;
             }
+        } else if (name == "--hidden") {
+            if (!once(hidden)) {
+                return false;
+            }
+            if (value != "dim" && value != "hide") {
+                error = "--hidden wants dim or hide, not \"" + Read::Shown(value) + "\"";
+                return false;
+            }
+            m_hiddenLines = value == "dim" ? HiddenLineMode::dim : HiddenLineMode::hide;
         } else if (name == "--dark") {
             if (!once(m_dark)) {
                 return false;
@@ -235,10 +245,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                     : "camera steps (--turn, --wheel, --params, --initialize) need --output";
         return false;
     }
-    if ((scale || m_smooth || m_dark || thumbnail) && !output) {
+    if ((scale || m_smooth || m_dark || thumbnail || hidden) && !output) {
         error = std::string(scale      ? "--scale"
                             : m_smooth ? "--smooth"
                             : m_dark   ? "--dark"
+                            : hidden   ? "--hidden"
                                        : "--thumbnail") +
                 " needs --output";
         return false;
@@ -272,7 +283,7 @@ std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
            "       oskelt --info [--set NAME=VALUE] ... SCENE\n"
            "       oskelt --output OUT.png [--set NAME=VALUE] [--scale S] [--smooth]\n"
-           "              [--dark] [--thumbnail N]\n"
+           "              [--dark] [--thumbnail N] [--hidden dim|hide]\n"
            "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
            "              [--initialize] [--view VIEW] [--ortho] [--pan DX,DY]\n"
            "              [--rotate AXIS,DEGREES] [--turntable N] [--repeat N] ... SCENE\n"
@@ -295,6 +306,9 @@ std::string CommandLine::Help() {
            "  --scale S                 draw as a screen of device pixel ratio S shows the\n"
            "                            window (0.5 to 8; 2 gives a picture twice the size)\n"
            "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
+           "  --hidden dim|hide         dim the parts of lines that a superquadric hides, or\n"
+           "                            leave them out, as View > Hidden Lines does (dashed\n"
+           "                            in an SVG picture)\n"
            "  --dark                    draw as a window of a dark desktop shows the scene\n"
            "  --thumbnail N             shrink or enlarge the picture to fit N x N pixels\n"
            "  --set NAME=VALUE          change a number of SCENE before it is drawn or\n"

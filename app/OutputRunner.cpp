@@ -176,6 +176,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     view->SetDocument(doc.get());
     view->SetScale(drawing.scale);
     view->SetSmoothLines(drawing.smoothLines);
+    view->SetHiddenLines(drawing.hiddenLines);
     view->OnInitialUpdate();
     const CSize size = view->GetPictureSize();
     if (!view->HasPicture()) {

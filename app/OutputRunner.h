@@ -3,6 +3,7 @@
 #include "app/CameraStep.h"
 #include "math/Matrix4.h"
 #include "scene/SceneSetting.h"
+#include "view/HiddenLineMode.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -27,7 +28,7 @@ class FramePattern;
 // neither a display nor QT_QPA_PLATFORM matters.
 class OutputRunner {
 public:
-    // How the pictures are drawn: --scale and --smooth.
+    // How the pictures are drawn: --scale, --smooth, --set and --hidden.
     struct Drawing {
         double scale = 1;
         bool smoothLines = false;
@@ -38,6 +39,8 @@ public:
         int thumbnail = 0;
         // The changes of --set, applied to the scene's numbers after it loads.
         std::vector<SceneSetting::Change> settings;
+        // --hidden.
+        HiddenLineMode hiddenLines = HiddenLineMode::showAll;
     };
 
     // 0 when every picture was written; 1 when the scene cannot be opened, is

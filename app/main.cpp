@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         return OutputRunner::Run(
             commandLine.GetOutput(), commandLine.GetScenePath(), commandLine.GetSteps(),
             {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.IsDark(),
-             commandLine.GetThumbnail(), commandLine.GetSettings()},
+             commandLine.GetThumbnail(), commandLine.GetSettings(), commandLine.GetHiddenLines()},
             std::cerr);
     case CommandLine::Mode::window:
         break;

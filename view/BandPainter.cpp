@@ -19,13 +19,37 @@ QRgb ToRgb(COLORREF color) {
 bool BandPainter::Render(const RasterSurface& surface, CPoint origin, bool smooth,
                          const std::vector<Pen>& pens, WireframeRenderer& renderer,
                          const Camera& camera, const std::vector<WireframeRenderer::Item>& items,
-                         const std::atomic<bool>* cancel) {
-    for (const Pen& pen : pens) {
+                         const std::atomic<bool>* cancel, const HiddenLines* hidden,
+                         const std::vector<Pen>& dimPens) {
+    // The dimmed pens follow the items' own, item n's at n + pens.size().
+    std::vector<Pen> all = pens;
+    all.insert(all.end(), dimPens.begin(), dimPens.end());
+    for (const Pen& pen : all) {
         const CPen check(PS_SOLID, pen.width, pen.color);
     }
     const int threads = renderer.ThreadsFor(items);
-    const BandPainter painter(surface, origin, smooth, pens,
+    const BandPainter painter(surface, origin, smooth, all,
                               threads > 1 ? kBandsPerThread * threads : 1);
+    const int dimmed = static_cast<int>(pens.size());
+    WireframeRenderer::BandDrawer dim;
+    if (!dimPens.empty()) {
+        dim = [&painter, dimmed](int item, const PixelPolylines& lines, int band) {
+            painter.Draw(item + dimmed, lines, band);
+        };
+    }
+    if (hidden != nullptr) {
+        renderer.SetHiddenLines(hidden, std::move(dim));
+    }
+    // The renderer is shared with the next rebuild, which may draw all lines.
+    struct Unset {
+        WireframeRenderer& renderer;
+        bool set;
+        ~Unset() {
+            if (set) {
+                renderer.SetHiddenLines(nullptr);
+            }
+        }
+    } unset{renderer, hidden != nullptr};
     return renderer.Render(
         camera, items, painter.GetBandCount(),
         [&painter](int item, const PixelPolylines& lines, int band) {

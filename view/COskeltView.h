@@ -8,6 +8,7 @@
 #include "platform/window/CScrollView.h"
 #include "platform/window/CWaitCursor.h"
 #include "view/Camera.h"
+#include "view/HiddenLineMode.h"
 #include "view/PixelScale.h"
 
 #include <cstdint>
@@ -109,6 +110,12 @@ public:
     // The size of the picture in its pixels: the document's picture size at
     // GetPixelScale(), also when the picture could not be made.
     CSize GetPictureSize() const;
+
+    // What becomes of the parts of lines that a superquadric hides
+    // (HiddenLines): drawn (the default), dimmed or left out; a change draws
+    // the picture again. Off, every picture is the plain one.
+    void SetHiddenLines(HiddenLineMode mode);
+    HiddenLineMode GetHiddenLines() const { return m_hiddenLines; }
 
     // Antialiased lines (off by default); a change draws the picture again.
     void SetSmoothLines(bool smooth);
@@ -262,6 +269,7 @@ private:
     double m_askedRatio = 1;
     PixelScale m_pixelScale;
     bool m_smoothLines = false;
+    HiddenLineMode m_hiddenLines = HiddenLineMode::showAll;
     int m_frameWaitMilliseconds = kFrameWaitMilliseconds;
     bool m_initialized = false;
     // The picture and scene sizes the camera was last placed for.

@@ -7,6 +7,8 @@
 
 // Pen styles.
 inline constexpr int PS_SOLID = 0;
+// Dashes in vector pictures (CSvgDC); raster contexts draw it solid.
+inline constexpr int PS_DASH = 1;
 
 // Stock objects for CDC::SelectStockObject. NULL_BRUSH and HOLLOW_BRUSH are the
 // same brush: it paints nothing.

@@ -193,6 +193,23 @@ TEST(CommandLine, ReadsTheScaleAndSmoothLines) {
     EXPECT_EQ(line.GetSteps(), (std::vector<CameraStep>{Turn(1, 0), Turn(0, 1)}));
 }
 
+TEST(CommandLine, ReadsHiddenLines) {
+    const struct {
+        std::vector<std::string> args;
+        HiddenLineMode mode;
+    } cases[] = {
+        {{"--output", "o.png", "a.txt"}, HiddenLineMode::showAll},
+        {{"--output", "o.png", "--hidden", "dim", "a.txt"}, HiddenLineMode::dim},
+        {{"--hidden=hide", "--turn", "1,0", "--output", "o.svg", "a.txt"}, HiddenLineMode::hide},
+    };
+    for (const auto& c : cases) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(line.Parse(c.args, error)) << error;
+        EXPECT_EQ(line.GetHiddenLines(), c.mode);
+    }
+}
+
 TEST(CommandLine, RefusesBadArgumentsWithAReason) {
     const struct {
         std::vector<std::string> args;
@@ -272,6 +289,11 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         {{"--output", "o.png", "--smooth", "--smooth", "a.txt"}, "--smooth is given twice"},
         {{"--scale", "2", "a.txt"}, "--scale needs --output"},
         {{"--info", "a.txt", "--smooth"}, "--smooth needs --output"},
+        {{"--hidden", "hide", "a.txt"}, "--hidden needs --output"},
+        {{"--output", "o.png", "--hidden", "all", "a.txt"},
+         "--hidden wants dim or hide, not \"all\""},
+        {{"--output", "o.png", "--hidden", "dim", "--hidden", "dim", "a.txt"},
+         "--hidden is given twice"},
         {{"--output", "o.png", "--scale", "2", "--repeat", "2", "a.txt"},
          "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
         {{""}, "the scene file name is empty"},
@@ -502,13 +524,27 @@ TEST(CommandLine, SetChangesTheNumbersOfTheScene) {
 
 TEST(CommandLine, HelpHasALineForEveryOption) {
     const std::string help = CommandLine::Help();
-    for (const char* option : {"--info SCENE",  "--output OUT.png", "--output OUT-%03d.png",
-                               "--turn DX,DY",  "--wheel NOTCHES",  "--params R,D,ZNEAR,ZFAR",
-                               "--initialize",  "--repeat N",       "--scale S",
-                               "--smooth",      "--set NAME=VALUE", "--view VIEW",
-                               "--ortho",       "--pan DX,DY",      "--rotate AXIS,DEGREES",
-                               "--turntable N", "--dark",           "--thumbnail N",
-                               "-h, --help",    "--version"}) {
+    for (const char* option : {"--info SCENE",
+                               "--output OUT.png",
+                               "--output OUT-%03d.png",
+                               "--turn DX,DY",
+                               "--wheel NOTCHES",
+                               "--params R,D,ZNEAR,ZFAR",
+                               "--initialize",
+                               "--repeat N",
+                               "--scale S",
+                               "--smooth",
+                               "--hidden dim|hide",
+                               "--set NAME=VALUE",
+                               "--view VIEW",
+                               "--ortho",
+                               "--pan DX,DY",
+                               "--rotate AXIS,DEGREES",
+                               "--turntable N",
+                               "--dark",
+                               "--thumbnail N",
+                               "-h, --help",
+                               "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     // A terminal of 80 columns shows every line whole.

@@ -103,6 +103,28 @@ TEST(OutputMode, ScaleAndSmoothLinesDrawTheWindowsPictureOfThatScreen) {
     EXPECT_EQ(smooth.pixel(16, 5), plain.pixel(16, 5)) << "the frame";
 }
 
+// --hidden draws the window's picture with View > Hidden Lines: Hide leaves
+// lines out, Dim paints them paler; the frame stays.
+TEST(OutputMode, HiddenLinesDimOrLeaveOutWhatTheSpheresHide) {
+    const QImage plain = Render({"--turn", "30,10"}, "hidden-plain");
+    const QImage hide = Render({"--turn", "30,10", "--hidden", "hide"}, "hidden-hide");
+    const QImage dim = Render({"--hidden", "dim", "--turn", "30,10"}, "hidden-dim");
+    ASSERT_EQ(hide.size(), plain.size());
+    ASSERT_EQ(dim.size(), plain.size());
+    int painted[3] = {};
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            int k = 0;
+            for (const QImage* image : {&plain, &hide, &dim}) {
+                painted[k++] += image->pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_LT(painted[1], painted[0]);
+    EXPECT_GT(painted[2], painted[1]);
+    EXPECT_EQ(hide.pixel(16, 5), plain.pixel(16, 5)) << "the frame";
+}
+
 // --dark draws as a window of a dark desktop: its background, black in its
 // text colour and the box lighter, every other pixel as it was. Without it the
 // picture stays the light one (WritesTheFirstPaintOfTheExample).
