@@ -30,8 +30,8 @@ constexpr Option kOptions[] = {
     {"--info", false},       {"--output", true}, {"--scale", true},     {"--smooth", false},
     {"--repeat", true},      {"--turn", true},   {"--wheel", true},     {"--params", true},
     {"--initialize", false}, {"--set", true},    {"--view", true},      {"--ortho", false},
-    {"--pan", true},         {"--rotate", true}, {"--turntable", true}, {"--thumbnail", true},
-    {"--dark", false},       {"--hidden", true},
+    {"--pan", true},         {"--rotate", true}, {"--turntable", true}, {"--camera", true},
+    {"--thumbnail", true},   {"--dark", false},  {"--hidden", true},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -286,7 +286,8 @@ std::string CommandLine::Usage() {
            "              [--dark] [--thumbnail N] [--hidden dim|hide]\n"
            "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
            "              [--initialize] [--view VIEW] [--ortho] [--pan DX,DY]\n"
-           "              [--rotate AXIS,DEGREES] [--turntable N] [--repeat N] ... SCENE\n"
+           "              [--rotate AXIS,DEGREES] [--turntable N] [--camera FILE]\n"
+           "              [--repeat N] ... SCENE\n"
            "       oskelt --help | -h | --version\n";
 }
 
@@ -330,6 +331,9 @@ std::string CommandLine::Help() {
            "                            or z axis by DEGREES, as a drag turns it\n"
            "  --turntable N             N frames of one whole turn about the vertical axis:\n"
            "                            N - 1 steps, step k the start turned by 360k/N\n"
+           "  --camera FILE             camera step: Edit > Paste Camera with the camera in\n"
+           "                            FILE (its JSON, or a PNG the program wrote; - reads\n"
+           "                            standard input)\n"
            "  --repeat N                apply the camera step before it N times in all\n"
            "  -h, --help                print this help and exit\n"
            "  --version                 print the version and exit\n"

@@ -1,5 +1,6 @@
 #include "app/OutputRunner.h"
 
+#include "app/CameraFile.h"
 #include "app/FramePattern.h"
 #include "app/HeadlessHost.h"
 #include "app/PictureExport.h"
@@ -9,6 +10,7 @@
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/CameraJson.h"
 #include "view/ParametersEditor.h"
 
 #include <QImage>
@@ -17,8 +19,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -70,6 +74,36 @@ CString RefusalOf(const CString& output, const CString& scene) {
         return L"it is the scene file";
     }
     return {};
+}
+
+// The text of every --camera step's file, standard input read once, each
+// checked as Paste Camera checks it; false, with the reason on err, when one
+// will not do.
+bool LoadCameras(std::vector<CameraStep>& steps, std::ostream& err) {
+    std::optional<std::string> standardInput;
+    for (CameraStep& step : steps) {
+        if (step.kind != CameraStep::Kind::camera) {
+            continue;
+        }
+        std::string reason;
+        bool read = true;
+        if (step.file == "-" && standardInput.has_value()) {
+            step.text = *standardInput;
+        } else {
+            read = CameraFile::Read(step.file, std::cin, step.text, reason);
+            if (read && step.file == "-") {
+                standardInput = step.text;
+            }
+        }
+        Camera check;
+        if (!read || !CameraJson::Read(step.text, check, reason)) {
+            const std::string shown = step.file == "-" ? "standard input" : "\"" + step.file + "\"";
+            err << "oskelt: --camera " << shown << ": " << CString::FromUtf8(reason).ToUtf8()
+                << "\n";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -125,6 +159,12 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
     case CameraStep::Kind::rotate:
         view.Rotate(step.axis, step.degrees);
         break;
+    case CameraStep::Kind::camera: {
+        // Checked when it was read.
+        std::string reason;
+        view.ApplyCamera(step.text, reason);
+        break;
+    }
     case CameraStep::Kind::turntable:
         // One turn of 360 / frames; Run turns each frame from the start instead.
         view.Rotate(1, 360.0 / step.frames);
@@ -150,9 +190,13 @@ std::int64_t OutputRunner::FrameCount(const FramePattern& output,
 }
 
 int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
-                      const std::vector<CameraStep>& steps, const Drawing& drawing,
+                      const std::vector<CameraStep>& givenSteps, const Drawing& drawing,
                       std::ostream& err) {
     qInstallMessageHandler(DropQtMessages);
+    std::vector<CameraStep> steps = givenSteps;
+    if (!LoadCameras(steps, err)) {
+        return 1;
+    }
     const CString scene = CString::FromUtf8(scenePath);
     // Every name before the first picture is drawn: a refusal writes nothing.
     const std::int64_t frames = FrameCount(output, steps);
@@ -196,9 +240,9 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
         } else {
             view->UpdatePicture();
             const QImage& picture = view->GetPicture().GetImage();
-            written = PictureFile::Save(
-                drawing.thumbnail > 0 ? Thumbnail(picture, drawing.thumbnail) : picture, name,
-                output.GetFormat(), reason);
+            written = PictureExport::SaveRaster(
+                *view, drawing.thumbnail > 0 ? Thumbnail(picture, drawing.thumbnail) : picture,
+                name, output.GetFormat(), scenePath, reason);
         }
         if (!written) {
             err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";

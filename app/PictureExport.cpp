@@ -6,6 +6,7 @@
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/CameraJson.h"
 
 #include <string>
 
@@ -60,6 +61,13 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
         e->Delete();
         return false;
     }
-    return PictureFile::Save(view.GetPicture().GetImage(), path, *PictureFile::FormatOfName(path),
-                             reason);
+    return SaveRaster(view, view.GetPicture().GetImage(), path, *PictureFile::FormatOfName(path),
+                      doc->GetPathName().ToUtf8(), reason);
+}
+
+bool PictureExport::SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
+                               PictureFile::Format format, const std::string& scenePath,
+                               CString& reason) {
+    return PictureFile::Save(picture, path, format, reason, CameraJson::kPictureKey,
+                             CameraJson::WritePicture(view.GetCamera(), scenePath));
 }

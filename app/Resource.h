@@ -43,6 +43,9 @@ inline constexpr UINT ID_HELP_KEYS = 32775;
 inline constexpr UINT ID_FILE_EXPORT_PICTURE = 32776;
 inline constexpr UINT ID_VIEW_RELOAD_ON_CHANGE = 32777;
 inline constexpr UINT ID_VIEW_SMOOTH_LINES = 32778;
+inline constexpr UINT ID_EDIT_COPY_PICTURE = 32810;
+inline constexpr UINT ID_EDIT_COPY_CAMERA = 32811;
+inline constexpr UINT ID_EDIT_PASTE_CAMERA = 32812;
 
 // View > Scene Panel: the command, which is the pane's id too, and its texts:
 // the title, a heading and a note for each group (picture, mouse,

@@ -7,6 +7,7 @@
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
 #include "view/BandPainter.h"
+#include "view/CameraJson.h"
 #include "view/HiddenLines.h"
 #include "view/ParametersEditor.h"
 #include "view/PenPalette.h"
@@ -992,4 +993,14 @@ void COskeltView::Rotate(int axis, double degrees) {
 void COskeltView::SetRotation(const Matrix4& rotation) {
     m_camera.SetRotation(rotation);
     InvalidatePicture();
+}
+
+bool COskeltView::ApplyCamera(std::string_view text, std::string& reason) {
+    Camera camera = m_camera;
+    if (!CameraJson::Read(text, camera, reason)) {
+        return false;
+    }
+    m_camera = camera;
+    InvalidatePicture();
+    return true;
 }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class COskeltDoc;
 class ParametersEditor;
@@ -199,6 +201,10 @@ public:
     // Turns the scene by degrees about the camera's x (0), y (1) or z (2)
     // axis, on the left of the rotation so far as a drag turns it.
     void Rotate(int axis, double degrees);
+    // The camera of a kept state (CameraJson: turn, distance, pan,
+    // projection, zNear, zFar); the viewport and the wheel's bound stay. False,
+    // with the reason and nothing changed, when text holds none.
+    bool ApplyCamera(std::string_view text, std::string& reason);
     // The turn of the scene, as a reload keeps it; the rest of the camera stays.
     void SetRotation(const Matrix4& rotation);
 

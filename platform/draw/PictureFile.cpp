@@ -59,13 +59,17 @@ std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path
     return std::nullopt;
 }
 
-bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason) {
+bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason,
+                       const std::string& textKey, const std::string& text) {
     CAtomicFile file;
     if (!file.Open(path, reason)) {
         return false;
     }
     AtomicFileDevice device(file);
     QImageWriter writer(&device, WriterName(format));
+    if (format == Format::png && !textKey.empty()) {
+        writer.setText(QString::fromStdString(textKey), QString::fromStdString(text));
+    }
     // A write that failed makes Commit fail with its reason, whatever the
     // writer reports.
     if (!writer.write(picture) && file.GetError().IsEmpty()) {

@@ -24,5 +24,8 @@ public:
 
     // False, with the reason, when the picture could not be written whole; the
     // file at path is then as it was. JPEG is written at Qt's default quality.
-    static bool Save(const QImage& picture, const CString& path, Format format, CString& reason);
+    // A PNG carries text under textKey in a text chunk when textKey is not
+    // empty (UTF-8 both); the other formats carry none.
+    static bool Save(const QImage& picture, const CString& path, Format format, CString& reason,
+                     const std::string& textKey = {}, const std::string& text = {});
 };

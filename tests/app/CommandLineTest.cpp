@@ -76,6 +76,12 @@ CameraStep Turntable(int frames) {
     return s;
 }
 
+CameraStep CameraFrom(const std::string& file) {
+    CameraStep s = ViewStep(Kind::camera);
+    s.file = file;
+    return s;
+}
+
 CameraStep Times(CameraStep step, int times) {
     step.times = times;
     return step;
@@ -137,6 +143,11 @@ TEST(CommandLine, ReadsEveryMode) {
          "a.txt",
          "f%d.png",
          {Times(ViewStep(Kind::ortho), 3), Turntable(1)}},
+        {{"--output", "o.png", "--camera", "-", "--camera", "a.png", "--repeat", "2", "s.txt"},
+         Mode::output,
+         "s.txt",
+         "o.png",
+         {CameraFrom("-"), Times(CameraFrom("a.png"), 2)}},
         {{"--help"}, Mode::help, "", "", {}},
         {{"-h"}, Mode::help, "", "", {}},
         {{"--info", "a.txt", "--version"}, Mode::version, "", "", {}},
@@ -298,6 +309,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
          "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
         {{""}, "the scene file name is empty"},
         {{"--view", "top", "a.txt"}, "--view is a camera step and needs --output"},
+        {{"--output", "o.png", "a.txt", "--camera", ""},
+         "--camera needs a file name, or - for standard input"},
         {{"--info", "a.txt", "--turntable", "3"},
          "--turntable is a camera step and needs --output"},
         {{"--output", "o.png", "a.txt", "--view", "Front"},
@@ -541,6 +554,7 @@ TEST(CommandLine, HelpHasALineForEveryOption) {
                                "--pan DX,DY",
                                "--rotate AXIS,DEGREES",
                                "--turntable N",
+                               "--camera FILE",
                                "--dark",
                                "--thumbnail N",
                                "-h, --help",

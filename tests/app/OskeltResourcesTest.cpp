@@ -49,7 +49,7 @@ TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 13u);
+    ASSERT_EQ(keys->entries.size(), 16u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
     const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600},
@@ -61,6 +61,9 @@ TEST(OskeltResources, AcceleratorsAndToolbar) {
                                                    {VK_F6, shift, 57681},
                                                    {'Q', ctrl, 57665},
                                                    {VK_F1, 0, ID_HELP_KEYS},
+                                                   {'C', ctrl, ID_EDIT_COPY_PICTURE},
+                                                   {'C', ctrl | shift, ID_EDIT_COPY_CAMERA},
+                                                   {'V', ctrl | shift, ID_EDIT_PASTE_CAMERA},
                                                    {VK_F4, 0, ID_VIEW_SCENE_PANEL},
                                                    {'Z', ctrl, ID_EDIT_UNDO},
                                                    {'Z', ctrl | shift, ID_EDIT_REDO},
