@@ -1,5 +1,6 @@
 #include "app/PictureExport.h"
 
+#include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 #include "platform/draw/CSvgDC.h"
@@ -19,22 +20,28 @@ bool PictureExport::IsKnownName(const CString& path) {
     return CSvgDC::IsSvgName(path) || PictureFile::FormatOfName(path).has_value();
 }
 
-bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason) {
+CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
     const COskeltDoc* doc = view.GetDocument();
     if (doc == nullptr) {
-        reason = L"there is no picture";
-        return false;
+        return L"there is no picture";
     }
     if (!IsKnownName(path)) {
-        reason =
-            CString::FromUtf8(std::string("the name's extension is none of ") + KnownExtensions());
-        return false;
+        return CString::FromUtf8(std::string("the name's extension is none of ") +
+                                 KnownExtensions());
     }
     // Writing over the scene would lose it.
     if (!doc->GetPathName().IsEmpty() && CFile::IsSameFile(path, doc->GetPathName())) {
-        reason = L"it is the scene file";
+        return L"it is the scene file";
+    }
+    return CAtomicFile::RefusalOf(path);
+}
+
+bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason) {
+    reason = RefusalOf(view, path);
+    if (!reason.IsEmpty()) {
         return false;
     }
+    const COskeltDoc* doc = view.GetDocument();
     // The picture the view draws, at its device pixel ratio.
     const CSize size = view.GetPictureSize();
     if (!view.HasPicture()) {
