@@ -44,6 +44,10 @@ std::vector<StringResource> StringTable() {
         {ID_VIEW_RELOAD_ON_CHANGE,
          L"Load the scene again whenever its file changes on disk\nReload on Change"},
         {ID_VIEW_SMOOTH_LINES, L"Draw the lines antialiased, with soft edges\nSmooth Lines"},
+        {ID_VIEW_HIDDEN_SHOW_ALL,
+         L"Draw every line, also where a superquadric hides it\nShow All Lines"},
+        {ID_VIEW_HIDDEN_DIM, L"Draw the lines that a superquadric hides dimmed\nDim Hidden Lines"},
+        {ID_VIEW_HIDDEN_HIDE, L"Leave out the lines that a superquadric hides\nHide Hidden Lines"},
         {ID_VIEW_FRONT, L"Look at the scene from the front\nFront"},
         {ID_VIEW_BACK, L"Look at the scene from the back\nBack"},
         {ID_VIEW_LEFT, L"Look at the scene from the left\nLeft"},
@@ -111,6 +115,15 @@ MenuItem StandardViewsMenu() {
                            });
 }
 
+MenuItem HiddenLinesMenu() {
+    return MenuItem::Popup(L"&Hidden Lines",
+                           {
+                               MenuItem::Command(ID_VIEW_HIDDEN_SHOW_ALL, L"&Show All"),
+                               MenuItem::Command(ID_VIEW_HIDDEN_DIM, L"&Dim"),
+                               MenuItem::Command(ID_VIEW_HIDDEN_HIDE, L"&Hide"),
+                           });
+}
+
 MenuResource MainMenu() {
     MenuItem recentFile = MenuItem::Command(ID_FILE_MRU_FILE1, L"Recent File");
     recentFile.grayed = true;
@@ -151,6 +164,7 @@ MenuResource MainMenu() {
                                 MenuItem::Command(ID_VIEW_ORTHOGRAPHIC, L"&Orthographic\t5"),
                                 MenuItem::Separator(),
                                 MenuItem::Command(ID_VIEW_SMOOTH_LINES, L"S&mooth Lines"),
+                                HiddenLinesMenu(),
                                 MenuItem::Command(ID_VIEW_RELOAD_ON_CHANGE, L"&Reload on Change"),
                             }),
             MenuItem::Popup(L"&Help",

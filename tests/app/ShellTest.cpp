@@ -154,6 +154,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_VIEW_SMOOTH_LINES, "S&mooth Lines", true,
            "Draw the lines antialiased, with soft edges"},
+          {kSubmenu, "&Hidden Lines", true, ""},
           {ID_VIEW_RELOAD_ON_CHANGE, "&Reload on Change", true,
            "Load the scene again whenever its file changes on disk"}}},
         {"&Help",
@@ -219,7 +220,7 @@ TEST_F(ShellTest, TheStandardViewsAndOrthographicAreInTheViewMenu) {
     QMenu* viewMenu = Menu(QStringLiteral("&View"));
     QMenu* standard = nullptr;
     for (QAction* action : viewMenu->actions()) {
-        if (action->menu() != nullptr) {
+        if (action->menu() != nullptr && action->text() == QStringLiteral("Standard &Views")) {
             standard = action->menu();
         }
     }
