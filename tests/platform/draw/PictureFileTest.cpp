@@ -196,7 +196,7 @@ TEST(PictureFile, ReadsRowsAtTheirStride) {
         ASSERT_TRUE(PictureFile::Save(rows, CString::FromUtf8(path), c.format, reason))
             << reason.ToUtf8();
         EXPECT_EQ(Decoded(ReadFile(path), c.reader),
-                  Decoded(Saved(picture, c.format, std::string(".") + c.reader), c.reader));
+                  Decoded(WrittenByQt(picture, c.reader), c.reader));
     }
 }
 
