@@ -81,6 +81,15 @@ std::optional<CameraStep> ReadViewStep(std::string_view arg, std::string_view va
         step.degrees = *degrees;
         return step;
     }
+    if (arg == "--camera") {
+        step.kind = CameraStep::Kind::camera;
+        if (value.empty()) {
+            error = "--camera needs a file name, or - for standard input";
+            return std::nullopt;
+        }
+        step.file = std::string(value);
+        return step;
+    }
     if (arg == "--turntable") {
         step.kind = CameraStep::Kind::turntable;
         const std::optional<int> frames = ArgumentReader::ReadInt(value);
@@ -126,7 +135,7 @@ std::optional<int> ArgumentReader::ReadInt(std::string_view text) {
 
 bool ArgumentReader::IsViewStep(std::string_view arg) {
     return arg == "--view" || arg == "--ortho" || arg == "--pan" || arg == "--rotate" ||
-           arg == "--turntable";
+           arg == "--turntable" || arg == "--camera";
 }
 
 std::optional<CameraStep> ArgumentReader::ReadStep(std::string_view arg, std::string_view value,

@@ -1,15 +1,19 @@
 #include "app/CMainFrame.h"
 
+#include "app/CameraFile.h"
 #include "app/PictureExport.h"
 #include "app/Resource.h"
 #include "platform/core/AfxMessageBox.h"
 #include "platform/core/CDocument.h"
+#include "platform/core/CException.h"
 #include "platform/core/CSize.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CSingleDocTemplate.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/Clipboard.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/CameraJson.h"
 
 #include <filesystem>
 #include <string>
@@ -26,6 +30,9 @@ ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
 ON_COMMAND(ID_VIEW_SMOOTH_LINES, OnViewSmoothLines)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SMOOTH_LINES, OnUpdateViewSmoothLines)
+ON_COMMAND(ID_EDIT_COPY_PICTURE, OnEditCopyPicture)
+ON_COMMAND(ID_EDIT_COPY_CAMERA, OnEditCopyCamera)
+ON_COMMAND(ID_EDIT_PASTE_CAMERA, OnEditPasteCamera)
 END_MESSAGE_MAP()
 
 namespace {
@@ -174,6 +181,16 @@ void CMainFrame::OnFileExportPicture() {
                        L"BMP Pictures (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg||",
                        this);
     dialog.m_title = L"Export Picture";
+    // A name that cannot be written is said in the dialog, which stays, and
+    // before it asks whether to replace the file.
+    dialog.m_checkName = [view](const CString& path) {
+        const CString refusal = PictureExport::RefusalOf(*view, path);
+        if (!refusal.IsEmpty()) {
+            AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + path + L"\"", MB_ICONERROR,
+                                    refusal);
+        }
+        return refusal.IsEmpty();
+    };
     if (dialog.DoModal() != IDOK) {
         return;
     }
@@ -182,6 +199,55 @@ void CMainFrame::OnFileExportPicture() {
         AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + dialog.GetPathName() + L"\"",
                                 MB_ICONERROR, reason);
     }
+}
+
+void CMainFrame::OnEditCopyPicture() {
+    COskeltView* view = GetSceneView();
+    if (view == nullptr || !view->HasPicture()) {
+        return;
+    }
+    try {
+        view->UpdatePicture();
+    } catch (CException* e) {
+        SetMessageText(L"The picture cannot be drawn: " + e->GetReason());
+        e->Delete();
+        return;
+    }
+    Clipboard::SetImage(view->GetPicture().GetImage());
+}
+
+void CMainFrame::OnEditCopyCamera() {
+    if (const COskeltView* view = GetSceneView()) {
+        Clipboard::SetText(CString::FromUtf8(CameraJson::Write(view->GetCamera())));
+    }
+}
+
+void CMainFrame::OnEditPasteCamera() {
+    ApplyCamera(Clipboard::GetText().ToUtf8(), "The clipboard holds no camera");
+}
+
+void CMainFrame::ApplyCamera(const std::string& text, const char* source) {
+    COskeltView* view = GetSceneView();
+    if (view == nullptr) {
+        return;
+    }
+    std::string reason;
+    if (view->ApplyCamera(text, reason)) {
+        ShowPictureStatus();
+    } else {
+        SetMessageText(CString::FromUtf8(std::string(source) + ": " + reason));
+    }
+}
+
+void CMainFrame::OnDropFiles(const std::vector<CString>& files) {
+    if (!files.empty() && CameraFile::IsPng(files[0].ToUtf8())) {
+        const std::string text = CameraFile::PictureText(files[0].ToUtf8());
+        if (!text.empty()) {
+            ApplyCamera(text, "The picture's camera cannot be used");
+            return;
+        }
+    }
+    CFrameWnd::OnDropFiles(files);
 }
 
 void CMainFrame::OnFileSave() {

@@ -6,6 +6,9 @@
 #include "platform/window/CToolBar.h"
 #include "platform/window/FileWatcher.h"
 
+#include <string>
+#include <vector>
+
 class COskeltView;
 
 // The main window: the toolbar, the status bar and the scene's view. It hands
@@ -54,6 +57,16 @@ public:
     // File > Export Picture: a save dialog, then the picture as the file's
     // extension asks (PictureExport); a failure is said in a message box.
     void OnFileExportPicture();
+    // Edit > Copy Picture: the picture the view shows, as an image.
+    void OnEditCopyPicture();
+    // Edit > Copy Camera and Paste Camera: the view's camera as text
+    // (CameraJson); a paste that holds none says why in the status bar and
+    // changes nothing.
+    void OnEditCopyCamera();
+    void OnEditPasteCamera();
+    // A PNG the program wrote gives the view its camera; other files open as
+    // the framework opens them.
+    void OnDropFiles(const std::vector<CString>& files) override;
     // File > Save and Save As: the scene's file written as edited
     // (COskeltDoc::OnSaveDocument); Save As asks for a name first. Both are
     // grayed while the scene cannot be edited.
@@ -68,6 +81,9 @@ private:
     COskeltView* GetSceneView() const;
     // "Ready", or why the view has no picture.
     void ShowPictureStatus();
+    // The camera of text for the view, or what is wrong with it in the status
+    // bar, where the camera came from first.
+    void ApplyCamera(const std::string& text, const char* source);
     // Follows the document's file from now on.
     void WatchDocument(CDocument* pDoc);
     void OnFileChanged();

@@ -2,6 +2,8 @@
 
 #include "view/StandardView.h"
 
+#include <string>
+
 // One camera step of the command line, applied to the view in the order given
 // as the mouse and the menu would apply it.
 struct CameraStep {
@@ -17,6 +19,7 @@ struct CameraStep {
         // frames - 1 steps of a whole turn about the camera's y axis: step k
         // turns the camera the turntable began with by 360 k / frames degrees
         turntable,
+        camera, // Edit > Paste Camera with the camera of file (CameraFile), text once read
     };
 
     Kind kind = Kind::initialize;
@@ -31,6 +34,8 @@ struct CameraStep {
     int axis = 0;
     double degrees = 0;
     int frames = 0;
+    std::string file;
+    std::string text;
     // Applied this many times in a row (--repeat); at least 1.
     int times = 1;
 

@@ -30,7 +30,8 @@ constexpr Option kOptions[] = {
     {"--info", false},       {"--output", true}, {"--scale", true},     {"--smooth", false},
     {"--repeat", true},      {"--turn", true},   {"--wheel", true},     {"--params", true},
     {"--initialize", false}, {"--set", true},    {"--view", true},      {"--ortho", false},
-    {"--pan", true},         {"--rotate", true}, {"--turntable", true},
+    {"--pan", true},         {"--rotate", true}, {"--turntable", true}, {"--camera", true},
+    {"--thumbnail", true},   {"--dark", false},  {"--hidden", true},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -81,6 +82,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     bool info = false;
     bool output = false;
     bool scale = false;
+    bool hidden = false;
+    bool thumbnail = false;
     bool optionsEnded = false;
     // The argument before is a step that --repeat may follow.
     bool afterStep = false;
@@ -155,6 +158,30 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!once(m_smooth)) {
                 return false;
             }
+        } else if (name == "--hidden") {
+            if (!once(hidden)) {
+                return false;
+            }
+            if (value != "dim" && value != "hide") {
+                error = "--hidden wants dim or hide, not \"" + Read::Shown(value) + "\"";
+                return false;
+            }
+            m_hiddenLines = value == "dim" ? HiddenLineMode::dim : HiddenLineMode::hide;
+        } else if (name == "--dark") {
+            if (!once(m_dark)) {
+                return false;
+            }
+        } else if (name == "--thumbnail") {
+            if (!once(thumbnail)) {
+                return false;
+            }
+            const std::optional<int> box = Read::ReadInt(value);
+            if (!box || *box < 1 || *box > kMaxThumbnail) {
+                error = "--thumbnail wants a size in pixels from 1 to " +
+                        std::to_string(kMaxThumbnail) + ", not \"" + Read::Shown(value) + "\"";
+                return false;
+            }
+            m_thumbnail = *box;
         } else if (name == "--repeat") {
             if (!repeatMayFollow) {
                 error = afterTurntable
@@ -218,8 +245,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                     : "camera steps (--turn, --wheel, --params, --initialize) need --output";
         return false;
     }
-    if ((scale || m_smooth) && !output) {
-        error = std::string(scale ? "--scale" : "--smooth") + " needs --output";
+    if ((scale || m_smooth || m_dark || thumbnail || hidden) && !output) {
+        error = std::string(scale      ? "--scale"
+                            : m_smooth ? "--smooth"
+                            : m_dark   ? "--dark"
+                            : hidden   ? "--hidden"
+                                       : "--thumbnail") +
+                " needs --output";
+        return false;
+    }
+    if (thumbnail && m_output.IsSvg()) {
+        error = "--thumbnail makes a raster picture, not an SVG";
         return false;
     }
     if (!m_settings.empty() && !info && !output) {
@@ -247,9 +283,11 @@ std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
            "       oskelt --info [--set NAME=VALUE] ... SCENE\n"
            "       oskelt --output OUT.png [--set NAME=VALUE] [--scale S] [--smooth]\n"
+           "              [--dark] [--thumbnail N] [--hidden dim|hide]\n"
            "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
            "              [--initialize] [--view VIEW] [--ortho] [--pan DX,DY]\n"
-           "              [--rotate AXIS,DEGREES] [--turntable N] [--repeat N] ... SCENE\n"
+           "              [--rotate AXIS,DEGREES] [--turntable N] [--camera FILE]\n"
+           "              [--repeat N] ... SCENE\n"
            "       oskelt --help | -h | --version\n";
 }
 
@@ -269,6 +307,11 @@ std::string CommandLine::Help() {
            "  --scale S                 draw as a screen of device pixel ratio S shows the\n"
            "                            window (0.5 to 8; 2 gives a picture twice the size)\n"
            "  --smooth                  draw antialiased lines, as View > Smooth Lines does\n"
+           "  --hidden dim|hide         dim the parts of lines that a superquadric hides, or\n"
+           "                            leave them out, as View > Hidden Lines does (dashed\n"
+           "                            in an SVG picture)\n"
+           "  --dark                    draw as a window of a dark desktop shows the scene\n"
+           "  --thumbnail N             shrink or enlarge the picture to fit N x N pixels\n"
            "  --set NAME=VALUE          change a number of SCENE before it is drawn or\n"
            "                            printed, with the checks of a file: width, height,\n"
            "                            r, d, Q.e1, Q.e2, Q.sx, Q.sy, Q.sz, Q.meridians,\n"
@@ -288,6 +331,9 @@ std::string CommandLine::Help() {
            "                            or z axis by DEGREES, as a drag turns it\n"
            "  --turntable N             N frames of one whole turn about the vertical axis:\n"
            "                            N - 1 steps, step k the start turned by 360k/N\n"
+           "  --camera FILE             camera step: Edit > Paste Camera with the camera in\n"
+           "                            FILE (its JSON, or a PNG the program wrote; - reads\n"
+           "                            standard input)\n"
            "  --repeat N                apply the camera step before it N times in all\n"
            "  -h, --help                print this help and exit\n"
            "  --version                 print the version and exit\n"

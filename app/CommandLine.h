@@ -3,6 +3,7 @@
 #include "app/CameraStep.h"
 #include "app/FramePattern.h"
 #include "scene/SceneSetting.h"
+#include "view/HiddenLineMode.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@
 // with the camera steps --turn DX,DY, --wheel NOTCHES, --params R,D,ZNEAR,ZFAR
 // and --initialize, kept in order, each of them optionally followed by
 // --repeat N, and the ways of drawing --scale S (a screen's device pixel
-// ratio) and --smooth, anywhere among them. --set NAME=VALUE (SceneSetting),
+// ratio), --smooth and --hidden dim|hide, anywhere among them. --set NAME=VALUE (SceneSetting),
 // with --info or --output, changes a number of the scene before it is used;
 // later ones win. OUT.png may hold a frame number
 // (FramePattern). "--" ends the options, so a file name may begin with "-".
@@ -48,6 +49,13 @@ public:
     double GetScale() const { return m_scale; }
     // --smooth was given.
     bool IsSmooth() const { return m_smooth; }
+    // --hidden's mode; showAll without it.
+    HiddenLineMode GetHiddenLines() const { return m_hiddenLines; }
+    // --dark was given: the colours of a window on a dark desktop.
+    bool IsDark() const { return m_dark; }
+    // --thumbnail's box, 1 to kMaxThumbnail pixels; 0 without it.
+    int GetThumbnail() const { return m_thumbnail; }
+    static constexpr int kMaxThumbnail = 16384;
     // Every --set in order.
     const std::vector<SceneSetting::Change>& GetSettings() const { return m_settings; }
 
@@ -66,5 +74,8 @@ private:
     std::vector<CameraStep> m_steps;
     double m_scale = 1;
     bool m_smooth = false;
+    HiddenLineMode m_hiddenLines = HiddenLineMode::showAll;
+    bool m_dark = false;
+    int m_thumbnail = 0;
     std::vector<SceneSetting::Change> m_settings;
 };

@@ -1,5 +1,7 @@
 #include "app/HeadlessHost.h"
 
+#include "platform/draw/GdiConstants.h"
+
 #include <ostream>
 
 HeadlessHost::HeadlessHost(std::ostream& out) : m_out(out) {}
@@ -11,6 +13,14 @@ int HeadlessHost::ShowMessage(const CString& text, UINT /*type*/, const CString&
     }
     m_out << std::endl;
     return IDOK;
+}
+
+bool HeadlessHost::GetSystemColor(int index, COLORREF& color) const {
+    if (!m_dark || (index != COLOR_WINDOW && index != COLOR_WINDOWTEXT)) {
+        return false;
+    }
+    color = index == COLOR_WINDOW ? kDarkWindow : kDarkText;
+    return true;
 }
 
 std::unique_ptr<COskeltDoc>

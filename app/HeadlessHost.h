@@ -17,6 +17,13 @@ public:
 
     int ShowMessage(const CString& text, UINT type, const CString& detail) override;
 
+    // With dark, the window's colours are those of a dark desktop theme
+    // (kDarkWindow, kDarkText); otherwise the framework's light ones.
+    void SetDark(bool dark) { m_dark = dark; }
+    bool GetSystemColor(int index, COLORREF& color) const override;
+    static constexpr COLORREF kDarkWindow = RGB(36, 36, 36);
+    static constexpr COLORREF kDarkText = RGB(238, 238, 238);
+
     // Opens the scene at path as File > Open does, into a document made from
     // its class record as the document template makes it; null when the file
     // cannot be read or is corrupt, which the document has said through this
@@ -28,4 +35,5 @@ public:
 
 private:
     std::ostream& m_out;
+    bool m_dark = false;
 };

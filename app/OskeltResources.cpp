@@ -53,6 +53,10 @@ std::vector<StringResource> StringTable() {
         {ID_VIEW_ISOMETRIC, L"Look at the scene from a corner, all three axes alike\nIsometric"},
         {ID_VIEW_ORTHOGRAPHIC,
          L"Draw without perspective, parallel lines staying parallel\nOrthographic"},
+        {ID_EDIT_COPY_PICTURE, L"Copy the picture to the clipboard as an image\nCopy Picture"},
+        {ID_EDIT_COPY_CAMERA,
+         L"Copy the camera to the clipboard as text, to paste it back later\nCopy Camera"},
+        {ID_EDIT_PASTE_CAMERA, L"Take the camera from the clipboard's text\nPaste Camera"},
         {ID_FILE_CLOSE, L"Close the active document\nClose"},
         {ID_FILE_SAVE, L"Save the active document\nSave"},
         {ID_FILE_SAVE_AS, L"Save the active document under a new name\nSave As"},
@@ -127,6 +131,13 @@ MenuResource MainMenu() {
                     MenuItem::Separator(),
                     MenuItem::Command(ID_APP_EXIT, L"E&xit\tCtrl+Q"),
                 }),
+            MenuItem::Popup(
+                L"&Edit",
+                {
+                    MenuItem::Command(ID_EDIT_COPY_PICTURE, L"&Copy Picture\tCtrl+C"),
+                    MenuItem::Command(ID_EDIT_COPY_CAMERA, L"Copy C&amera\tCtrl+Shift+C"),
+                    MenuItem::Command(ID_EDIT_PASTE_CAMERA, L"&Paste Camera\tCtrl+Shift+V"),
+                }),
             MenuItem::Popup(L"&View",
                             {
                                 MenuItem::Command(ID_VIEW_TOOLBAR, L"&Toolbar"),
@@ -165,6 +176,9 @@ AcceleratorResource MainAccelerators() {
             // The desktops' standard Quit.
             {'Q', AcceleratorResource::Control, ID_APP_EXIT},
             {VK_F1, 0, ID_HELP_KEYS},
+            {'C', AcceleratorResource::Control, ID_EDIT_COPY_PICTURE},
+            {'C', AcceleratorResource::Control | AcceleratorResource::Shift, ID_EDIT_COPY_CAMERA},
+            {'V', AcceleratorResource::Control | AcceleratorResource::Shift, ID_EDIT_PASTE_CAMERA},
         },
     };
 }
@@ -235,7 +249,7 @@ DialogTemplate KeysDialog() {
         IDD_KEYS,
         L"Keyboard and Mouse",
         278,
-        323,
+        353,
         L"MS Shell Dlg",
         8,
         kDialogStyle,
@@ -275,7 +289,7 @@ DialogTemplate KeysDialog() {
             Label(L"Ctrl+arrow keys", 15, 188, 85),
             Label(L"Scroll a large picture by a line", 104, 188, 160),
             Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 208, 264,
-                    88),
+                    118),
             Label(L"Ctrl+N", 15, 220, 85),
             Label(L"File > New", 104, 220, 160),
             Label(L"Ctrl+O", 15, 230, 85),
@@ -290,7 +304,13 @@ DialogTemplate KeysDialog() {
             Label(L"File > Exit", 104, 270, 160),
             Label(L"F1", 15, 280, 85),
             Label(L"Help > Keyboard and Mouse", 104, 280, 160),
-            Control(Kind::DefPushButton, IDOK, L"OK", 221, 302, 50, 14, Item::TabStop),
+            Label(L"Ctrl+C", 15, 290, 85),
+            Label(L"Edit > Copy Picture", 104, 290, 160),
+            Label(L"Ctrl+Shift+C", 15, 300, 85),
+            Label(L"Edit > Copy Camera", 104, 300, 160),
+            Label(L"Ctrl+Shift+V", 15, 310, 85),
+            Label(L"Edit > Paste Camera", 104, 310, 160),
+            Control(Kind::DefPushButton, IDOK, L"OK", 221, 332, 50, 14, Item::TabStop),
         },
     };
 }

@@ -1,5 +1,6 @@
 #include "app/OutputRunner.h"
 
+#include "app/CameraFile.h"
 #include "app/FramePattern.h"
 #include "app/HeadlessHost.h"
 #include "app/PictureExport.h"
@@ -9,18 +10,31 @@
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/CameraJson.h"
 #include "view/ParametersEditor.h"
 
+#include <QImage>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
+
+// The picture fitted into box x box pixels, its aspect kept, at the plain
+// picture's resolution: what a file manager shows of a scene.
+QImage Thumbnail(const QImage& picture, int box) {
+    QImage thumbnail = picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    thumbnail.setDotsPerMeterX(3780);
+    thumbnail.setDotsPerMeterY(3780);
+    return thumbnail;
+}
 
 // Confirms the Parameters dialog with values given in advance; the command
 // line has already refused what the dialog would refuse.
@@ -60,6 +74,36 @@ CString RefusalOf(const CString& output, const CString& scene) {
         return L"it is the scene file";
     }
     return {};
+}
+
+// The text of every --camera step's file, standard input read once, each
+// checked as Paste Camera checks it; false, with the reason on err, when one
+// will not do.
+bool LoadCameras(std::vector<CameraStep>& steps, std::ostream& err) {
+    std::optional<std::string> standardInput;
+    for (CameraStep& step : steps) {
+        if (step.kind != CameraStep::Kind::camera) {
+            continue;
+        }
+        std::string reason;
+        bool read = true;
+        if (step.file == "-" && standardInput.has_value()) {
+            step.text = *standardInput;
+        } else {
+            read = CameraFile::Read(step.file, std::cin, step.text, reason);
+            if (read && step.file == "-") {
+                standardInput = step.text;
+            }
+        }
+        Camera check;
+        if (!read || !CameraJson::Read(step.text, check, reason)) {
+            const std::string shown = step.file == "-" ? "standard input" : "\"" + step.file + "\"";
+            err << "oskelt: --camera " << shown << ": " << CString::FromUtf8(reason).ToUtf8()
+                << "\n";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -115,6 +159,12 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
     case CameraStep::Kind::rotate:
         view.Rotate(step.axis, step.degrees);
         break;
+    case CameraStep::Kind::camera: {
+        // Checked when it was read.
+        std::string reason;
+        view.ApplyCamera(step.text, reason);
+        break;
+    }
     case CameraStep::Kind::turntable:
         // One turn of 360 / frames; Run turns each frame from the start instead.
         view.Rotate(1, 360.0 / step.frames);
@@ -140,9 +190,13 @@ std::int64_t OutputRunner::FrameCount(const FramePattern& output,
 }
 
 int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
-                      const std::vector<CameraStep>& steps, const Drawing& drawing,
+                      const std::vector<CameraStep>& givenSteps, const Drawing& drawing,
                       std::ostream& err) {
     qInstallMessageHandler(DropQtMessages);
+    std::vector<CameraStep> steps = givenSteps;
+    if (!LoadCameras(steps, err)) {
+        return 1;
+    }
     const CString scene = CString::FromUtf8(scenePath);
     // Every name before the first picture is drawn: a refusal writes nothing.
     const std::int64_t frames = FrameCount(output, steps);
@@ -156,6 +210,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     }
 
     HeadlessHost host(err);
+    host.SetDark(drawing.dark);
     const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene, drawing.settings);
     if (doc == nullptr) {
         return 1;
@@ -165,6 +220,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     view->SetDocument(doc.get());
     view->SetScale(drawing.scale);
     view->SetSmoothLines(drawing.smoothLines);
+    view->SetHiddenLines(drawing.hiddenLines);
     view->OnInitialUpdate();
     const CSize size = view->GetPictureSize();
     if (!view->HasPicture()) {
@@ -183,8 +239,10 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
             written = PictureExport::Write(*view, name, reason);
         } else {
             view->UpdatePicture();
-            written =
-                PictureFile::Save(view->GetPicture().GetImage(), name, output.GetFormat(), reason);
+            const QImage& picture = view->GetPicture().GetImage();
+            written = PictureExport::SaveRaster(
+                *view, drawing.thumbnail > 0 ? Thumbnail(picture, drawing.thumbnail) : picture,
+                name, output.GetFormat(), scenePath, reason);
         }
         if (!written) {
             err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";

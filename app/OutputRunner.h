@@ -3,6 +3,7 @@
 #include "app/CameraStep.h"
 #include "math/Matrix4.h"
 #include "scene/SceneSetting.h"
+#include "view/HiddenLineMode.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -27,12 +28,19 @@ class FramePattern;
 // neither a display nor QT_QPA_PLATFORM matters.
 class OutputRunner {
 public:
-    // How the pictures are drawn: --scale and --smooth.
+    // How the pictures are drawn: --scale, --smooth, --set and --hidden.
     struct Drawing {
         double scale = 1;
         bool smoothLines = false;
+        // --dark: the colours of a window on a dark desktop (HeadlessHost).
+        bool dark = false;
+        // --thumbnail's box: each picture fitted into box x box pixels,
+        // keeping its aspect ratio; 0 for the picture as it is drawn.
+        int thumbnail = 0;
         // The changes of --set, applied to the scene's numbers after it loads.
         std::vector<SceneSetting::Change> settings;
+        // --hidden.
+        HiddenLineMode hiddenLines = HiddenLineMode::showAll;
     };
 
     // 0 when every picture was written; 1 when the scene cannot be opened, is

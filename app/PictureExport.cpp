@@ -1,11 +1,13 @@
 #include "app/PictureExport.h"
 
+#include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 #include "platform/draw/CSvgDC.h"
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/CameraJson.h"
 
 #include <string>
 
@@ -18,22 +20,28 @@ bool PictureExport::IsKnownName(const CString& path) {
     return CSvgDC::IsSvgName(path) || PictureFile::FormatOfName(path).has_value();
 }
 
-bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason) {
+CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
     const COskeltDoc* doc = view.GetDocument();
     if (doc == nullptr) {
-        reason = L"there is no picture";
-        return false;
+        return L"there is no picture";
     }
     if (!IsKnownName(path)) {
-        reason =
-            CString::FromUtf8(std::string("the name's extension is none of ") + KnownExtensions());
-        return false;
+        return CString::FromUtf8(std::string("the name's extension is none of ") +
+                                 KnownExtensions());
     }
     // Writing over the scene would lose it.
     if (!doc->GetPathName().IsEmpty() && CFile::IsSameFile(path, doc->GetPathName())) {
-        reason = L"it is the scene file";
+        return L"it is the scene file";
+    }
+    return CAtomicFile::RefusalOf(path);
+}
+
+bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason) {
+    reason = RefusalOf(view, path);
+    if (!reason.IsEmpty()) {
         return false;
     }
+    const COskeltDoc* doc = view.GetDocument();
     // The picture the view draws, at its device pixel ratio.
     const CSize size = view.GetPictureSize();
     if (!view.HasPicture()) {
@@ -60,6 +68,13 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
         e->Delete();
         return false;
     }
-    return PictureFile::Save(view.GetPicture().GetImage(), path, *PictureFile::FormatOfName(path),
-                             reason);
+    return SaveRaster(view, view.GetPicture().GetImage(), path, *PictureFile::FormatOfName(path),
+                      doc->GetPathName().ToUtf8(), reason);
+}
+
+bool PictureExport::SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
+                               PictureFile::Format format, const std::string& scenePath,
+                               CString& reason) {
+    return PictureFile::Save(picture, path, format, reason, CameraJson::kPictureKey,
+                             CameraJson::WritePicture(view.GetCamera(), scenePath));
 }

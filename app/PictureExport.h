@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/core/CString.h"
+#include "platform/draw/PictureFile.h"
+
+#include <string>
 
 class COskeltView;
+class QImage;
 
 // The picture of a view written to a file, in the format its extension names:
 // .png, .bmp, .ppm, .jpg or .jpeg as the off-screen picture the view shows
@@ -15,8 +19,21 @@ public:
     // The extension of path names a format Write knows.
     static bool IsKnownName(const CString& path);
 
+    // Why view's picture may not be written to path at all, before anything
+    // is asked or drawn: the view has no document, the name has no known
+    // extension, is the scene file, or is no regular file nor a new name
+    // (CAtomicFile::RefusalOf). Empty when it may be.
+    static CString RefusalOf(const COskeltView& view, const CString& path);
+
     // False, with the reason, when the picture could not be written whole (the
     // view has none, the name has no known extension or is the scene file, the
     // file cannot be written); the file at path is then as it was.
     static bool Write(COskeltView& view, const CString& path, CString& reason);
+
+    // A picture of the view (its off-screen picture as it stands, or one made
+    // from it) in format; a PNG carries the view's camera and scenePath in
+    // its text chunk (CameraJson).
+    static bool SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
+                           PictureFile::Format format, const std::string& scenePath,
+                           CString& reason);
 };

@@ -43,3 +43,6 @@ inline constexpr UINT ID_HELP_KEYS = 32775;
 inline constexpr UINT ID_FILE_EXPORT_PICTURE = 32776;
 inline constexpr UINT ID_VIEW_RELOAD_ON_CHANGE = 32777;
 inline constexpr UINT ID_VIEW_SMOOTH_LINES = 32778;
+inline constexpr UINT ID_EDIT_COPY_PICTURE = 32810;
+inline constexpr UINT ID_EDIT_COPY_CAMERA = 32811;
+inline constexpr UINT ID_EDIT_PASTE_CAMERA = 32812;

@@ -1,5 +1,7 @@
 #include "app/SceneInfoWriter.h"
 
+#include "view/CameraJson.h"
+
 #include "platform/core/Colorref.h"
 #include "scene/COskeltDoc.h"
 
@@ -73,6 +75,18 @@ std::string Entry(const COskeltDoc::Wireframe& w) {
 
 } // namespace
 
+namespace {
+
+// The camera the window places for the scene, before any step.
+std::string InitialCamera(const COskeltDoc& doc) {
+    Camera camera;
+    camera.SetViewport(Camera::ComputeViewport(doc.GetPictureSize()));
+    camera.Initialize(doc.GetSceneSize());
+    return CameraJson::Write(camera);
+}
+
+} // namespace
+
 std::string SceneInfoWriter::FormatReal(double value) {
     if (std::isnan(value)) {
         return "null";
@@ -89,11 +103,11 @@ std::string SceneInfoWriter::FormatReal(double value) {
 std::string SceneInfoWriter::Write(const COskeltDoc& doc) {
     const CSize picture = doc.GetPictureSize();
     const Vector3 size = doc.GetSceneSize();
-    std::string out = "{\"pictureSize\": [" + std::to_string(picture.cx) + ", " +
-                      std::to_string(picture.cy) + "], \"r\": " + FormatReal(doc.GetR()) +
-                      ", \"d\": " + FormatReal(doc.GetD()) + ", \"sceneSize\": [" +
-                      FormatReal(size.x()) + ", " + FormatReal(size.y()) + ", " +
-                      FormatReal(size.z()) + "],\n \"wireframes\": [";
+    std::string out =
+        "{\"pictureSize\": [" + std::to_string(picture.cx) + ", " + std::to_string(picture.cy) +
+        "], \"r\": " + FormatReal(doc.GetR()) + ", \"d\": " + FormatReal(doc.GetD()) +
+        ", \"sceneSize\": [" + FormatReal(size.x()) + ", " + FormatReal(size.y()) + ", " +
+        FormatReal(size.z()) + "],\n \"camera\": " + InitialCamera(doc) + ",\n \"wireframes\": [";
     for (int i = 0; i < doc.GetWireframeCount(); ++i) {
         out += i == 0 ? "\n   " : ",\n   ";
         out += Entry(*doc.GetWireframe(i));

@@ -4,9 +4,10 @@
 
 class COskeltDoc;
 
-// The scene of a document as one JSON object: picture size, r, d, scene size
-// and one entry per drawing-list entry in list order, with its kind, its own
-// fields, pen, polyline and point counts and transform (rows).
+// The scene of a document as one JSON object: picture size, r, d, scene size,
+// the camera the window first places for it (CameraJson) and one entry per
+// drawing-list entry in list order, with its kind, its own fields, pen,
+// polyline and point counts and transform (rows).
 //
 // Reals take the shortest text that reads back to the same double (640, not
 // 640.0; 0.01, not 0.01000000000000000021). JSON has no infinities: an

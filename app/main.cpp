@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::output:
         return OutputRunner::Run(
             commandLine.GetOutput(), commandLine.GetScenePath(), commandLine.GetSteps(),
-            {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.GetSettings()}, std::cerr);
+            {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.IsDark(),
+             commandLine.GetThumbnail(), commandLine.GetSettings(), commandLine.GetHiddenLines()},
+            std::cerr);
     case CommandLine::Mode::window:
         break;
     }

@@ -19,13 +19,37 @@ QRgb ToRgb(COLORREF color) {
 bool BandPainter::Render(const RasterSurface& surface, CPoint origin, bool smooth,
                          const std::vector<Pen>& pens, WireframeRenderer& renderer,
                          const Camera& camera, const std::vector<WireframeRenderer::Item>& items,
-                         const std::atomic<bool>* cancel) {
-    for (const Pen& pen : pens) {
+                         const std::atomic<bool>* cancel, const HiddenLines* hidden,
+                         const std::vector<Pen>& dimPens) {
+    // The dimmed pens follow the items' own, item n's at n + pens.size().
+    std::vector<Pen> all = pens;
+    all.insert(all.end(), dimPens.begin(), dimPens.end());
+    for (const Pen& pen : all) {
         const CPen check(PS_SOLID, pen.width, pen.color);
     }
     const int threads = renderer.ThreadsFor(items);
-    const BandPainter painter(surface, origin, smooth, pens,
+    const BandPainter painter(surface, origin, smooth, all,
                               threads > 1 ? kBandsPerThread * threads : 1);
+    const int dimmed = static_cast<int>(pens.size());
+    WireframeRenderer::BandDrawer dim;
+    if (!dimPens.empty()) {
+        dim = [&painter, dimmed](int item, const PixelPolylines& lines, int band) {
+            painter.Draw(item + dimmed, lines, band);
+        };
+    }
+    if (hidden != nullptr) {
+        renderer.SetHiddenLines(hidden, std::move(dim));
+    }
+    // The renderer is shared with the next rebuild, which may draw all lines.
+    struct Unset {
+        WireframeRenderer& renderer;
+        bool set;
+        ~Unset() {
+            if (set) {
+                renderer.SetHiddenLines(nullptr);
+            }
+        }
+    } unset{renderer, hidden != nullptr};
     return renderer.Render(
         camera, items, painter.GetBandCount(),
         [&painter](int item, const PixelPolylines& lines, int band) {
@@ -43,16 +67,16 @@ BandPainter::BandPainter(const RasterSurface& surface, CPoint origin, bool smoot
         m_bands.emplace_back(surface, surface.Top() + rows * b / bands,
                              surface.Top() + rows * (b + 1) / bands);
     }
-    // One shape for each width of crisp pen that has one.
+    // One shape for each width of pen that has one.
     for (const Pen& pen : m_pens) {
         const PenShape* shape = nullptr;
-        if (!m_smooth && pen.width >= 2 && pen.width <= PenShape::kMaxWidth) {
+        if (pen.width >= 2 && pen.width <= PenShape::kMaxWidth) {
             const auto same = std::find_if(m_shapes.begin(), m_shapes.end(),
                                            [&](const auto& s) { return s->Width() == pen.width; });
             if (same != m_shapes.end()) {
                 shape = same->get();
             } else {
-                m_shapes.push_back(std::make_unique<PenShape>(pen.width));
+                m_shapes.push_back(std::make_unique<PenShape>(pen.width, m_smooth));
                 shape = m_shapes.back().get();
             }
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Camera;
+class HiddenLines;
 class PixelPolylines;
 
 // The renderer's pixel lines drawn into a raster picture a band of rows at a
@@ -35,11 +36,14 @@ public:
     // The items drawn by renderer into surface, with an origin, smoothness and
     // one pen for each item as a drawing context would draw them, in bands
     // when the renderer has threads for them. Raises CResourceException, as
-    // CPen does, for a pen that cannot be made. False when cancelled.
+    // CPen does, for a pen that cannot be made. False when cancelled. With
+    // hidden lines (not owned) their hidden parts are drawn with dimPens, one
+    // for each item, or left out when there are none.
     static bool Render(const RasterSurface& surface, CPoint origin, bool smooth,
                        const std::vector<Pen>& pens, WireframeRenderer& renderer,
                        const Camera& camera, const std::vector<WireframeRenderer::Item>& items,
-                       const std::atomic<bool>* cancel);
+                       const std::atomic<bool>* cancel, const HiddenLines* hidden = nullptr,
+                       const std::vector<Pen>& dimPens = {});
 
     // surface: the picture (CDC::GetRasterSurface), its rows cut into bands of
     // about equal height; origin and smooth as the context has them; one pen

@@ -7,7 +7,10 @@
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
 #include "view/BandPainter.h"
+#include "view/CameraJson.h"
+#include "view/HiddenLines.h"
 #include "view/ParametersEditor.h"
+#include "view/PenPalette.h"
 #include "view/PixelPolylines.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
@@ -52,25 +55,34 @@ struct Snapshot {
     Camera camera;
     std::vector<WireframeRenderer::Item> items;
     using Pen = BandPainter::Pen;
-    // Their widths at scale.
+    // Their widths at scale, their colours on the window's background.
     std::vector<Pen> pens;
+    COLORREF frameColor = RGB(0, 0, 0);
     bool smooth = false;
     int threadCount = 0;
+    HiddenLineMode hiddenLines = HiddenLineMode::showAll;
+    // The picture's background: what dimmed lines are mixed with.
+    COLORREF background = 0;
 };
 
+// The palette is the application thread's to read: so is the background.
 Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelScale& scale,
-                      bool smooth, int threadCount) {
+                      bool smooth, int threadCount, HiddenLineMode hiddenLines) {
     Snapshot s;
     s.scale = scale;
     s.smooth = smooth;
+    s.hiddenLines = hiddenLines;
+    s.background = GetSysColor(COLOR_WINDOW);
     s.threadCount = threadCount;
     s.size = scale.Size(doc.GetPictureSize());
     s.camera = camera;
+    const PenPalette palette(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
+    s.frameColor = palette.Of(RGB(0, 0, 0));
     const Matrix4 cameraMatrix = camera.GetSceneMatrix();
     for (int i = 0; i < doc.GetWireframeCount(); ++i) {
         const Wireframe* w = doc.GetWireframe(i);
         s.items.push_back({w, cameraMatrix * w->GetTransform()});
-        s.pens.push_back({scale.PenWidth(w->GetPenWidth()), w->GetColor()});
+        s.pens.push_back({scale.PenWidth(w->GetPenWidth()), palette.Of(w->GetColor())});
     }
     return s;
 }
@@ -85,9 +97,10 @@ public:
     PenSwitch& operator=(const PenSwitch&) = delete;
     ~PenSwitch() { Release(); }
 
-    void Select(int width, COLORREF color) {
+    // A dashed pen draws dashes in vector pictures, solid in raster ones.
+    void Select(int width, COLORREF color, bool dashed = false) {
         Release();
-        m_pen.emplace(PS_SOLID, width, color);
+        m_pen.emplace(dashed ? PS_DASH : PS_SOLID, width, color);
         m_previous = m_dc.SelectObject(&*m_pen);
         m_selected = true;
     }
@@ -107,6 +120,48 @@ private:
     bool m_selected = false;
 };
 
+// The items into a context without pixels of its own (an SVG picture), each
+// with its pen, the hidden parts with the dimmed ones (dashed) when there are.
+bool DrawVectors(CDC& dc, const Snapshot& s, WireframeRenderer& renderer,
+                 const std::atomic<bool>* cancel, const HiddenLines* hidden,
+                 const std::vector<BandPainter::Pen>& dimPens) {
+    PenSwitch pen(dc);
+    // The item whose pen is selected, and whether dimmed.
+    int penItem = -1;
+    bool penDimmed = false;
+    const auto draw = [&](int item, bool dimmed, const PixelPolylines& lines) {
+        if (lines.IsEmpty() && item == penItem) {
+            return;
+        }
+        if (item != penItem || dimmed != penDimmed) {
+            const auto i = static_cast<std::size_t>(item);
+            const BandPainter::Pen& p = dimmed ? dimPens[i] : s.pens[i];
+            pen.Select(p.width, p.color, dimmed);
+            penItem = item;
+            penDimmed = dimmed;
+        }
+        if (!lines.IsEmpty()) {
+            dc.PolyPolyline(lines.GetPoints().data(), lines.GetCounts().data(),
+                            static_cast<int>(lines.GetCounts().size()));
+        }
+    };
+    if (hidden != nullptr) {
+        WireframeRenderer::BandDrawer dim;
+        if (!dimPens.empty()) {
+            dim = [&](int item, const PixelPolylines& lines, int) { draw(item, true, lines); };
+        }
+        renderer.SetHiddenLines(hidden, std::move(dim));
+    }
+    // The renderer is shared with the next rebuild, which may draw all lines.
+    struct Unset {
+        WireframeRenderer& renderer;
+        ~Unset() { renderer.SetHiddenLines(nullptr); }
+    } unset{renderer};
+    return renderer.Render(
+        s.camera, s.items, [&](int item, const PixelPolylines& lines) { draw(item, false, lines); },
+        cancel);
+}
+
 // Clears the picture with background, frames the viewport and draws every
 // wireframe in order, each with its pen. False when cancelled.
 bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRenderer& renderer,
@@ -119,11 +174,18 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     // lies inside the viewport's edge as the one-pixel frame does.
     const CRect& viewport = s.camera.GetViewport();
     CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(viewport);
-    CRect inner = viewport;
-    for (int k = 1; k < s.scale.PenWidth(1) && inner.Width() > 2 && inner.Height() > 2; ++k) {
-        inner = CRect(inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1);
-        dc.Rectangle(inner);
+    {
+        // The frame of a dark window: its text colour instead of the default's black.
+        PenSwitch framePen(dc);
+        if (s.frameColor != RGB(0, 0, 0)) {
+            framePen.Select(1, s.frameColor);
+        }
+        dc.Rectangle(viewport);
+        CRect inner = viewport;
+        for (int k = 1; k < s.scale.PenWidth(1) && inner.Width() > 2 && inner.Height() > 2; ++k) {
+            inner = CRect(inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1);
+            dc.Rectangle(inner);
+        }
     }
     dc.SelectObject(previousBrush);
 
@@ -136,26 +198,26 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     renderer.SetThreadCount(s.threadCount);
     // After the frame, which stays crisp.
     dc.SetSmoothLines(s.smooth);
+    std::optional<HiddenLines> hidden;
+    std::vector<BandPainter::Pen> dimPens;
+    if (s.hiddenLines != HiddenLineMode::showAll) {
+        std::vector<const Wireframe*> wireframes;
+        for (const WireframeRenderer::Item& item : s.items) {
+            wireframes.push_back(item.wireframe);
+        }
+        hidden.emplace(s.camera, wireframes);
+        if (s.hiddenLines == HiddenLineMode::dim) {
+            for (const BandPainter::Pen& p : s.pens) {
+                dimPens.push_back({p.width, DimColor(p.color, s.background)});
+            }
+        }
+    }
+    const HiddenLines* lines = hidden ? &*hidden : nullptr;
     if (const std::optional<RasterSurface> surface = dc.GetRasterSurface()) {
         return BandPainter::Render(*surface, dc.GetViewportOrg(), s.smooth, s.pens, renderer,
-                                   s.camera, s.items, cancel);
+                                   s.camera, s.items, cancel, lines, dimPens);
     }
-    PenSwitch pen(dc);
-    int penItem = -1;
-    return renderer.Render(
-        s.camera, s.items,
-        [&](int item, const PixelPolylines& lines) {
-            if (item != penItem) {
-                const Snapshot::Pen& p = s.pens[static_cast<std::size_t>(item)];
-                pen.Select(p.width, p.color);
-                penItem = item;
-            }
-            if (!lines.IsEmpty()) {
-                dc.PolyPolyline(lines.GetPoints().data(), lines.GetCounts().data(),
-                                static_cast<int>(lines.GetCounts().size()));
-            }
-        },
-        cancel);
+    return DrawVectors(dc, s, renderer, cancel, lines, dimPens);
 }
 
 // A turn by a key: a whole drag of (dx, dy) pixels through the mouse
@@ -250,9 +312,7 @@ struct COskeltView::Background {
         }
     }
 
-    struct Job : Snapshot {
-        COLORREF background = 0;
-    };
+    struct Job : Snapshot {};
 
     COskeltView& view;
     // The view's, used by this thread alone while the view rebuilds in the
@@ -349,6 +409,16 @@ double COskeltView::AskedRatio() const {
 CSize COskeltView::GetPictureSize() const {
     const COskeltDoc* doc = GetDocument();
     return doc != nullptr ? m_pixelScale.Size(doc->GetPictureSize()) : CSize();
+}
+
+void COskeltView::SetHiddenLines(HiddenLineMode mode) {
+    if (mode == m_hiddenLines) {
+        return;
+    }
+    m_hiddenLines = mode;
+    if (m_initialized) {
+        InvalidatePicture();
+    }
 }
 
 void COskeltView::SetSmoothLines(bool smooth) {
@@ -595,18 +665,17 @@ bool COskeltView::IsRebuilding() const {
 }
 
 void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc) {
-    DrawPicture(dc, TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount),
-                GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
+    DrawPicture(
+        dc, TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount, m_hiddenLines),
+        GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
 }
 
 bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     Background& b = BackgroundThread();
     Background::Job job;
     static_cast<Snapshot&>(job) =
-        TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount);
+        TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount, m_hiddenLines);
     job.state = m_state;
-    // The palette is the application thread's to read.
-    job.background = GetSysColor(COLOR_WINDOW);
     bool atOnce = false;
     {
         std::lock_guard lock(b.mutex);
@@ -924,4 +993,14 @@ void COskeltView::Rotate(int axis, double degrees) {
 void COskeltView::SetRotation(const Matrix4& rotation) {
     m_camera.SetRotation(rotation);
     InvalidatePicture();
+}
+
+bool COskeltView::ApplyCamera(std::string_view text, std::string& reason) {
+    Camera camera = m_camera;
+    if (!CameraJson::Read(text, camera, reason)) {
+        return false;
+    }
+    m_camera = camera;
+    InvalidatePicture();
+    return true;
 }

@@ -8,11 +8,14 @@
 #include "platform/window/CScrollView.h"
 #include "platform/window/CWaitCursor.h"
 #include "view/Camera.h"
+#include "view/HiddenLineMode.h"
 #include "view/PixelScale.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class COskeltDoc;
 class ParametersEditor;
@@ -110,6 +113,12 @@ public:
     // GetPixelScale(), also when the picture could not be made.
     CSize GetPictureSize() const;
 
+    // What becomes of the parts of lines that a superquadric hides
+    // (HiddenLines): drawn (the default), dimmed or left out; a change draws
+    // the picture again. Off, every picture is the plain one.
+    void SetHiddenLines(HiddenLineMode mode);
+    HiddenLineMode GetHiddenLines() const { return m_hiddenLines; }
+
     // Antialiased lines (off by default); a change draws the picture again.
     void SetSmoothLines(bool smooth);
     bool IsSmoothLines() const { return m_smoothLines; }
@@ -192,6 +201,10 @@ public:
     // Turns the scene by degrees about the camera's x (0), y (1) or z (2)
     // axis, on the left of the rotation so far as a drag turns it.
     void Rotate(int axis, double degrees);
+    // The camera of a kept state (CameraJson: turn, distance, pan,
+    // projection, zNear, zFar); the viewport and the wheel's bound stay. False,
+    // with the reason and nothing changed, when text holds none.
+    bool ApplyCamera(std::string_view text, std::string& reason);
     // The turn of the scene, as a reload keeps it; the rest of the camera stays.
     void SetRotation(const Matrix4& rotation);
 
@@ -262,6 +275,7 @@ private:
     double m_askedRatio = 1;
     PixelScale m_pixelScale;
     bool m_smoothLines = false;
+    HiddenLineMode m_hiddenLines = HiddenLineMode::showAll;
     int m_frameWaitMilliseconds = kFrameWaitMilliseconds;
     bool m_initialized = false;
     // The picture and scene sizes the camera was last placed for.

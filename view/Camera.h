@@ -55,6 +55,13 @@ public:
     // The turn of the scene so far, as a reload keeps it.
     void SetRotation(const Matrix4& rotation) { m_rotation = rotation; }
 
+    // The distance and the pan, as a kept camera gives them back; the
+    // projection follows only with SetupProjection.
+    void SetDistance(double distance) { m_distance = distance; }
+    void SetPan(double x, double y) {
+        m_panX = x;
+        m_panY = y;
+    }
     // The orthographic projection (on) or the perspective one; the
     // projection follows at once.
     void SetOrthographic(bool orthographic);

@@ -100,7 +100,7 @@ struct Shared {
     Shared(const Camera& c, const std::vector<WireframeRenderer::Item>& i, int chunkSegments,
            std::vector<Slot>& slotStore, int bands, const WireframeRenderer::BandDrawer& d,
            const std::atomic<bool>* stop, const HiddenLines* hiddenLines,
-           const WireframeRenderer::Drawer& hiddenDrawer)
+           const WireframeRenderer::BandDrawer& hiddenDrawer)
         : camera(c), items(i), drawer(d), cancel(stop), hiddenLines(hiddenLines),
           hiddenDrawer(hiddenDrawer), cursor(i, chunkSegments), slots(slotStore),
           next(static_cast<std::size_t>(bands), 0), busy(static_cast<std::size_t>(bands), false) {}
@@ -111,7 +111,7 @@ struct Shared {
     const std::atomic<bool>* cancel;
     // How the segments are split by visibility, if they are.
     const HiddenLines* hiddenLines;
-    const WireframeRenderer::Drawer& hiddenDrawer;
+    const WireframeRenderer::BandDrawer& hiddenDrawer;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -173,7 +173,7 @@ bool DrawBand(Shared& s, std::unique_lock<std::mutex>& lock, int band) {
     std::exception_ptr error;
     try {
         if (s.hiddenDrawer) {
-            s.hiddenDrawer(slot.chunk.item, slot.hidden);
+            s.hiddenDrawer(slot.chunk.item, slot.hidden, band);
         }
         s.drawer(slot.chunk.item, slot.lines, band);
     } catch (...) {
@@ -319,8 +319,7 @@ bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& it
 bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& items, int bands,
                                const BandDrawer& drawer, const std::atomic<bool>* cancel) {
     const int threads = ThreadsFor(items);
-    // The hidden lines' drawer draws the whole picture: one band.
-    bands = m_hiddenDrawer ? 1 : std::max(bands, 1);
+    bands = std::max(bands, 1);
     // Kept from one rebuild to the next with what their buffers grew to. A
     // band that falls behind holds its slots: a few more than two a thread
     // keep the others busy meanwhile.

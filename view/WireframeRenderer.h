@@ -55,9 +55,9 @@ public:
     // Splits every segment into its visible and hidden parts (lines, made for
     // the camera and the items of the next Render): the visible ones go to the
     // drawer, the hidden ones of the same chunk to hiddenDrawer just before,
-    // or nowhere when it is empty. Null lines draw every line whole, as
-    // always. Not owned. With a hidden drawer, a Render draws in one band.
-    void SetHiddenLines(const HiddenLines* lines, Drawer hiddenDrawer = {}) {
+    // and the same band, or nowhere when it is empty. Null lines draw every
+    // line whole, as always. Not owned.
+    void SetHiddenLines(const HiddenLines* lines, BandDrawer hiddenDrawer = {}) {
         m_hiddenLines = lines;
         m_hiddenDrawer = std::move(hiddenDrawer);
     }
@@ -85,5 +85,5 @@ private:
     int m_threadCount = 0;
     int m_chunkSegments = kChunkSegments;
     const HiddenLines* m_hiddenLines = nullptr;
-    Drawer m_hiddenDrawer;
+    BandDrawer m_hiddenDrawer;
 };

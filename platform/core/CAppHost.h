@@ -2,6 +2,7 @@
 
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
+#include "platform/core/Colorref.h"
 
 class MessageCapture;
 struct ResourceSet;
@@ -36,6 +37,14 @@ public:
 
     // The application's resources (menus, strings, dialog templates), or null.
     virtual const ResourceSet* GetResources() const { return nullptr; }
+
+    // A system colour (COLOR_WINDOW, COLOR_WINDOWTEXT) of the host's own, in
+    // the place of the desktop's: false, as by default, to take the desktop's.
+    virtual bool GetSystemColor(int index, COLORREF& color) const {
+        (void)index;
+        (void)color;
+        return false;
+    }
 
     // What AfxMessageBox calls: ShowMessage, or while a MessageCapture lives,
     // the innermost capture takes the message (IDOK).

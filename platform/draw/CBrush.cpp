@@ -1,5 +1,6 @@
 #include "platform/draw/CBrush.h"
 
+#include "platform/core/CAppHost.h"
 #include "platform/core/CResourceException.h"
 #include "platform/draw/GdiConstants.h"
 
@@ -51,12 +52,17 @@ CBrush* GetSysColorBrush(int index) {
 }
 
 COLORREF GetSysColor(int index) {
-    if (index != COLOR_WINDOW) {
+    if (index != COLOR_WINDOW && index != COLOR_WINDOWTEXT) {
         return 0;
     }
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return RGB(255, 255, 255);
+    COLORREF own = 0;
+    if (const CAppHost* host = AfxGetHost(); host != nullptr && host->GetSystemColor(index, own)) {
+        return own;
     }
-    const QColor c = QGuiApplication::palette().color(QPalette::Base);
+    const bool window = index == COLOR_WINDOW;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return window ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    }
+    const QColor c = QGuiApplication::palette().color(window ? QPalette::Base : QPalette::Text);
     return RGB(c.red(), c.green(), c.blue());
 }

@@ -27,7 +27,10 @@ private:
 // of views and text fields. Null for the colours this layer does not have.
 CBrush* GetSysColorBrush(int index);
 
-// The colour that GetSysColorBrush(index) paints with now; 0 for the colours
-// this layer does not have. It reads the application palette: call it on the
-// application's thread and hand the colour to other threads.
+// The colour that GetSysColorBrush(index) paints with now, and for
+// COLOR_WINDOWTEXT the colour of text on it (Qt's Text role); 0 for the
+// colours this layer does not have. The host's own colour comes first
+// (CAppHost::GetSystemColor); without a GUI application, white and black. It
+// reads the application palette: call it on the application's thread and
+// hand the colour to other threads.
 COLORREF GetSysColor(int index);

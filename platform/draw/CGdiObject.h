@@ -27,6 +27,7 @@ public:
         // Pens: colour and width in pixels (0 and 1 are both one pixel wide).
         QRgb color = 0xFF000000;
         int width = 1;
+        bool dashed = false; // PS_DASH
         // Brushes: a hollow brush paints nothing; a system brush takes its
         // colour from the application palette when it paints.
         bool hollow = false;

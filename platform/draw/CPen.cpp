@@ -10,13 +10,14 @@ CPen::CPen(int style, int width, COLORREF color) {
 }
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
-    if (style != PS_SOLID || width < 0 || width > kMaxWidth) {
+    if ((style != PS_SOLID && style != PS_DASH) || width < 0 || width > kMaxWidth) {
         return FALSE;
     }
     auto handle = std::make_shared<Handle>();
     handle->kind = Kind::Pen;
     handle->color = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     handle->width = width;
+    handle->dashed = style == PS_DASH;
     Attach(std::move(handle));
     return TRUE;
 }

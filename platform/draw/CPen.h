@@ -15,7 +15,8 @@ public:
     // Raises CResourceException when the pen cannot be made (see CreatePen).
     CPen(int style, int width, COLORREF color);
 
-    // FALSE, and the pen unchanged, for a style other than PS_SOLID or a width
-    // outside 0 .. kMaxWidth.
+    // FALSE, and the pen unchanged, for a style other than PS_SOLID and
+    // PS_DASH or a width outside 0 .. kMaxWidth. A dashed pen draws dashes in
+    // a vector context and solid lines in the raster ones.
     BOOL CreatePen(int style, int width, COLORREF color);
 };

@@ -14,8 +14,8 @@
 
 namespace {
 
-bool WriteAs(PictureFile::Format format, const PixelRows& rows, CAtomicFile& file,
-             CString& reason) {
+bool WriteAs(PictureFile::Format format, const PixelRows& rows, CAtomicFile& file, CString& reason,
+             const std::string& textKey, const std::string& text) {
     switch (format) {
     case PictureFile::Format::bmp:
         return BmpWriter::Write(rows, file, reason);
@@ -26,7 +26,7 @@ bool WriteAs(PictureFile::Format format, const PixelRows& rows, CAtomicFile& fil
     case PictureFile::Format::png:
         break;
     }
-    return PngWriter::Write(rows, file, reason);
+    return PngWriter::Write(rows, file, reason, textKey, text);
 }
 
 } // namespace
@@ -65,7 +65,7 @@ std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path
 }
 
 bool PictureFile::Save(const PixelRows& picture, const CString& path, Format format,
-                       CString& reason) {
+                       CString& reason, const std::string& textKey, const std::string& text) {
     if (picture.width <= 0 || picture.height <= 0) {
         reason = L"there is no picture";
         return false;
@@ -74,7 +74,7 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
     if (!file.Open(path, reason)) {
         return false;
     }
-    if (!WriteAs(format, picture, file, reason)) {
+    if (!WriteAs(format, picture, file, reason, textKey, text)) {
         file.Abort();
         return false;
     }
@@ -85,7 +85,8 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
     return true;
 }
 
-bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason) {
+bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason,
+                       const std::string& textKey, const std::string& text) {
     const QImage words = picture.format() == QImage::Format_RGB32
                              ? picture
                              : picture.convertToFormat(QImage::Format_RGB32);
@@ -96,5 +97,5 @@ bool PictureFile::Save(const QImage& picture, const CString& path, Format format
     rows.stride = words.bytesPerLine();
     rows.dotsPerMetreX = words.dotsPerMeterX();
     rows.dotsPerMetreY = words.dotsPerMeterY();
-    return Save(rows, path, format, reason);
+    return Save(rows, path, format, reason, textKey, text);
 }

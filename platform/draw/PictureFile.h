@@ -26,9 +26,13 @@ public:
 
     // False, with the reason, when the picture could not be written whole (or
     // has no pixel); the file at path is then as it was. JPEG is written at
-    // quality 75, Qt's default.
-    static bool Save(const PixelRows& picture, const CString& path, Format format, CString& reason);
+    // quality 75, Qt's default. A PNG carries text under textKey in a text
+    // chunk when textKey is not empty (UTF-8 both); the other formats carry
+    // none.
+    static bool Save(const PixelRows& picture, const CString& path, Format format, CString& reason,
+                     const std::string& textKey = {}, const std::string& text = {});
     // The same for the pixels of a QImage, as 0xffRRGGBB words, its
     // resolution its own.
-    static bool Save(const QImage& picture, const CString& path, Format format, CString& reason);
+    static bool Save(const QImage& picture, const CString& path, Format format, CString& reason,
+                     const std::string& textKey = {}, const std::string& text = {});
 };

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstring>
@@ -39,6 +40,31 @@ void FlushBytes(png_structp /*png*/) {}
 // Warnings are libpng's own business, not the user's.
 void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+bool IsPrintableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char ch) { return ch == '\n' || (ch >= 0x20 && ch <= 0x7e); });
+}
+
+// png_set_text copies the strings; it may fail and jump, so nothing here
+// needs destroying.
+void SetText(png_structp png, png_infop info, const std::string& key, const std::string& text) {
+    if (key.empty()) {
+        return;
+    }
+    const bool compressed = text.size() >= 40;
+    png_text chunk{};
+    chunk.key = const_cast<char*>(key.c_str());
+    chunk.text = const_cast<char*>(text.c_str());
+    if (IsPrintableAscii(text)) {
+        chunk.compression = compressed ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+        chunk.text_length = text.size();
+    } else {
+        chunk.compression = compressed ? PNG_ITXT_COMPRESSION_zTXt : PNG_ITXT_COMPRESSION_NONE;
+        chunk.itxt_length = text.size();
+    }
+    png_set_text(png, info, &chunk, 1);
+}
+
 void SetUp(png_structp png, png_infop info, const PixelRows& picture) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                  static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
@@ -62,10 +88,12 @@ void SetUp(png_structp png, png_infop info, const PixelRows& picture) {
     }
 }
 
-bool Encode(png_structp png, png_infop info, const PixelRows& picture, const Output& output) {
+bool Encode(png_structp png, png_infop info, const PixelRows& picture, const Output& output,
+            const std::string& key, const std::string& text) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
+    SetText(png, info, key, text);
     SetUp(png, info, picture);
     for (int y = 0; y < picture.height; ++y) {
         if (output.bytes.Failed()) {
@@ -79,7 +107,8 @@ bool Encode(png_structp png, png_infop info, const PixelRows& picture, const Out
 
 } // namespace
 
-bool PngWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reason) {
+bool PngWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reason,
+                      const std::string& textKey, const std::string& text) {
     Output output{BufferedFileWriter(file)};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -89,7 +118,7 @@ bool PngWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reas
         return false;
     }
     png_set_write_fn(png, &output, WriteBytes, FlushBytes);
-    const bool encoded = Encode(png, info, picture, output);
+    const bool encoded = Encode(png, info, picture, output, textKey, text);
     png_destroy_write_struct(&png, &info);
     if (!output.bytes.Flush()) {
         reason = file.GetError();

@@ -2,6 +2,8 @@
 
 #include "platform/core/CString.h"
 
+#include <string>
+
 class CAtomicFile;
 struct PixelRows;
 
@@ -12,7 +14,11 @@ struct PixelRows;
 // in half the time.
 class PngWriter {
 public:
-    // Appends the picture (at least one pixel) to file. False, with the
-    // reason, when it could not be written whole.
-    static bool Write(const PixelRows& picture, CAtomicFile& file, CString& reason);
+    // Appends the picture (at least one pixel) to file, with text under
+    // textKey (at most 79 bytes) when textKey is not empty, both UTF-8: in a
+    // tEXt chunk when the text is printable ASCII, else in an iTXt one; a text
+    // of 40 bytes or more compressed (zTXt, or a compressed iTXt), as Qt's
+    // writer does. False, with the reason, when it could not be written whole.
+    static bool Write(const PixelRows& picture, CAtomicFile& file, CString& reason,
+                      const std::string& textKey = {}, const std::string& text = {});
 };

@@ -76,6 +76,12 @@ CameraStep Turntable(int frames) {
     return s;
 }
 
+CameraStep CameraFrom(const std::string& file) {
+    CameraStep s = ViewStep(Kind::camera);
+    s.file = file;
+    return s;
+}
+
 CameraStep Times(CameraStep step, int times) {
     step.times = times;
     return step;
@@ -137,6 +143,11 @@ TEST(CommandLine, ReadsEveryMode) {
          "a.txt",
          "f%d.png",
          {Times(ViewStep(Kind::ortho), 3), Turntable(1)}},
+        {{"--output", "o.png", "--camera", "-", "--camera", "a.png", "--repeat", "2", "s.txt"},
+         Mode::output,
+         "s.txt",
+         "o.png",
+         {CameraFrom("-"), Times(CameraFrom("a.png"), 2)}},
         {{"--help"}, Mode::help, "", "", {}},
         {{"-h"}, Mode::help, "", "", {}},
         {{"--info", "a.txt", "--version"}, Mode::version, "", "", {}},
@@ -193,6 +204,23 @@ TEST(CommandLine, ReadsTheScaleAndSmoothLines) {
     EXPECT_EQ(line.GetSteps(), (std::vector<CameraStep>{Turn(1, 0), Turn(0, 1)}));
 }
 
+TEST(CommandLine, ReadsHiddenLines) {
+    const struct {
+        std::vector<std::string> args;
+        HiddenLineMode mode;
+    } cases[] = {
+        {{"--output", "o.png", "a.txt"}, HiddenLineMode::showAll},
+        {{"--output", "o.png", "--hidden", "dim", "a.txt"}, HiddenLineMode::dim},
+        {{"--hidden=hide", "--turn", "1,0", "--output", "o.svg", "a.txt"}, HiddenLineMode::hide},
+    };
+    for (const auto& c : cases) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(line.Parse(c.args, error)) << error;
+        EXPECT_EQ(line.GetHiddenLines(), c.mode);
+    }
+}
+
 TEST(CommandLine, RefusesBadArgumentsWithAReason) {
     const struct {
         std::vector<std::string> args;
@@ -200,6 +228,15 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--bogus=1"}, "unknown option --bogus"},
+        {{"--dark", "a.txt"}, "--dark needs --output"},
+        {{"--thumbnail", "128", "a.txt"}, "--thumbnail needs --output"},
+        {{"--output", "o.svg", "--thumbnail", "128", "a.txt"},
+         "--thumbnail makes a raster picture, not an SVG"},
+        {{"--output", "o.png", "--thumbnail", "0", "a.txt"},
+         "--thumbnail wants a size in pixels from 1 to 16384, not \"0\""},
+        {{"--output", "o.png", "--thumbnail", "12.5", "a.txt"},
+         "--thumbnail wants a size in pixels from 1 to 16384, not \"12.5\""},
+        {{"--output", "o.png", "--dark", "--dark", "a.txt"}, "--dark is given twice"},
         {{"--version", "--bogus"}, "nothing may follow --version, not even --bogus"},
         {{"--help", "a.txt"}, "nothing may follow --help, not even a.txt"},
         {{"-h", "-h"}, "nothing may follow -h, not even -h"},
@@ -263,10 +300,17 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         {{"--output", "o.png", "--smooth", "--smooth", "a.txt"}, "--smooth is given twice"},
         {{"--scale", "2", "a.txt"}, "--scale needs --output"},
         {{"--info", "a.txt", "--smooth"}, "--smooth needs --output"},
+        {{"--hidden", "hide", "a.txt"}, "--hidden needs --output"},
+        {{"--output", "o.png", "--hidden", "all", "a.txt"},
+         "--hidden wants dim or hide, not \"all\""},
+        {{"--output", "o.png", "--hidden", "dim", "--hidden", "dim", "a.txt"},
+         "--hidden is given twice"},
         {{"--output", "o.png", "--scale", "2", "--repeat", "2", "a.txt"},
          "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
         {{""}, "the scene file name is empty"},
         {{"--view", "top", "a.txt"}, "--view is a camera step and needs --output"},
+        {{"--output", "o.png", "a.txt", "--camera", ""},
+         "--camera needs a file name, or - for standard input"},
         {{"--info", "a.txt", "--turntable", "3"},
          "--turntable is a camera step and needs --output"},
         {{"--output", "o.png", "a.txt", "--view", "Front"},
@@ -493,11 +537,28 @@ TEST(CommandLine, SetChangesTheNumbersOfTheScene) {
 
 TEST(CommandLine, HelpHasALineForEveryOption) {
     const std::string help = CommandLine::Help();
-    for (const char* option :
-         {"--info SCENE", "--output OUT.png", "--output OUT-%03d.png", "--turn DX,DY",
-          "--wheel NOTCHES", "--params R,D,ZNEAR,ZFAR", "--initialize", "--repeat N", "--scale S",
-          "--smooth", "--set NAME=VALUE", "--view VIEW", "--ortho", "--pan DX,DY",
-          "--rotate AXIS,DEGREES", "--turntable N", "-h, --help", "--version"}) {
+    for (const char* option : {"--info SCENE",
+                               "--output OUT.png",
+                               "--output OUT-%03d.png",
+                               "--turn DX,DY",
+                               "--wheel NOTCHES",
+                               "--params R,D,ZNEAR,ZFAR",
+                               "--initialize",
+                               "--repeat N",
+                               "--scale S",
+                               "--smooth",
+                               "--hidden dim|hide",
+                               "--set NAME=VALUE",
+                               "--view VIEW",
+                               "--ortho",
+                               "--pan DX,DY",
+                               "--rotate AXIS,DEGREES",
+                               "--turntable N",
+                               "--camera FILE",
+                               "--dark",
+                               "--thumbnail N",
+                               "-h, --help",
+                               "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     // A terminal of 80 columns shows every line whole.

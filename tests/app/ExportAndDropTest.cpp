@@ -4,10 +4,14 @@
 
 #include "app/PictureExport.h"
 #include "platform/window/CRecentFileList.h"
+#include "platform/window/CStatusBar.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/app/ShellTestFixture.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/RootFileRights.h"
+#include "view/CameraJson.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -80,7 +84,10 @@ TEST_F(ExportTest, WritesThePictureTheViewShowsInTheFormatOfTheExtension) {
     }
 }
 
-TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
+// A name that may not be written at all is refused in the dialog, before
+// Qt's question whether to replace the file, and the dialog stays for
+// another name.
+TEST_F(ExportTest, ANameThatCannotBeWrittenIsSaidInTheDialogWhichStays) {
     // A scene whose own name is a picture's: exporting over it would lose it.
     const std::string scene = WriteTestFile(ReadFile(kExample), "-scene.png");
     ASSERT_TRUE(Start({scene}));
@@ -88,12 +95,43 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
         const char* name;
         std::string path;
         const char* detail;
+    } refusals[] = {
+        {"the scene itself", Abs(scene), "it is the scene file"},
+        {"an unknown extension", WriteTestFile("old text", ".gif"),
+         "the name's extension is none of .png, .bmp, .ppm, .jpg, .jpeg or .svg"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const std::string before = ReadFile(r.path);
+        MessageBoxAnswerer answerer;
+        bool stayed = false;
+        WhenModal<QFileDialog> dialog([&](QFileDialog& d) {
+            d.selectFile(QString::fromStdString(r.path));
+            static_cast<QDialog&>(d).accept();
+            stayed = d.isVisible();
+            d.reject();
+        });
+        Choose(ID_FILE_EXPORT_PICTURE);
+        EXPECT_TRUE(dialog.ran);
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(answerer.seen.size(), 1u) << "one message, and no question before it";
+        EXPECT_EQ(answerer.seen[0].text,
+                  QString::fromStdString("Cannot export the picture to \"" + Abs(r.path) + "\""));
+        EXPECT_EQ(answerer.seen[0].informativeText.toStdString(), r.detail);
+        EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(ReadFile(r.path), before);
+    }
+}
+
+TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
+    ASSERT_TRUE(Start({kExample}));
+    const struct {
+        const char* name;
+        std::string path;
+        const char* detail;
         rlim_t limit;
     } failures[] = {
         {"the disk fills", WriteTestFile("old picture", ".png"), "File too large", 2000},
-        {"the scene itself", Abs(scene), "it is the scene file", RLIM_INFINITY},
-        {"an unknown extension", WriteTestFile("old text", ".gif"),
-         "the name's extension is none of .png, .bmp, .ppm, .jpg, .jpeg or .svg", RLIM_INFINITY},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);
@@ -204,6 +242,70 @@ TEST_F(ShellTest, DroppedFilesOpenTheFirstAsFileOpenDoes) {
               "Cannot open the file \"" + folder + "/missing.txt\"");
     EXPECT_EQ(Doc().GetPathName().ToFileName(), first);
     fs::remove_all(folder);
+}
+
+// Edit > Copy Camera and Paste Camera, by key and by menu: the camera goes
+// to the clipboard as text and comes back from it, another window's or a
+// later session's; a text that holds no camera changes nothing and says why.
+// Edit > Copy Picture puts the picture shown there as an image.
+TEST_F(ShellTest, TheCameraAndThePictureGoToTheClipboardAndTheCameraComesBack) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    Drag(View(), 25, -10);
+    View().OnMButtonDown(MK_MBUTTON, CPoint(0, 0));
+    View().OnMouseMove(MK_MBUTTON, CPoint(7, 3));
+    View().OnMButtonUp(0, CPoint(7, 3));
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    QTest::keyClick(&Window(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(copied, CameraJson::Write(View().GetCamera()));
+    const Matrix4 scene = View().GetCamera().GetSceneMatrix();
+
+    Choose(ID_VIEW_INITIALIZE);
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    ASSERT_FALSE(View().GetCamera().GetSceneMatrix() == scene);
+    QTest::keyClick(&Window(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(View().GetCamera().GetSceneMatrix(), scene);
+    EXPECT_TRUE(View().GetCamera().IsOrthographic());
+    EXPECT_EQ(Frame().GetMessageBar()->GetPaneText(0), CString(L"Ready"));
+
+    QApplication::clipboard()->setText(QStringLiteral("{\"rotation\": 3}"));
+    Choose(ID_EDIT_PASTE_CAMERA);
+    EXPECT_EQ(View().GetCamera().GetSceneMatrix(), scene);
+    EXPECT_EQ(Frame().GetMessageBar()->GetPaneText(0),
+              CString(L"The clipboard holds no camera: \"rotation\" must be three rows of three "
+                      L"numbers"));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&Window(), Qt::Key_C, Qt::ControlModifier);
+    const QImage image = QApplication::clipboard()->image();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
+              View().GetPicture().GetImage().convertToFormat(QImage::Format_RGB32));
+}
+
+// A PNG the program wrote, dropped onto the window, gives the view the camera
+// it was drawn with; the scene stays. A PNG without one opens as any file.
+TEST_F(ShellTest, ADroppedPictureGivesBackItsCamera) {
+    const std::string picture = Abs(TestFilePath(".carrying.png"));
+    const ProgramRun run =
+        RunProgram({"--output", picture, "--turn", "30,15", "--ortho", "--pan", "5,5", kExample});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(Start({kExample}));
+    MessageBoxAnswerer answerer;
+    ASSERT_TRUE(DropOnto(Window(), UriOf(picture) + "\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().GetCamera().IsOrthographic(); }, 10000));
+    View().UpdatePicture();
+    EXPECT_EQ(View().GetPicture().GetImage().convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(picture)).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(Doc().GetPathName().ToFileName(), Abs(kExample));
+    EXPECT_TRUE(answerer.seen.empty());
+
+    const std::string plain = Abs(TestFilePath(".plain.png"));
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(plain)));
+    ASSERT_TRUE(DropOnto(Window(), UriOf(plain) + "\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.seen.empty(); }, 10000));
+    EXPECT_EQ(answerer.seen[0].text.toStdString(), "File is corrupt or has invalid format");
 }
 
 } // namespace

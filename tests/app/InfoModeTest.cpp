@@ -17,6 +17,7 @@ ProgramRun RunOskelt(const std::vector<std::string>& args) {
 
 const char kExampleJson[] =
     R"({"pictureSize": [640, 480], "r": 0.01, "d": 0.5, "sceneSize": [5, 3, 6],
+ "camera": {"rotation": [[1, 0, 0], [0, 1, 0], [0, 0, 1]], "distance": 12.330127, "pan": [0, 0], "projection": "perspective", "zNear": 9.330127, "zFar": 18.330127},
  "wireframes": [
    {"kind": "quadric", "latitudeExponent": 1, "longitudeExponent": 1, "meridians": 8, "parallels": 5, "subdivision": 2, "color": "#000000", "penWidth": 1, "polylines": 13, "points": 157, "transform": [[1,0,0,0.5],[0,1,0,-0.5],[0,0,1,2],[0,0,0,1]]},
    {"kind": "quadric", "latitudeExponent": 1, "longitudeExponent": 1, "meridians": 8, "parallels": 5, "subdivision": 2, "color": "#000000", "penWidth": 1, "polylines": 13, "points": 157, "transform": [[1,0,0,-1.5],[0,1,0,0.5],[0,0,1,0],[0,0,0,1]]},

@@ -49,14 +49,21 @@ TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 9u);
+    ASSERT_EQ(keys->entries.size(), 12u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
-    const AcceleratorResource::Entry expected[] = {
-        {'N', ctrl, 57600},      {'O', ctrl, 57601},    {'S', ctrl, 57603},
-        {'S', ctrl | shift, 57604},                     {'E', ctrl, ID_FILE_EXPORT_PICTURE},
-        {VK_F6, 0, 57680},       {VK_F6, shift, 57681}, {'Q', ctrl, 57665},
-        {VK_F1, 0, ID_HELP_KEYS}};
+    const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600},
+                                                   {'O', ctrl, 57601},
+                                                   {'S', ctrl, 57603},
+                                                   {'S', ctrl | shift, 57604},
+                                                   {'E', ctrl, ID_FILE_EXPORT_PICTURE},
+                                                   {VK_F6, 0, 57680},
+                                                   {VK_F6, shift, 57681},
+                                                   {'Q', ctrl, 57665},
+                                                   {VK_F1, 0, ID_HELP_KEYS},
+                                                   {'C', ctrl, ID_EDIT_COPY_PICTURE},
+                                                   {'C', ctrl | shift, ID_EDIT_COPY_CAMERA},
+                                                   {'V', ctrl | shift, ID_EDIT_PASTE_CAMERA}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(keys->entries[i].key, expected[i].key) << i;
         EXPECT_EQ(keys->entries[i].modifiers, expected[i].modifiers) << i;

@@ -277,14 +277,27 @@ TEST(OutputFrames, FrameNamesThatAreNotUtf8AreUsedAsGiven) {
     fs::remove_all(folder);
 }
 
-// The picture at the top of the README is this command's, byte for byte,
+// The picture at the top of the README is this command's, pixel for pixel,
 // resolution included, as before the command line ran without a GUI
-// application.
-TEST(OutputFrames, TheExampleIsWrittenByteForByteAsTheReadmeShowsIt) {
+// application. Its text chunk holds the camera and the scene's path as the
+// command was given it (examples/three-spheres.txt from the source folder),
+// this run's the path given here.
+TEST(OutputFrames, TheExampleIsWrittenAsTheReadmeShowsIt) {
     const std::string out = TestFilePath(".png");
     const ProgramRun run = Output(out, {});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadFile(out), ReadFile(kReadmePicture));
+    const QImage written(QString::fromStdString(out));
+    const QImage readme(QString::fromStdString(kReadmePicture));
+    EXPECT_TRUE(written == readme);
+    EXPECT_EQ(written.dotsPerMeterX(), readme.dotsPerMeterX());
+    EXPECT_EQ(written.dotsPerMeterY(), readme.dotsPerMeterY());
+    const std::string camera =
+        "\"camera\": {\"rotation\": [[1, 0, 0], [0, 1, 0], [0, 0, 1]], \"distance\": "
+        "12.330127, \"pan\": [0, 0], \"projection\": \"perspective\", \"zNear\": 9.330127, "
+        "\"zFar\": 18.330127}}";
+    EXPECT_EQ(readme.text("Oskelt").toStdString(),
+              "{\"scene\": \"examples/three-spheres.txt\", " + camera);
+    EXPECT_EQ(written.text("Oskelt").toStdString(), "{\"scene\": \"" + kExample + "\", " + camera);
 }
 
 // The headless modes make no GUI application and so load no platform

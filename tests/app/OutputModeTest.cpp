@@ -103,6 +103,71 @@ TEST(OutputMode, ScaleAndSmoothLinesDrawTheWindowsPictureOfThatScreen) {
     EXPECT_EQ(smooth.pixel(16, 5), plain.pixel(16, 5)) << "the frame";
 }
 
+// --hidden draws the window's picture with View > Hidden Lines: Hide leaves
+// lines out, Dim paints them paler; the frame stays.
+TEST(OutputMode, HiddenLinesDimOrLeaveOutWhatTheSpheresHide) {
+    const QImage plain = Render({"--turn", "30,10"}, "hidden-plain");
+    const QImage hide = Render({"--turn", "30,10", "--hidden", "hide"}, "hidden-hide");
+    const QImage dim = Render({"--hidden", "dim", "--turn", "30,10"}, "hidden-dim");
+    ASSERT_EQ(hide.size(), plain.size());
+    ASSERT_EQ(dim.size(), plain.size());
+    int painted[3] = {};
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            int k = 0;
+            for (const QImage* image : {&plain, &hide, &dim}) {
+                painted[k++] += image->pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_LT(painted[1], painted[0]);
+    EXPECT_GT(painted[2], painted[1]);
+    EXPECT_EQ(hide.pixel(16, 5), plain.pixel(16, 5)) << "the frame";
+}
+
+// --dark draws as a window of a dark desktop: its background, black in its
+// text colour and the box lighter, every other pixel as it was. Without it the
+// picture stays the light one (WritesTheFirstPaintOfTheExample).
+TEST(OutputMode, DarkDrawsTheColoursOfADarkWindow) {
+    const QImage plain = Render({}, "plain");
+    const QImage dark = Render({"--dark"}, "dark");
+    ASSERT_EQ(dark.size(), plain.size());
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb l = plain.pixel(x, y);
+            const QRgb expected = l == qRgb(255, 255, 255) ? qRgb(36, 36, 36)
+                                  : l == qRgb(0, 0, 0)     ? qRgb(238, 238, 238)
+                                  : l == qRgb(0, 0, 128)   ? qRgb(110, 150, 255)
+                                                           : l;
+            ASSERT_EQ(dark.pixel(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+// --thumbnail N: the picture fitted into N x N, its aspect kept, smaller or
+// larger, at 96 dots per inch whatever the scale.
+TEST(OutputMode, ThumbnailFitsThePictureIntoTheBox) {
+    const struct {
+        std::vector<std::string> args;
+        QSize size;
+    } cases[] = {
+        {{"--thumbnail", "128"}, QSize(128, 96)},
+        {{"--thumbnail=256", "--scale", "2"}, QSize(256, 192)},
+        {{"--thumbnail", "1000"}, QSize(1000, 750)},
+    };
+    for (const auto& c : cases) {
+        const QImage thumbnail = Render(c.args, "thumbnail-" + c.args[0]);
+        EXPECT_EQ(thumbnail.size(), c.size) << c.args[0];
+        EXPECT_EQ(thumbnail.dotsPerMeterX(), 3780);
+    }
+    const std::string tall = TestFilePath("-tall.txt");
+    WriteFile(tall, "100 400\n0.01 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    const std::string out = TestFilePath("-tall.png");
+    const ProgramRun run = RunOutput(out, {"--thumbnail", "128"}, tall);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Picture(out).size(), QSize(32, 128));
+}
+
 TEST(OutputMode, AFailedRunLeavesTheOutputAsItWas) {
     struct Case {
         std::string scene;

@@ -9,6 +9,7 @@
 #include "tests/app/ProgramRun.h"
 #include "tests/platform/PixelPicture.h"
 #include "tests/view/ViewTestSupport.h"
+#include "view/CameraJson.h"
 
 #include <QImage>
 #include <QString>
@@ -404,6 +405,73 @@ TEST(OutputViewSteps, ATurntableMakesOneWholeTurn) {
     const QImage first = frame(0);
     EXPECT_LE(DifferingPixels(onceMore, first), 10);
     EXPECT_GT(DifferingPixels(frame(1), first), 1000) << "the frames do turn";
+}
+
+// --camera takes the camera that Edit > Copy Camera gives, from a file of
+// its JSON, from standard input (what --info prints) or from a PNG the
+// program wrote, and gives the picture of the view it came from.
+TEST(OutputCamera, GivesThePictureOfTheViewTheCameraCameFrom) {
+    ViewFixture f;
+    f.Load(ReadFile(kExample));
+    f.Start();
+    Drag(f.view, CPoint(0, 0), CPoint(-35, 12));
+    f.view.OnCmdMsg(COskeltView::ID_VIEW_ORTHOGRAPHIC);
+    f.view.OnMButtonDown(MK_MBUTTON, CPoint(0, 0));
+    f.view.OnMouseMove(MK_MBUTTON, CPoint(11, -7));
+    f.view.OnMButtonUp(0, CPoint(11, -7));
+    f.view.OnMouseWheel(0, -WHEEL_DELTA, CPoint());
+    const QImage painted = PictureOf(f);
+    const std::string json = TestFilePath(".json");
+    WriteFile(json, CameraJson::Write(f.view.GetCamera()));
+    EXPECT_TRUE(pixel::Same(Written({"--camera", json}, ".png"), painted, "from-json"));
+
+    // A picture written after steps carries them; its camera gives it again.
+    const std::string picture = TestFilePath(".carrying.png");
+    ASSERT_EQ(RunOutput(picture, {"--turn", "-35,12", "--ortho", "--pan", "11,-7", "--wheel", "-1"},
+                        kExample)
+                  .status,
+              0);
+    EXPECT_TRUE(pixel::Same(ReadPicture(picture), painted, "after-the-steps"));
+    EXPECT_TRUE(pixel::Same(Written({"--initialize", "--camera", picture}, ".from-png.png"),
+                            painted, "from-png"));
+
+    // --info's camera through standard input is the initial picture.
+    const ProgramRun info = RunProgram({"--info", kExample});
+    ASSERT_EQ(info.status, 0);
+    const std::string infoFile = TestFilePath(".info.json");
+    WriteFile(infoFile, info.out);
+    const std::string out = TestFilePath(".stdin.png");
+    RunLimits limits;
+    limits.standardInput = infoFile;
+    const ProgramRun run =
+        RunProgram({"--output", out, "--turn", "50,0", "--camera", "-", kExample}, "", limits);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(pixel::Same(ReadPicture(out), Written({}, ".initial.png"), "from-info"));
+}
+
+TEST(OutputCamera, RefusesACameraThatWillNotDoBeforeAnythingIsWritten) {
+    const std::string bad = TestFilePath(".bad.json");
+    WriteFile(bad, "{\"rotation\": [[1, 0, 0], [0, 1, 0], [0, 0, 1]]}");
+    const std::string plain = TestFilePath(".plain.png");
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(plain)));
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {bad, "oskelt: --camera \"" + bad + "\": \"distance\" must be a number\n"},
+        {plain, "oskelt: --camera \"" + plain + "\": the picture carries no camera\n"},
+        {bad + ".missing", "oskelt: --camera \"" + bad + ".missing\": No such file or directory\n"},
+        {"-", "oskelt: --camera standard input: the text is no JSON object\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string out = TestFilePath(".refused.png");
+        std::filesystem::remove(out);
+        const ProgramRun run = RunOutput(out, {"--camera", c.file}, kExample);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
 }
 
 } // namespace

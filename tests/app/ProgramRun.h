@@ -52,6 +52,8 @@ struct RunLimits {
     // Where standard output goes instead of the run's own file ("/dev/full");
     // out is then empty.
     std::string standardOutput;
+    // A file that standard input reads instead of nothing.
+    std::string standardInput;
     // Run by root, the program runs without root's file rights (see
     // RootFileRights.h); a refusal to drop them ends the child with 126.
     bool withoutRootFileRights = false;
@@ -115,7 +117,8 @@ inline StartedProgram StartProgram(const std::vector<std::string>& args,
     }
     envp.push_back(nullptr);
 
-    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int in = ::open(limits.standardInput.empty() ? "/dev/null" : limits.standardInput.c_str(),
+                          O_RDONLY | O_CLOEXEC);
     const int out = limits.standardOutput.empty()
                         ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
                         : ::open(limits.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);

@@ -65,6 +65,10 @@ TEST(SceneInfoWriter, WritesAnEmptyScene) {
     COskeltDoc doc;
     EXPECT_EQ(SceneInfoWriter::Write(doc), "{\"pictureSize\": [800, 600], \"r\": 0.01, \"d\": 1, "
                                            "\"sceneSize\": [0, 0, 0],\n"
+                                           " \"camera\": {\"rotation\": [[1, 0, 0], [0, 1, 0], "
+                                           "[0, 0, 1]], \"distance\": 1, \"pan\": [0, 0], "
+                                           "\"projection\": \"perspective\", \"zNear\": 1, "
+                                           "\"zFar\": 2},\n"
                                            " \"wireframes\": [\n"
                                            " ]}\n");
 }

@@ -134,6 +134,13 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {ID_FILE_MRU_FILE1, "Recent File", false, "Open this document"},
           {0, "", true, ""},
           {ID_APP_EXIT, "E&xit\tCtrl+Q", true, "Quit the application; prompts to save documents"}}},
+        {"&Edit",
+         {{ID_EDIT_COPY_PICTURE, "&Copy Picture\tCtrl+C", true,
+           "Copy the picture to the clipboard as an image"},
+          {ID_EDIT_COPY_CAMERA, "Copy C&amera\tCtrl+Shift+C", true,
+           "Copy the camera to the clipboard as text, to paste it back later"},
+          {ID_EDIT_PASTE_CAMERA, "&Paste Camera\tCtrl+Shift+V", true,
+           "Take the camera from the clipboard's text"}}},
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
@@ -155,7 +162,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
            "Display program information, version number and copyright"}}},
     };
     const QList<QAction*> bar = Window().menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     for (std::size_t m = 0; m < std::size(menus); ++m) {
         SCOPED_TRACE(menus[m].title);
         EXPECT_EQ(bar[static_cast<int>(m)]->text().toStdString(), menus[m].title);

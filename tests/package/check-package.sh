@@ -84,4 +84,10 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'SCENE FILES' 'EXIT STATUS' FIL
 done
 
 [ "$("$work/root/usr/bin/oskelt" --version)" = "oskelt $version" ] || fail "the packed program does not run"
+# As a file manager runs the thumbnailer on a packed example.
+"$work/root/usr/bin/oskelt" --output "$work/thumbnail.png" --thumbnail 128 \
+  "$work/root/usr/share/doc/oskelt/examples/three-spheres.oskelt" ||
+  fail "the thumbnailer's command fails"
+[ "$(file -b "$work/thumbnail.png" | cut -d, -f2)" = " 128 x 96" ] ||
+  fail "the thumbnail is not 128 x 96: $(file -b "$work/thumbnail.png")"
 echo "$(basename "$deb"): Depends: $depends"

@@ -231,7 +231,8 @@ TEST(CPen, APenThatCannotBeMadeRaisesAResourceException) {
                    {PS_SOLID, CPen::kMaxWidth + 1},
                    {PS_SOLID, INT_MAX},
                    {PS_SOLID, INT_MIN},
-                   {1, 1},
+                   {PS_DASH, -1},
+                   {2, 1},
                    {-1, 1}};
     for (const auto& r : refused) {
         SCOPED_TRACE(testing::Message() << "style " << r.style << ", width " << r.width);
@@ -243,6 +244,7 @@ TEST(CPen, APenThatCannotBeMadeRaisesAResourceException) {
     for (const int width : {0, 1, CPen::kMaxWidth}) {
         CPen pen;
         EXPECT_TRUE(pen.CreatePen(PS_SOLID, width, kInk)) << width;
+        EXPECT_TRUE(pen.CreatePen(PS_DASH, width, kInk)) << width;
     }
 }
 

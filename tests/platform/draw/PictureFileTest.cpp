@@ -156,6 +156,28 @@ TEST(PictureFile, WritesThePixelsAndBytesOfQtsWriters) {
     }
 }
 
+// Qt's reader finds the text in whichever chunk it went: short or long,
+// ASCII or not.
+TEST(PictureFile, APngCarriesItsText) {
+    const std::string texts[] = {
+        "short",
+        "{\"camera\": [0.5, 1, 2], \"a text long enough to be compressed\": true}\n",
+        "gr\u00fc\u00dfe \u00d7 \u4e16\u754c",
+        std::string(200, 'x') + "\u00e9",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string path = WriteTestFile("old", ".png");
+        CString reason;
+        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), Format::png, reason,
+                                      "Oskelt key", text))
+            << reason.ToUtf8();
+        const QImage read(QString::fromStdString(path), "PNG");
+        EXPECT_EQ(read.text("Oskelt key").toStdString(), text);
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), Picture());
+    }
+}
+
 // 96 dots per inch times the picture's pixel ratio, as QImage reads it back.
 TEST(PictureFile, KeepsTheResolution) {
     QImage picture = Picture();
