@@ -49,7 +49,7 @@ TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 12u);
+    ASSERT_EQ(keys->entries.size(), 16u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
     const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600},
@@ -63,7 +63,11 @@ TEST(OskeltResources, AcceleratorsAndToolbar) {
                                                    {VK_F1, 0, ID_HELP_KEYS},
                                                    {'C', ctrl, ID_EDIT_COPY_PICTURE},
                                                    {'C', ctrl | shift, ID_EDIT_COPY_CAMERA},
-                                                   {'V', ctrl | shift, ID_EDIT_PASTE_CAMERA}};
+                                                   {'V', ctrl | shift, ID_EDIT_PASTE_CAMERA},
+                                                   {VK_F4, 0, ID_VIEW_SCENE_PANEL},
+                                                   {'Z', ctrl, ID_EDIT_UNDO},
+                                                   {'Z', ctrl | shift, ID_EDIT_REDO},
+                                                   {'Y', ctrl, ID_EDIT_REDO}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(keys->entries[i].key, expected[i].key) << i;
         EXPECT_EQ(keys->entries[i].modifiers, expected[i].modifiers) << i;
@@ -257,7 +261,7 @@ TEST(OskeltResources, AboutBoxShows) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-// The Keyboard and Mouse dialog: rows of two lines of text in three frames,
+// The Keyboard and Mouse dialog: rows of two lines of text in four frames,
 // every line whole in the dialog font, none on another or on the OK button,
 // each inside the dialog and in its frame. OK and Escape end it.
 TEST(OskeltResources, KeysDialogShowsEveryLineWhole) {
@@ -277,7 +281,7 @@ TEST(OskeltResources, KeysDialogShowsEveryLineWhole) {
             EXPECT_EQ(window.focusWidget(), ok);
             const QList<QGroupBox*> frames =
                 window.findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
-            EXPECT_EQ(frames.size(), 3);
+            EXPECT_EQ(frames.size(), 4);
             const QList<QLabel*> labels =
                 window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
             EXPECT_EQ(labels.size() % 2, 0) << "a control and what it does";

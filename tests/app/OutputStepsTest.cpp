@@ -422,7 +422,8 @@ TEST(OutputViewSteps, ATurntableMakesOneWholeTurn) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto frame = [&](int k) {
         std::string name = pattern;
-        const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+        std::string number = std::to_string(k);
+        number.insert(0, number.size() < 2 ? 1 : 0, '0');
         name.replace(name.find("%02d"), 4, number);
         return ReadPicture(name);
     };

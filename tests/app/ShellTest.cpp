@@ -135,7 +135,10 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_APP_EXIT, "E&xit\tCtrl+Q", true, "Quit the application; prompts to save documents"}}},
         {"&Edit",
-         {{ID_EDIT_COPY_PICTURE, "&Copy Picture\tCtrl+C", true,
+         {{ID_EDIT_UNDO, "&Undo\tCtrl+Z", false, "Undo the last action"},
+          {ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", false, "Redo the action last undone"},
+          {0, "", true, ""},
+          {ID_EDIT_COPY_PICTURE, "&Copy Picture\tCtrl+C", true,
            "Copy the picture to the clipboard as an image"},
           {ID_EDIT_COPY_CAMERA, "Copy C&amera\tCtrl+Shift+C", true,
            "Copy the camera to the clipboard as text, to paste it back later"},
@@ -144,6 +147,8 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar", true, "Show or hide the toolbar"},
           {ID_VIEW_STATUS_BAR, "&Status Bar", true, "Show or hide the status bar"},
+          {ID_VIEW_SCENE_PANEL, "Sc&ene Panel\tF4", true,
+           "Show or hide the panel of the scene's numbers"},
           {0, "", true, ""},
           {ID_VIEW_INITIALIZE, "&Initialize\tHome", true, "Initialize scene"},
           {ID_VIEW_PARAMETERS, "&Parameters", true, "Change parameters"},
@@ -154,6 +159,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_VIEW_SMOOTH_LINES, "S&mooth Lines", true,
            "Draw the lines antialiased, with soft edges"},
+          {kSubmenu, "&Hidden Lines", true, ""},
           {ID_VIEW_RELOAD_ON_CHANGE, "&Reload on Change", true,
            "Load the scene again whenever its file changes on disk"}}},
         {"&Help",
@@ -219,7 +225,7 @@ TEST_F(ShellTest, TheStandardViewsAndOrthographicAreInTheViewMenu) {
     QMenu* viewMenu = Menu(QStringLiteral("&View"));
     QMenu* standard = nullptr;
     for (QAction* action : viewMenu->actions()) {
-        if (action->menu() != nullptr) {
+        if (action->menu() != nullptr && action->text() == QStringLiteral("Standard &Views")) {
             standard = action->menu();
         }
     }
@@ -375,55 +381,57 @@ TEST_F(ShellTest, F1AndTheHelpMenuShowTheControls) {
         }
     }
     ASSERT_GE(accelerators.size(), 4u);
+    // Modeless: the keys can be tried while it is open, and F1 or the menu
+    // again bring the same window to the front.
+    const auto keysWindow = [&]() -> QDialog* {
+        CDialog* keys = app.GetKeysDialog();
+        return keys != nullptr ? keys->GetDialogWidget() : nullptr;
+    };
     const auto expectControls = [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Keyboard and Mouse"));
-        EXPECT_TRUE(dialog.isModal());
+        EXPECT_FALSE(dialog.isModal());
         QStringList texts;
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
             texts << label->text();
         }
         for (const char* control :
              {"Left-button drag", "Wheel away from you", "Wheel towards you", "Arrow keys",
-              "Shift+arrow keys", "+ or =", "-", "Home", "Page Up, Page Down", "Ctrl+arrow keys"}) {
+              "Shift+arrow keys", "+ or =", "-", "Home", "Page Up, Page Down", "Ctrl+arrow keys",
+              "Scroll by a tenth of the window", "A file dropped on it",
+              "Opens as File > Open does"}) {
             EXPECT_TRUE(texts.contains(QString::fromUtf8(control))) << control;
         }
         for (const QString& key : accelerators) {
             EXPECT_TRUE(texts.contains(key)) << key.toStdString();
         }
     };
-    const struct {
-        const char* how;
-        bool escape;
-    } ways[] = {{"F1", false}, {"F1", true}, {"menu", false}};
-    for (const auto& way : ways) {
-        SCOPED_TRACE(testing::Message() << way.how << (way.escape ? ", closed with Escape" : ""));
-        Activate();
-        int result = 0;
-        WhenModal<QDialog> keys([&](QDialog& dialog) {
-            expectControls(dialog);
-            QPushButton* ok = nullptr;
-            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-                ok = button->text() == QStringLiteral("OK") ? button : ok;
-            }
-            ASSERT_NE(ok, nullptr);
-            QObject::connect(&dialog, &QDialog::finished, [&](int r) { result = r; });
-            if (way.escape) {
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-            } else {
-                ok->click();
-            }
-            EXPECT_FALSE(dialog.isVisible());
-        });
-        if (std::string(way.how) == "F1") {
-            QTest::keyClick(Window().windowHandle(), Qt::Key_F1);
-        } else {
-            Choose(ID_HELP_KEYS);
-        }
-        EXPECT_TRUE(keys.ran);
-        EXPECT_EQ(result, way.escape ? IDCANCEL : IDOK);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    }
+    Activate();
+    QTest::keyClick(Window().windowHandle(), Qt::Key_F1);
+    QDialog* dialog = keysWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    expectControls(*dialog);
     EXPECT_TRUE(IsIdentity(View().GetRotation())) << "F1 is no key of the picture's";
+
+    Activate();
+    QTest::keyClick(View().GetWidget(), Qt::Key_Right);
+    EXPECT_FALSE(IsIdentity(View().GetRotation())) << "the picture's keys work meanwhile";
+    QTest::keyClick(Window().windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(keysWindow(), dialog) << "the same window, again in front";
+    EXPECT_TRUE(dialog->isVisible());
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    Choose(ID_HELP_KEYS);
+    EXPECT_TRUE(dialog->isVisible());
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        ok = button->text() == QStringLiteral("OK") ? button : ok;
+    }
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(ShellTest, CtrlNMakesANewDocumentAndCtrlOOffersAllFiles) {
