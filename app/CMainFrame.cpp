@@ -181,6 +181,16 @@ void CMainFrame::OnFileExportPicture() {
                        L"BMP Pictures (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg||",
                        this);
     dialog.m_title = L"Export Picture";
+    // A name that cannot be written is said in the dialog, which stays, and
+    // before it asks whether to replace the file.
+    dialog.m_checkName = [view](const CString& path) {
+        const CString refusal = PictureExport::RefusalOf(*view, path);
+        if (!refusal.IsEmpty()) {
+            AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + path + L"\"", MB_ICONERROR,
+                                    refusal);
+        }
+        return refusal.IsEmpty();
+    };
     if (dialog.DoModal() != IDOK) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "app/PictureExport.h"
 
+#include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 #include "platform/draw/CSvgDC.h"
@@ -36,23 +37,29 @@ QImage PictureExport::WithoutBackground(const QImage& picture) {
     return out;
 }
 
-bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason,
-                          bool transparent) {
+CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
     const COskeltDoc* doc = view.GetDocument();
     if (doc == nullptr) {
-        reason = L"there is no picture";
-        return false;
+        return L"there is no picture";
     }
     if (!IsKnownName(path)) {
-        reason =
-            CString::FromUtf8(std::string("the name's extension is none of ") + KnownExtensions());
-        return false;
+        return CString::FromUtf8(std::string("the name's extension is none of ") +
+                                 KnownExtensions());
     }
     // Writing over the scene would lose it.
     if (!doc->GetPathName().IsEmpty() && CFile::IsSameFile(path, doc->GetPathName())) {
-        reason = L"it is the scene file";
+        return L"it is the scene file";
+    }
+    return CAtomicFile::RefusalOf(path);
+}
+
+bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason,
+                          bool transparent) {
+    reason = RefusalOf(view, path);
+    if (!reason.IsEmpty()) {
         return false;
     }
+    const COskeltDoc* doc = view.GetDocument();
     // The picture the view draws, at its device pixel ratio.
     const CSize size = view.GetPictureSize();
     if (!view.HasPicture()) {

@@ -20,6 +20,12 @@ public:
     // The extension of path names a format Write knows.
     static bool IsKnownName(const CString& path);
 
+    // Why view's picture may not be written to path at all, before anything
+    // is asked or drawn: the view has no document, the name has no known
+    // extension, is the scene file, or is no regular file nor a new name
+    // (CAtomicFile::RefusalOf). Empty when it may be.
+    static CString RefusalOf(const COskeltView& view, const CString& path);
+
     // False, with the reason, when the picture could not be written whole (the
     // view has none, the name has no known extension or is the scene file, the
     // file cannot be written); the file at path is then as it was.

@@ -188,7 +188,7 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
     };
     // Smooth: the exact minor coordinate is b + (e - d) / 2d; the neighbour
     // on its side gets |e - d| / 2d of the colour, in 256ths, the pixel the rest.
-    const auto shade = [&pixel, color, loB, hiB, d, twoD](i64 a, i64 b, i64 e, bool shown) {
+    const auto shade = [&](i64 a, i64 b, i64 e, bool shown) {
         const i64 off = e - d;
         const int weight = static_cast<int>((Abs(off) * 256 + d) / twoD);
         if (shown) {

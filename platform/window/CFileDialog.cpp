@@ -39,6 +39,30 @@ std::vector<Filter> ParseFilter(const QString& filter) {
     return filters;
 }
 
+// The name chosen: the bytes of its path, whatever their encoding.
+CString ChosenName(const QString& file) {
+    return CString::FromUtf8(QFile::encodeName(file).toStdString());
+}
+
+// Checks the name chosen before Qt's dialog closes or asks to replace it.
+class CheckedFileDialog : public QFileDialog {
+public:
+    CheckedFileDialog(QWidget* parent, const QString& caption,
+                      const std::function<bool(const CString&)>& check)
+        : QFileDialog(parent, caption), m_check(check) {}
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (m_check && !files.isEmpty() && !m_check(ChosenName(files.constFirst()))) {
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    const std::function<bool(const CString&)>& m_check;
+};
+
 } // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const wchar_t* lpszDefExt,
@@ -51,7 +75,7 @@ int CFileDialog::DoModal() {
     const QString caption = !m_title.IsEmpty() ? ToQString(m_title)
                             : m_open           ? QStringLiteral("Open")
                                                : QStringLiteral("Save");
-    QFileDialog dialog(parent, caption);
+    CheckedFileDialog dialog(parent, caption, m_checkName);
     dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const std::vector<Filter> filters = ParseFilter(QString::fromStdWString(m_filter.Str()));
@@ -85,7 +109,6 @@ int CFileDialog::DoModal() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return IDCANCEL;
     }
-    m_pathName =
-        CString::FromUtf8(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
+    m_pathName = ChosenName(dialog.selectedFiles().constFirst());
     return IDOK;
 }

@@ -3,6 +3,8 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
 
+#include <functional>
+
 class CWnd;
 
 // The desktop's dialog for choosing one file, to open or to save.
@@ -21,6 +23,10 @@ public:
 
     // The caption; empty gives "Open" or "Save".
     CString m_title;
+    // Called with the name the user chose, before the dialog closes and
+    // before a save dialog asks whether to replace the file: false keeps the
+    // dialog open for another name (the check has said why). None by default.
+    std::function<bool(const CString& path)> m_checkName;
 
     // Modal; IDOK once a file was chosen, IDCANCEL otherwise.
     int DoModal();

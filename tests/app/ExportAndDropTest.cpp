@@ -84,7 +84,10 @@ TEST_F(ExportTest, WritesThePictureTheViewShowsInTheFormatOfTheExtension) {
     }
 }
 
-TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
+// A name that may not be written at all is refused in the dialog, before
+// Qt's question whether to replace the file, and the dialog stays for
+// another name.
+TEST_F(ExportTest, ANameThatCannotBeWrittenIsSaidInTheDialogWhichStays) {
     // A scene whose own name is a picture's: exporting over it would lose it.
     const std::string scene = WriteTestFile(ReadFile(kExample), "-scene.png");
     ASSERT_TRUE(Start({scene}));
@@ -92,12 +95,43 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
         const char* name;
         std::string path;
         const char* detail;
+    } refusals[] = {
+        {"the scene itself", Abs(scene), "it is the scene file"},
+        {"an unknown extension", WriteTestFile("old text", ".gif"),
+         "the name's extension is none of .png, .bmp, .ppm, .jpg, .jpeg or .svg"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const std::string before = ReadFile(r.path);
+        MessageBoxAnswerer answerer;
+        bool stayed = false;
+        WhenModal<QFileDialog> dialog([&](QFileDialog& d) {
+            d.selectFile(QString::fromStdString(r.path));
+            static_cast<QDialog&>(d).accept();
+            stayed = d.isVisible();
+            d.reject();
+        });
+        Choose(ID_FILE_EXPORT_PICTURE);
+        EXPECT_TRUE(dialog.ran);
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(answerer.seen.size(), 1u) << "one message, and no question before it";
+        EXPECT_EQ(answerer.seen[0].text,
+                  QString::fromStdString("Cannot export the picture to \"" + Abs(r.path) + "\""));
+        EXPECT_EQ(answerer.seen[0].informativeText.toStdString(), r.detail);
+        EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(ReadFile(r.path), before);
+    }
+}
+
+TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
+    ASSERT_TRUE(Start({kExample}));
+    const struct {
+        const char* name;
+        std::string path;
+        const char* detail;
         rlim_t limit;
     } failures[] = {
         {"the disk fills", WriteTestFile("old picture", ".png"), "File too large", 2000},
-        {"the scene itself", Abs(scene), "it is the scene file", RLIM_INFINITY},
-        {"an unknown extension", WriteTestFile("old text", ".gif"),
-         "the name's extension is none of .png, .bmp, .ppm, .jpg, .jpeg or .svg", RLIM_INFINITY},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);
