@@ -67,16 +67,16 @@ BandPainter::BandPainter(const RasterSurface& surface, CPoint origin, bool smoot
         m_bands.emplace_back(surface, surface.Top() + rows * b / bands,
                              surface.Top() + rows * (b + 1) / bands);
     }
-    // One shape for each width of crisp pen that has one.
+    // One shape for each width of pen that has one.
     for (const Pen& pen : m_pens) {
         const PenShape* shape = nullptr;
-        if (!m_smooth && pen.width >= 2 && pen.width <= PenShape::kMaxWidth) {
+        if (pen.width >= 2 && pen.width <= PenShape::kMaxWidth) {
             const auto same = std::find_if(m_shapes.begin(), m_shapes.end(),
                                            [&](const auto& s) { return s->Width() == pen.width; });
             if (same != m_shapes.end()) {
                 shape = same->get();
             } else {
-                m_shapes.push_back(std::make_unique<PenShape>(pen.width));
+                m_shapes.push_back(std::make_unique<PenShape>(pen.width, m_smooth));
                 shape = m_shapes.back().get();
             }
         }

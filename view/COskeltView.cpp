@@ -12,6 +12,7 @@
 #include "view/ParametersEditor.h"
 #include "view/PenPalette.h"
 #include "view/PixelPolylines.h"
+#include "view/SparseWireframe.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
 #include "view/WorkerThreads.h"
@@ -36,10 +37,21 @@ constexpr UINT kRebuiltMessage = WM_APP + 1;
 // busy cursor. Below it the cursor would only flicker during a drag.
 constexpr std::int64_t kBusyPointCount = 250000;
 
-std::int64_t PointCount(const COskeltDoc& doc) {
+// A drag of a scene of more points than this may draw a coarser picture
+// (every step-th polyline of its larger wireframes) when the exact one would
+// not fit a frame. The dense scenes (about a million points) never do.
+constexpr std::int64_t kCoarsePointCount = 2000000;
+// Wireframes of more polylines than this are the ones thinned; the axes and
+// the box stay whole.
+constexpr int kCoarseMinPolylines = 64;
+// At most every step-th polyline is left out.
+constexpr int kMaxDragStep = 64;
+
+// The points of the document, counted as far as stopAbove.
+std::int64_t PointCount(const COskeltDoc& doc, std::int64_t stopAbove = kBusyPointCount) {
     std::int64_t points = 0;
-    for (int i = 0; i < doc.GetWireframeCount() && points <= kBusyPointCount; ++i) {
-        points += doc.GetWireframe(i)->CountPoints(kBusyPointCount - points);
+    for (int i = 0; i < doc.GetWireframeCount() && points <= stopAbove; ++i) {
+        points += doc.GetWireframe(i)->CountPoints(stopAbove - points);
     }
     return points;
 }
@@ -63,12 +75,16 @@ struct Snapshot {
     HiddenLineMode hiddenLines = HiddenLineMode::showAll;
     // The picture's background: what dimmed lines are mixed with.
     COLORREF background = 0;
+    // Every step-th polyline of the larger wireframes, which sparse holds.
+    int step = 1;
+    std::vector<std::shared_ptr<const Wireframe>> sparse;
 };
 
 // The palette is the application thread's to read: so is the background.
 Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelScale& scale,
-                      bool smooth, int threadCount, HiddenLineMode hiddenLines) {
+                      bool smooth, int threadCount, HiddenLineMode hiddenLines, int step = 1) {
     Snapshot s;
+    s.step = step;
     s.scale = scale;
     s.smooth = smooth;
     s.hiddenLines = hiddenLines;
@@ -81,7 +97,12 @@ Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelSc
     const Matrix4 cameraMatrix = camera.GetSceneMatrix();
     for (int i = 0; i < doc.GetWireframeCount(); ++i) {
         const Wireframe* w = doc.GetWireframe(i);
-        s.items.push_back({w, cameraMatrix * w->GetTransform()});
+        const Wireframe* drawn = w;
+        if (step > 1 && w->GetPolylineCount() > kCoarseMinPolylines) {
+            s.sparse.push_back(std::make_shared<SparseWireframe>(*w, step));
+            drawn = s.sparse.back().get();
+        }
+        s.items.push_back({drawn, cameraMatrix * w->GetTransform()});
         s.pens.push_back({scale.PenWidth(w->GetPenWidth()), palette.Of(w->GetColor())});
     }
     return s;
@@ -164,8 +185,9 @@ bool DrawVectors(CDC& dc, const Snapshot& s, WireframeRenderer& renderer,
 
 // Clears the picture with background, frames the viewport and draws every
 // wireframe in order, each with its pen. False when cancelled.
+// The lines' part of the time goes to linesSeconds when given.
 bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRenderer& renderer,
-                 const std::atomic<bool>* cancel) {
+                 const std::atomic<bool>* cancel, double* linesSeconds = nullptr) {
     if (background != nullptr) {
         dc.FillRect(CRect(CPoint(0, 0), s.size), background);
     }
@@ -200,6 +222,17 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     renderer.SetThreadCount(s.threadCount);
     // After the frame, which stays crisp.
     dc.SetSmoothLines(s.smooth);
+    const auto started = std::chrono::steady_clock::now();
+    struct Timer {
+        std::chrono::steady_clock::time_point started;
+        double* seconds;
+        ~Timer() {
+            if (seconds != nullptr) {
+                *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                               .count();
+            }
+        }
+    } timer{started, linesSeconds};
     std::optional<HiddenLines> hidden;
     std::vector<BandPainter::Pen> dimPens;
     if (s.hiddenLines != HiddenLineMode::showAll) {
@@ -279,6 +312,8 @@ struct COskeltView::Background {
 
             bool done = false;
             std::exception_ptr failure;
+            const auto started = std::chrono::steady_clock::now();
+            double lines = 0;
             try {
                 if (!(picture.GetSize() == job.size)) {
                     dc.DeleteDC();
@@ -289,7 +324,7 @@ struct COskeltView::Background {
                     dc.SelectObject(&picture);
                 }
                 CBrush background(job.background);
-                done = DrawPicture(dc, job, &background, renderer, &cancel);
+                done = DrawPicture(dc, job, &background, renderer, &cancel, &lines);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -303,6 +338,11 @@ struct COskeltView::Background {
                 error = failure;
                 doneState = job.state;
                 doneScale = job.scale;
+                doneStep = job.step;
+                doneSeconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count();
+                doneLinesSeconds = lines;
             }
             const bool tell = state != State::idle;
             changed.notify_all();
@@ -326,6 +366,10 @@ struct COskeltView::Background {
     std::atomic<bool> cancel{false};
     State state = State::idle;
     std::uint64_t doneState = 0;
+    // The step of the finished picture, the time it took and that of its lines.
+    int doneStep = 1;
+    double doneSeconds = 0;
+    double doneLinesSeconds = 0;
     // The scale of the finished picture.
     PixelScale doneScale;
     std::exception_ptr error;
@@ -675,8 +719,10 @@ void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc, bool background
 bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     Background& b = BackgroundThread();
     Background::Job job;
-    static_cast<Snapshot&>(job) =
-        TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount, m_hiddenLines);
+    const int step = DragStep(doc);
+    m_coarse = m_coarse || step > 1;
+    static_cast<Snapshot&>(job) = TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines,
+                                               m_threadCount, m_hiddenLines, step);
     job.state = m_state;
     bool atOnce = false;
     {
@@ -716,8 +762,14 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
                 SetContentScale(b.doneScale.GetRatio());
             }
             m_pictureDrawn = true;
-            m_pictureValid = b.doneState == m_state;
+            // A coarser picture is never the camera's: the drag's end draws
+            // the exact one.
+            m_pictureValid = b.doneState == m_state && b.doneStep == 1;
             b.state = Background::State::idle;
+            if (b.doneLinesSeconds > 0) {
+                m_exactLinesSeconds = b.doneLinesSeconds * b.doneStep;
+                m_fixedSeconds = std::max(b.doneSeconds - b.doneLinesSeconds, 0.0);
+            }
             // The thread would start it as soon as it is told: the newest
             // state takes its place below.
             if (b.request.has_value() && b.request->state != m_state) {
@@ -820,6 +872,27 @@ void COskeltView::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
         m_panButton = 0;
     }
     ReleaseCapture();
+    DragEnded();
+}
+
+int COskeltView::DragStep(const COskeltDoc& doc) const {
+    if ((!m_dragging && m_panButton == 0) || !(m_exactLinesSeconds > 0) ||
+        PointCount(doc, kCoarsePointCount) <= kCoarsePointCount) {
+        return 1;
+    }
+    // What the picture costs whatever its lines (clearing it, handing it
+    // over) stays; the lines get what is left of the frame, or half of it.
+    const double frame = kFrameWaitMilliseconds / 1000.0;
+    const double left = std::max(frame - m_fixedSeconds, frame / 2);
+    const double step = std::ceil(m_exactLinesSeconds / left);
+    return static_cast<int>(std::clamp(step, 1.0, static_cast<double>(kMaxDragStep)));
+}
+
+void COskeltView::DragEnded() {
+    if (m_coarse && !m_dragging && m_panButton == 0) {
+        m_coarse = false;
+        InvalidatePicture();
+    }
 }
 
 void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
@@ -835,6 +908,7 @@ void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
     if (m_panButton == MK_MBUTTON) {
         m_panButton = 0;
         ReleaseCapture();
+        DragEnded();
     }
 }
 
@@ -847,6 +921,7 @@ void COskeltView::OnMouseMove(UINT flags, CPoint point) {
         if ((flags & m_panButton) == 0) {
             m_panButton = 0;
             ReleaseCapture();
+            DragEnded();
             return;
         }
         // The mouse moves in logical pixels, the viewport is in the picture's.
@@ -863,6 +938,7 @@ void COskeltView::OnMouseMove(UINT flags, CPoint point) {
     if ((flags & MK_LBUTTON) == 0) {
         m_dragging = false;
         ReleaseCapture();
+        DragEnded();
     }
     if (!m_dragging) {
         return;

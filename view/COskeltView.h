@@ -42,6 +42,12 @@ class WorkerThreads;
 // stops every rebuild at once before its document changes
 // (OnDocumentChanging), and before the picture's size or scale does.
 //
+// A drag (turning or panning) of a scene of more than two million points,
+// whose exact picture would not be drawn within a frame, draws coarser ones:
+// every k-th polyline of its larger wireframes, k from the time the last
+// rebuild took, so that a rebuild fits a frame. Such a picture is never valid
+// (IsPictureValid); the drag's end draws the exact one.
+//
 // The picture is drawn at the device pixel ratio of the screen the window is
 // on (or at a ratio given with SetScale), in that screen's pixels: the
 // document's picture size, the margin and the pens times the ratio
@@ -270,6 +276,11 @@ private:
     // A rebuild in the background is under way or about to start; its
     // message will come.
     bool IsBackgroundBusy() const;
+    // Every how many polylines of a large wireframe the next rebuild draws:
+    // 1 but during a drag of a scene too large to draw exactly within a frame.
+    int DragStep(const COskeltDoc& doc) const;
+    // After a drag that drew coarser pictures, the exact one.
+    void DragEnded();
 
     Camera m_camera;
     double m_scale = 0;
@@ -304,5 +315,11 @@ private:
     // The picture holds a finished rebuild for the current document and size.
     bool m_pictureDrawn = false;
     bool m_documentChanging = false;
+    // A coarser picture has been asked for since the drag began.
+    bool m_coarse = false;
+    // From the last background rebuild: the time the lines of the exact
+    // picture take (estimated from a coarser one), and the rest.
+    double m_exactLinesSeconds = 0;
+    double m_fixedSeconds = 0;
     std::optional<CWaitCursor> m_busy;
 };

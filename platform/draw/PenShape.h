@@ -4,6 +4,7 @@
 
 #include <QRgb>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -26,16 +27,49 @@ public:
     static constexpr int kMaxWidth = 32;
 
     // width from 2 to kMaxWidth; of any other width the shape draws nothing
-    // and Draw always returns false.
-    explicit PenShape(int width);
+    // and Draw always returns false. A smooth shape holds the pixels that
+    // RasterSurface::SmoothWideLine weighs, those within width / 2 + 1/2 of
+    // the line, for the same reasons the same wherever the line lies.
+    explicit PenShape(int width, bool smooth = false);
 
     int Width() const { return m_width; }
+    bool IsSmooth() const { return m_smooth; }
 
     // The line from (x0, y0) to (x1, y1) as surface.WideLine draws it with this
     // width: true when drawn, false when the line is not in the table (too
     // long, an end outside the image, or no table), and nothing is drawn.
     bool Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
               std::int64_t y1, QRgb color) const;
+
+    // Hands span(y, first, last) the pixels of the line in the surface's rows
+    // and columns, as Draw paints them; false as for Draw.
+    template <typename SpanFn>
+    bool Visit(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+               std::int64_t y1, SpanFn&& span) const {
+        const std::int64_t dx = x1 - x0;
+        const std::int64_t dy = y1 - y0;
+        if (m_width == 0 || dx < -kReach || dx > kReach || dy < -kReach || dy > kReach) {
+            return false;
+        }
+        const std::int64_t w = surface.Width();
+        const std::int64_t h = surface.Height();
+        if (x0 < 0 || x0 >= w || x1 < 0 || x1 >= w || y0 < 0 || y0 >= h || y1 < 0 || y1 >= h) {
+            return false;
+        }
+        const auto k = static_cast<std::size_t>((dy + kReach) * kSide + dx + kReach);
+        const std::int64_t top = surface.Top();
+        const std::int64_t bottom = surface.Bottom();
+        for (int s = m_start[k]; s < m_start[k + 1]; ++s) {
+            const Span& at = m_spans[static_cast<std::size_t>(s)];
+            const std::int64_t y = y0 + at.row;
+            const std::int64_t first = std::max<std::int64_t>(x0 + at.first, 0);
+            const std::int64_t last = std::min<std::int64_t>(x0 + at.last, w - 1);
+            if (y >= top && y < bottom && first <= last) {
+                span(y, first, last);
+            }
+        }
+        return true;
+    }
 
 private:
     struct Span {
@@ -46,6 +80,7 @@ private:
     static constexpr int kSide = 2 * kReach + 1;
 
     int m_width = 0;
+    bool m_smooth = false;
     // Spans of the line to (dx, dy) at m_start[k] .. m_start[k + 1] - 1,
     // k = (dy + kReach) * kSide + dx + kReach.
     std::vector<Span> m_spans;

@@ -6,8 +6,8 @@
 
 RasterLines::RasterLines(const RasterSurface& surface, int width, QRgb color, bool smooth,
                          const PenShape* shape)
-    : m_surface(surface), m_smoothLines(surface, width, color), m_shape(shape), m_width(width),
-      m_color(color), m_smooth(smooth) {}
+    : m_surface(surface), m_smoothLines(surface, width, color, shape), m_shape(shape),
+      m_width(width), m_color(color), m_smooth(smooth) {}
 
 void RasterLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy,
                            DWORD from, DWORD to) {
@@ -23,7 +23,8 @@ void RasterLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, s
         const std::int64_t y1 = oy + points[n + 1].y;
         if (m_width <= 1) {
             m_surface.Line(x0, y0, x1, y1, m_color);
-        } else if (m_shape == nullptr || !m_shape->Draw(m_surface, x0, y0, x1, y1, m_color)) {
+        } else if (m_shape == nullptr || m_shape->IsSmooth() ||
+                   !m_shape->Draw(m_surface, x0, y0, x1, y1, m_color)) {
             m_surface.WideLine(x0, y0, x1, y1, m_width, m_color);
         }
     }

@@ -19,7 +19,7 @@ class PenShape;
 class RasterLines {
 public:
     // shape, when given, is the pen's shape for short lines of width (see
-    // PenShape); it must outlive this and is only read.
+    // PenShape), smooth for smooth lines; it must outlive this and is only read.
     RasterLines(const RasterSurface& surface, int width, QRgb color, bool smooth,
                 const PenShape* shape = nullptr);
 

@@ -1,5 +1,7 @@
 #include "platform/draw/RasterSurface.h"
 
+#include "platform/draw/PenShape.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -37,12 +39,17 @@ i64 ClampToIndex(double v, i64 lo, i64 hi) {
     return static_cast<i64>(v);
 }
 
-// color over dst by weight / 256 (0 .. 256), each channel rounded.
+// color over dst by weight / 256 (0 .. 256), each channel rounded:
+// (c * weight + d * (256 - weight) + 128) >> 8. Red and blue are worked out
+// together, 16 bits apart, where no channel's sum can reach the other's.
 QRgb Mix(QRgb dst, QRgb color, int weight) {
-    const int rest = 256 - weight;
-    const auto channel = [&](int c, int d) { return (c * weight + d * rest + 128) >> 8; };
-    return qRgb(channel(qRed(color), qRed(dst)), channel(qGreen(color), qGreen(dst)),
-                channel(qBlue(color), qBlue(dst)));
+    const auto w = static_cast<std::uint32_t>(weight);
+    const std::uint32_t rest = 256 - w;
+    const std::uint32_t rb =
+        (((color & 0xFF00FFu) * w + (dst & 0xFF00FFu) * rest + 0x800080u) >> 8) & 0xFF00FFu;
+    const std::uint32_t g =
+        (((color & 0xFF00u) * w + (dst & 0xFF00u) * rest + 0x8000u) >> 8) & 0xFF00u;
+    return 0xFF000000u | rb | g;
 }
 
 } // namespace
@@ -282,6 +289,62 @@ struct Reach {
     double ax, ay, dx, dy, invLen2;
 };
 
+// Which pixels of a smooth wide line its neighbours in a polyline cannot
+// take, found without their distances. A neighbour that ends where the line
+// starts (or starts where it ends) and points away from the pixel is nearest
+// to it at that common end, exactly: Reach clamps its parameter to the end,
+// whose distance has no rounding. The line itself is then strictly nearer,
+// or at its own end exactly as near, which leaves the pixel to the line as
+// the distances would. Only for ends that are whole or half pixels of
+// moderate size (the line not cut), where these products are exact.
+class JointTest {
+public:
+    JointTest(const RasterSurface::Segment& line, bool uncut, const RasterSurface::Segment* before,
+              const RasterSurface::Segment* after, double offset)
+        : m_ax(static_cast<double>(line.x0) + offset), m_ay(static_cast<double>(line.y0) + offset),
+          m_bx(static_cast<double>(line.x1) + offset), m_by(static_cast<double>(line.y1) + offset) {
+        constexpr std::int64_t kExact = std::int64_t{1} << 24;
+        const auto small = [](const RasterSurface::Segment& s) {
+            return Abs(s.x0) < kExact && Abs(s.y0) < kExact && Abs(s.x1) < kExact &&
+                   Abs(s.y1) < kExact;
+        };
+        if (!uncut || !small(line)) {
+            return;
+        }
+        m_dx = m_bx - m_ax;
+        m_dy = m_by - m_ay;
+        m_len2 = m_dx * m_dx + m_dy * m_dy;
+        if (before != nullptr && small(*before) && before->x1 == line.x0 && before->y1 == line.y0) {
+            m_beforeX = static_cast<double>(line.x0 - before->x0);
+            m_beforeY = static_cast<double>(line.y0 - before->y0);
+            m_before = true;
+        }
+        if (after != nullptr && small(*after) && after->x0 == line.x1 && after->y0 == line.y1) {
+            m_afterX = static_cast<double>(after->x1 - line.x1);
+            m_afterY = static_cast<double>(after->y1 - line.y1);
+            m_after = true;
+        }
+    }
+
+    // The segment before cannot take the pixel.
+    bool BeyondBefore(double px, double py) const {
+        return m_before && (px - m_ax) * m_beforeX + (py - m_ay) * m_beforeY > 0;
+    }
+    // The segment after cannot take the pixel: it lies before the line's end
+    // and behind the segment after.
+    bool BeforeAfter(double px, double py) const {
+        return m_after && (px - m_bx) * m_afterX + (py - m_by) * m_afterY < 0 &&
+               (px - m_ax) * m_dx + (py - m_ay) * m_dy < m_len2;
+    }
+
+private:
+    double m_ax, m_ay, m_bx, m_by;
+    double m_dx = 0, m_dy = 0, m_len2 = 0;
+    double m_beforeX = 0, m_beforeY = 0, m_afterX = 0, m_afterY = 0;
+    bool m_before = false;
+    bool m_after = false;
+};
+
 // A pen's centre line: odd widths on the pixels' centres, even ones on the
 // corner above and left of them.
 double PenOffset(int width) {
@@ -366,6 +429,11 @@ void RasterSurface::Capsule(double ax, double ay, double bx, double by, double r
     }
 }
 
+void RasterSurface::CapsuleRows(double ax, double ay, double bx, double by, double r,
+                                const std::function<void(i64, i64, i64)>& span) {
+    Capsule(ax, ay, bx, by, r, span);
+}
+
 void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb color) {
     if (x0 == x1 && y0 == y1) {
         return;
@@ -385,7 +453,8 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb col
 }
 
 void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
-                                   const Segment* before, const Segment* after) {
+                                   const Segment* before, const Segment* after,
+                                   const PenShape* shape) {
     if (line.x0 == line.x1 && line.y0 == line.y1) {
         return;
     }
@@ -413,22 +482,27 @@ void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
     const Reach self(ax, ay, bx, by);
     const std::optional<Reach> previous = neighbour(before);
     const std::optional<Reach> next = neighbour(after);
-    const double reach2 = reach * reach;
+    const JointTest joints(
+        line, ax == at(line.x0) && ay == at(line.y0) && bx == at(line.x1) && by == at(line.y1),
+        previous ? before : nullptr, next ? after : nullptr, offset);
+    // A pixel farther than this paints nothing: its weight rounds to 0.
+    const double paint = reach - 1.0 / 1024;
+    const double paint2 = paint * paint;
     uchar* const bits = m_bits;
     const qsizetype stride = m_stride;
-    Capsule(ax, ay, bx, by, reach, [&](i64 y, i64 first, i64 last) {
+    const auto weigh = [&](i64 y, i64 first, i64 last) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride);
         const double py = static_cast<double>(y);
         for (i64 x = first; x <= last; ++x) {
             const double px = static_cast<double>(x);
             const double d2 = self.Distance2(px, py);
-            if (!(d2 < reach2)) {
+            if (!(d2 < paint2)) {
                 continue;
             }
             // A pixel nearer to a neighbour of the polyline is the
             // neighbour's; at equal distances the later segment's.
-            if ((previous && previous->Distance2(px, py) < d2) ||
-                (next && next->Distance2(px, py) <= d2)) {
+            if ((previous && !joints.BeyondBefore(px, py) && previous->Distance2(px, py) < d2) ||
+                (next && !joints.BeforeAfter(px, py) && next->Distance2(px, py) <= d2)) {
                 continue;
             }
             const double cover = std::min(reach - std::sqrt(d2), 1.0);
@@ -437,7 +511,12 @@ void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
                 row[x] = Mix(row[x], color, weight);
             }
         }
-    });
+    };
+    // The table's pixels are those Capsule gives a line inside the image.
+    if (shape == nullptr || shape->Width() != width || !shape->IsSmooth() ||
+        !shape->Visit(*this, line.x0, line.y0, line.x1, line.y1, weigh)) {
+        Capsule(ax, ay, bx, by, reach, weigh);
+    }
 }
 
 void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const QImage& source, i64 sx, i64 sy) {

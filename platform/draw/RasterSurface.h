@@ -4,6 +4,7 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <functional>
 
 // The pixel work of the drawing contexts, straight on the scanlines of a
 // Format_RGB32 image. Coordinates are device pixels in 64 bits, so a 32-bit
@@ -17,6 +18,8 @@
 // placed and cut against the whole image and only the writes are left out.
 // Surfaces of rows that do not overlap may draw into one image on several
 // threads at once, and between them make the picture of one.
+class PenShape;
+
 class RasterSurface {
 public:
     // image must be a non-null Format_RGB32 image; it is detached here if shared.
@@ -76,8 +79,10 @@ public:
     // segments on either side: a pixel nearer to one of them is left to it
     // (at equal distances, to the later one), so that each pixel of a joint
     // is blended once, by the segment nearest to it.
+    // shape, when given, is the smooth PenShape of width: the pixels it visits
+    // come from its table when the line is in it.
     void SmoothWideLine(const Segment& line, int width, QRgb color, const Segment* before = nullptr,
-                        const Segment* after = nullptr);
+                        const Segment* after = nullptr, const PenShape* shape = nullptr);
 
     // Copies the w × h pixels at (sx, sy) of source to (x, y) here, as much of
     // it as lies inside both images. source may be this surface's own image.
@@ -85,6 +90,8 @@ public:
               std::int64_t sx, std::int64_t sy);
 
 private:
+    friend class PenShape;
+
     QRgb* Row(std::int64_t y) const {
         return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
     }
@@ -98,6 +105,9 @@ private:
     // segment a-b, in pixel-centre coordinates, inside the image.
     template <typename SpanFn>
     void Capsule(double ax, double ay, double bx, double by, double r, SpanFn&& span);
+    // The same for PenShape's tables.
+    void CapsuleRows(double ax, double ay, double bx, double by, double r,
+                     const std::function<void(std::int64_t, std::int64_t, std::int64_t)>& span);
 
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;

@@ -6,8 +6,8 @@
 SmoothLines::SmoothLines(QImage& image, int width, QRgb color)
     : m_surface(image), m_width(width), m_color(color) {}
 
-SmoothLines::SmoothLines(const RasterSurface& surface, int width, QRgb color)
-    : m_surface(surface), m_width(width), m_color(color) {}
+SmoothLines::SmoothLines(const RasterSurface& surface, int width, QRgb color, const PenShape* shape)
+    : m_surface(surface), m_width(width), m_color(color), m_shape(shape) {}
 
 void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy) {
     Polyline(points, count, ox, oy, 0, count);
@@ -49,8 +49,8 @@ void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, s
             continue;
         }
         if (current) {
-            m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr,
-                                     &next);
+            m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, &next,
+                                     m_shape);
             before = current;
             current.reset();
         }
@@ -60,6 +60,7 @@ void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, s
         current = next;
     }
     if (current) {
-        m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, nullptr);
+        m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, nullptr,
+                                 m_shape);
     }
 }

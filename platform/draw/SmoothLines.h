@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class PenShape;
+
 // Antialiased polylines with one pen on a Format_RGB32 image, as the drawing
 // contexts draw them when their lines are smooth. The lines are those the
 // crisp pens draw between the same pixels, shaded at their edges:
@@ -23,8 +25,10 @@
 class SmoothLines {
 public:
     SmoothLines(QImage& image, int width, QRgb color);
-    // Into the rows of surface only (a band of a larger picture).
-    SmoothLines(const RasterSurface& surface, int width, QRgb color);
+    // Into the rows of surface only (a band of a larger picture); shape, when
+    // given, the smooth PenShape of width (RasterSurface::SmoothWideLine).
+    SmoothLines(const RasterSurface& surface, int width, QRgb color,
+                const PenShape* shape = nullptr);
 
     // The polyline of count points, each moved by (ox, oy).
     void Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy);
@@ -38,4 +42,5 @@ private:
     RasterSurface m_surface;
     int m_width;
     QRgb m_color;
+    const PenShape* m_shape = nullptr;
 };

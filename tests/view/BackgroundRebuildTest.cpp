@@ -181,3 +181,64 @@ TEST(BackgroundRebuildOfASmallScene, IsDoneWithinThePaint) {
 }
 
 } // namespace
+
+namespace {
+
+// About 1.5 million points: below the count from which a drag may thin a
+// scene, though far more than a frame's work on one thread.
+const std::string kBelowCoarseScene = Records("240 180", "0.01 0.5", "1 1 1 1 1 250 250 4",
+                                              "0.5 2 1 1 1 250 250 4", "2 0.3 1 1 1 250 250 4");
+
+// The picture during a drag: pressed and moved, not released, with the
+// window's events until a new picture is there; the drag goes on.
+QImage DuringADrag(ViewFixture& f, const QImage& before) {
+    f.view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
+    f.view.OnMouseMove(MK_LBUTTON, CPoint(40, 10));
+    QImage shown;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = f.Paint()) != before; }, 60000));
+    EXPECT_TRUE(f.view.IsDragging());
+    return shown;
+}
+
+TEST_F(BackgroundRebuild, ADragOfAVeryLargeSceneShowsACoarserPictureUntilItEnds) {
+    f.Paint();
+    ASSERT_TRUE(WaitUntilValid());
+    const QImage exact = PaintedAtOnce(kSlowScene, TurnRight);
+    const QImage coarse = DuringADrag(f, f.Paint());
+    EXPECT_NE(coarse, exact);
+    EXPECT_FALSE(f.view.IsPictureValid()) << "a coarser picture is not the camera's";
+    // Fewer lines, the same axes and box: far fewer dark pixels, some still.
+    const auto dark = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_LT(dark(coarse), dark(exact));
+    EXPECT_GT(dark(coarse), 0);
+
+    f.view.OnLButtonUp(0, CPoint(40, 10));
+    EXPECT_FALSE(f.view.IsPictureValid());
+    f.Paint();
+    ASSERT_TRUE(WaitUntilValid());
+    EXPECT_EQ(f.Paint(), exact) << "the drag's end draws the exact picture";
+}
+
+TEST(BackgroundRebuildBelowTheCoarseCount, DragsWithTheExactPicture) {
+    ViewFixture f;
+    f.Load(kBelowCoarseScene);
+    f.view.SetBackgroundRebuild(true);
+    f.view.SetRenderThreadCount(1);
+    f.Start();
+    f.Paint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.view.IsPictureValid(); }, 60000));
+    const QImage shown = DuringADrag(f, f.Paint());
+    EXPECT_TRUE(f.view.IsPictureValid());
+    EXPECT_EQ(shown, PaintedAtOnce(kBelowCoarseScene, TurnRight));
+    f.view.OnLButtonUp(0, CPoint(40, 10));
+}
+
+} // namespace

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,6 +165,133 @@ TEST(PenShape, GivesWideLinesTheirOwnPixels) {
         }
     }
     EXPECT_TRUE(actual == expected);
+}
+
+// SmoothWideLine's rule, pixel by pixel over the whole picture: a pixel within
+// width / 2 + 1/2 of the line and no nearer to the segment before (nor as
+// near to the one after) gets the colour by how far inside it lies, each
+// channel rounded. The same operations as the surface's, on the same values,
+// with none of its short cuts.
+void WeighedLine(QImage& image, const RasterSurface::Segment& line, int width, QRgb color,
+                 const RasterSurface::Segment* before, const RasterSurface::Segment* after) {
+    const double offset = width % 2 == 0 ? -0.5 : 0.0;
+    struct Reach {
+        double ax, ay, dx, dy, invLen2;
+        double Distance2(double px, double py) const {
+            const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) * invLen2, 0.0, 1.0);
+            const double ex = px - (ax + t * dx);
+            const double ey = py - (ay + t * dy);
+            return ex * ex + ey * ey;
+        }
+    };
+    const auto reachOf = [offset](const RasterSurface::Segment* s) -> std::optional<Reach> {
+        if (s == nullptr || (s->x0 == s->x1 && s->y0 == s->y1)) {
+            return std::nullopt;
+        }
+        const double ax = static_cast<double>(s->x0) + offset;
+        const double ay = static_cast<double>(s->y0) + offset;
+        const double dx = static_cast<double>(s->x1) + offset - ax;
+        const double dy = static_cast<double>(s->y1) + offset - ay;
+        return Reach{ax, ay, dx, dy, 1.0 / (dx * dx + dy * dy)};
+    };
+    const std::optional<Reach> self = reachOf(&line);
+    if (!self) {
+        return;
+    }
+    const std::optional<Reach> previous = reachOf(before);
+    const std::optional<Reach> next = reachOf(after);
+    const double reach = width * 0.5 + 0.5;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double d2 = self->Distance2(x, y);
+            if (!(d2 < reach * reach) || (previous && previous->Distance2(x, y) < d2) ||
+                (next && next->Distance2(x, y) <= d2)) {
+                continue;
+            }
+            const int weight = static_cast<int>(std::min(reach - std::sqrt(d2), 1.0) * 256.0 + 0.5);
+            if (weight > 0) {
+                const QRgb d = image.pixel(x, y);
+                const auto mix = [&](int c, int b) {
+                    return (c * weight + b * (256 - weight) + 128) >> 8;
+                };
+                image.setPixel(x, y,
+                               qRgb(mix(qRed(color), qRed(d)), mix(qGreen(color), qGreen(d)),
+                                    mix(qBlue(color), qBlue(d))));
+            }
+        }
+    }
+}
+
+TEST(SmoothWideLines, FollowTheirRulePixelByPixel) {
+    constexpr int kSize = 24;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> step(-7, 7);
+    std::uniform_int_distribution<int> place(0, kSize - 1);
+    for (const int width : {2, 3, 4, 7}) {
+        const PenShape shape(width, true);
+        QImage expected = Paper(kSize, kSize);
+        QImage plain = Paper(kSize, kSize);
+        QImage table = Paper(kSize, kSize);
+        RasterSurface plainSurface(plain);
+        RasterSurface tableSurface(table);
+        for (int n = 0; n < 1500; ++n) {
+            std::int64_t x = place(random);
+            std::int64_t y = place(random);
+            RasterSurface::Segment s[3];
+            for (RasterSurface::Segment& segment : s) {
+                // Sharp turns and reversals too, where the neighbours take pixels.
+                const std::int64_t nx = n % 4 == 0 ? 2 * x - segment.x0 : x + step(random);
+                segment = {x, y, nx, y + step(random)};
+                x = segment.x1;
+                y = segment.y1;
+            }
+            if (n % 3 == 0) {
+                s[2] = {s[1].x1, s[1].y1, s[0].x0, s[0].y0}; // back to the start
+            }
+            const QRgb color = qRgb(n % 251, (n * 7) % 253, (n * 13) % 255);
+            WeighedLine(expected, s[1], width, color, &s[0], &s[2]);
+            plainSurface.SmoothWideLine(s[1], width, color, &s[0], &s[2]);
+            tableSurface.SmoothWideLine(s[1], width, color, &s[0], &s[2], &shape);
+            ASSERT_TRUE(plain == expected) << width << ": line " << n;
+            ASSERT_TRUE(table == expected) << width << ": line " << n;
+        }
+    }
+}
+
+// Smooth wide lines with their neighbours in a polyline, every short line
+// from a smooth table against the same line weighed pixel by pixel over the
+// capsule, over a picture already blended by the lines before.
+TEST(PenShape, GivesSmoothWideLinesTheirOwnPixels) {
+    constexpr int kSize = 40;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> step(-PenShape::kReach, PenShape::kReach);
+    std::uniform_int_distribution<int> place(0, kSize - 1);
+    for (const int width : {2, 3, 4, 5, 6, 9, 12}) {
+        const PenShape shape(width, true);
+        QImage expected = Paper(kSize, kSize);
+        QImage actual = Paper(kSize, kSize);
+        RasterSurface weighed(expected);
+        RasterSurface table(actual);
+        for (int n = 0; n < 4000; ++n) {
+            // A polyline of three segments through the picture and past its edges.
+            std::int64_t x = place(random);
+            std::int64_t y = place(random);
+            RasterSurface::Segment s[3];
+            for (RasterSurface::Segment& segment : s) {
+                const std::int64_t nx = x + (n % 5 == 0 ? 0 : step(random));
+                const std::int64_t ny = y + step(random);
+                segment = {x, y, nx, ny};
+                x = nx;
+                y = ny;
+            }
+            const QRgb color = qRgb(n % 251, (n * 7) % 253, (n * 13) % 255);
+            weighed.SmoothWideLine(s[1], width, color, &s[0], &s[2]);
+            table.SmoothWideLine(s[1], width, color, &s[0], &s[2], &shape);
+            weighed.SmoothWideLine(s[0], width, color, nullptr, &s[1]);
+            table.SmoothWideLine(s[0], width, color, nullptr, &s[1], &shape);
+            ASSERT_TRUE(actual == expected) << width << ": line " << n;
+        }
+    }
 }
 
 TEST(PenShape, DrawsNothingForWidthsOutsideItsTable) {
