@@ -54,7 +54,10 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
 std::optional<CameraStep> ReadViewStep(std::string_view arg, std::string_view value,
                                        std::string& error) {
     CameraStep step;
-    const std::string shown = "\"" + ArgumentReader::Shown(value) + "\"";
+    // Appended, not concatenated: GCC 12 at -O3 warns falsely of an overlap in "\"" + s.
+    std::string shown = "\"";
+    shown += ArgumentReader::Shown(value);
+    shown += '"';
     const std::vector<std::string_view> parts = SplitAtCommas(value);
     if (arg == "--view") {
         step.kind = CameraStep::Kind::view;

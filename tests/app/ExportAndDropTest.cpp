@@ -132,6 +132,8 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
         rlim_t limit;
     } failures[] = {
         {"the disk fills", WriteTestFile("old picture", ".png"), "File too large", 2000},
+        {"the disk fills under an SVG", WriteTestFile("old picture", ".svg"), "File too large",
+         2000},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);

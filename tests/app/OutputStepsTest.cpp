@@ -27,13 +27,15 @@ namespace {
 const std::string kExample = OSKELT_EXAMPLES_DIR "/three-spheres.txt";
 
 // One step as the command line writes it and as the mouse gives it to the
-// view: a drag of (dx, dy) pixels for --turn, one wheel message for --wheel.
+// view: a drag of (dx, dy) pixels for --turn, wheel messages for --wheel
+// (messages of them, as a wheel turned notch by notch sends them).
 struct Step {
     const char* option;
     const char* value;
     int dx = 0;
     int dy = 0;
     short zDelta = 0;
+    int messages = 1;
 };
 
 struct StepsCase {
@@ -50,7 +52,9 @@ void PrintTo(const StepsCase& c, std::ostream* os) {
 void Apply(COskeltView& view, const std::vector<Step>& steps, int sign) {
     for (const Step& step : steps) {
         if (step.zDelta != 0) {
-            view.OnMouseWheel(0, static_cast<short>(sign * step.zDelta), CPoint(50, 50));
+            for (int i = 0; i < step.messages; ++i) {
+                view.OnMouseWheel(0, static_cast<short>(sign * step.zDelta), CPoint(50, 50));
+            }
         } else {
             const CPoint from(100, 100);
             const CPoint to(from.x + sign * step.dx, from.y + sign * step.dy);
@@ -65,13 +69,18 @@ QImage PictureOf(ViewFixture& f) {
     return f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The example as the view shows it after steps through its handlers.
-QImage Painted(const std::vector<Step>& steps, int sign) {
+// The scene as the view shows it after steps through its handlers.
+QImage PaintedScene(const std::string& scene, const std::vector<Step>& steps, int sign) {
     ViewFixture f;
-    f.Load(ReadFile(kExample));
+    f.Load(scene);
     f.Start();
     Apply(f.view, steps, sign);
     return PictureOf(f);
+}
+
+// The example as the view shows it after steps through its handlers.
+QImage Painted(const std::vector<Step>& steps, int sign) {
+    return PaintedScene(ReadFile(kExample), steps, sign);
 }
 
 QImage ReadPicture(const std::string& path) {
@@ -110,6 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--wheel", "1", 0, 0, 120},
                                {"--turn", "0,20", 0, 20}}}),
     [](const testing::TestParamInfo<StepsCase>& info) { return std::string(info.param.name); });
+
+// A turn of more notches than one 16-bit wheel message carries (273) is the
+// turn of a wheel that sends them notch by notch, and not the 273 notches of
+// one message clamped.
+TEST(OutputWheel, ATurnBeyondOneMessageIsTheTurnOfEveryNotch) {
+    // A notch moves the camera 0.005 units: 600 stay within the view volume.
+    std::string scene = ReadFile(kExample);
+    const std::size_t at = scene.find("0.01 0.5");
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, 8, "0.01 0.005");
+    const std::string path = WriteTestFile(scene);
+    const std::string out = TestFilePath(".png");
+    for (const int notches : {-600, 600}) {
+        SCOPED_TRACE(notches);
+        const ProgramRun run = RunOutput(out, {"--wheel", std::to_string(notches)}, path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QImage written = ReadPicture(out);
+        const short notch = notches < 0 ? -120 : 120;
+        EXPECT_TRUE(pixel::Same(written, PaintedScene(scene, {{"", "", 0, 0, notch, 600}}, 1),
+                                "every-notch"));
+        EXPECT_FALSE(written == PaintedScene(scene, {{"", "", 0, 0, notch, 273}}, 1));
+    }
+}
 
 // --scale and --smooth with steps: the picture of the view drawn so after
 // the same handlers, the steps still in logical pixels.
@@ -390,7 +422,8 @@ TEST(OutputViewSteps, ATurntableMakesOneWholeTurn) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto frame = [&](int k) {
         std::string name = pattern;
-        const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+        std::string number = std::to_string(k);
+        number.insert(0, number.size() < 2 ? 1 : 0, '0');
         name.replace(name.find("%02d"), 4, number);
         return ReadPicture(name);
     };

@@ -93,6 +93,23 @@ TEST_F(ReloadTest, FollowsTheFileThroughEveryKindOfSaveAndEverySave) {
     EXPECT_EQ(app.GetRecentFileList()->GetSize(), 1) << "a reload opens no other file";
 }
 
+// The watch moves to the new file of a rename-over save even when the old
+// file lives on (a second link to it, as a backup or a snapshot keeps), so
+// that a later write in place, which the folder does not see, is followed.
+TEST_F(ReloadTest, AfterARenameOverSaveAWriteInPlaceOfTheNewFileIsFollowed) {
+    StartOn(Scene(0.01));
+    const std::string old = m_path + ".old";
+    fs::create_hard_link(m_path, old);
+    WriteAndRename(m_path, Scene(0.02));
+    ASSERT_TRUE(WaitForR(0.02));
+    WriteInPlace(m_path, Scene(0.03));
+    EXPECT_TRUE(WaitForR(0.03)) << "the write in place of the new file";
+    WriteInPlace(old, Scene(0.04));
+    QTest::qWait(3 * FileWatcher::kMaxDelayMilliseconds);
+    EXPECT_EQ(Doc().GetR(), 0.03) << "the old file is no longer the scene";
+    fs::remove(old);
+}
+
 TEST_F(ReloadTest, ACorruptSaveKeepsTheLastPictureAndSaysWhyUntilAGoodOneLoads) {
     StartOn(Scene(0.01));
     View().OnMouseWheel(0, WHEEL_DELTA, CPoint());

@@ -465,6 +465,33 @@ TEST(SmoothLines, APolylineBlendsItsJointsOnce) {
     }
 }
 
+// Beyond a right-angled joint, on its outer side, every pixel lies exactly as
+// near to both lines (their common end is nearest to it): the later line
+// paints it, once, as it paints it alone. Blended by both it would be darker
+// than either line makes it.
+TEST(SmoothLines, APixelAsNearToTwoLinesOfAPolylineIsBlendedOnce) {
+    for (const int width : {3, 4, 5, 8}) {
+        SCOPED_TRACE(width);
+        const CPoint corner[] = {{4, 10}, {10, 10}, {10, 16}};
+        const DWORD three = 3;
+        Canvas polyline(20, 20, width);
+        Canvas later(20, 20, width);
+        polyline.dc().SetSmoothLines(true);
+        later.dc().SetSmoothLines(true);
+        polyline.dc().PolyPolyline(corner, &three, 1);
+        later.Line(corner[1], corner[2]);
+        int shaded = 0;
+        for (int y = 0; y <= 9; ++y) {
+            for (int x = 11; x < 20; ++x) {
+                const QRgb alone = later.image().pixel(x, y);
+                EXPECT_EQ(polyline.image().pixel(x, y), alone) << x << ", " << y;
+                shaded += alone != kPaper && alone != kInkRgb ? 1 : 0;
+            }
+        }
+        EXPECT_GT(shaded, 0) << "no pixel there is partly covered";
+    }
+}
+
 // The smooth line of every pen is the crisp one with shades beside it: each
 // pixel the crisp line paints is painted, those on the crisp line's centre
 // line in full colour, and every other pixel touched lies next to a crisp one.
