@@ -30,12 +30,48 @@ ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
 ON_COMMAND(ID_VIEW_SMOOTH_LINES, OnViewSmoothLines)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SMOOTH_LINES, OnUpdateViewSmoothLines)
+ON_COMMAND(ID_VIEW_HIDDEN_SHOW_ALL, OnViewHiddenShowAll)
+ON_COMMAND(ID_VIEW_HIDDEN_DIM, OnViewHiddenDim)
+ON_COMMAND(ID_VIEW_HIDDEN_HIDE, OnViewHiddenHide)
+ON_UPDATE_COMMAND_UI(ID_VIEW_HIDDEN_SHOW_ALL, OnUpdateViewHiddenLines)
+ON_UPDATE_COMMAND_UI(ID_VIEW_HIDDEN_DIM, OnUpdateViewHiddenLines)
+ON_UPDATE_COMMAND_UI(ID_VIEW_HIDDEN_HIDE, OnUpdateViewHiddenLines)
 ON_COMMAND(ID_EDIT_COPY_PICTURE, OnEditCopyPicture)
 ON_COMMAND(ID_EDIT_COPY_CAMERA, OnEditCopyCamera)
 ON_COMMAND(ID_EDIT_PASTE_CAMERA, OnEditPasteCamera)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The settings' numbers of the hidden lines' modes, in order; any other
+// number is Show All.
+constexpr HiddenLineMode kHiddenLineModes[] = {HiddenLineMode::showAll, HiddenLineMode::dim,
+                                               HiddenLineMode::hide};
+
+HiddenLineMode HiddenLineModeOf(int setting) {
+    return setting >= 0 && setting < 3 ? kHiddenLineModes[setting] : HiddenLineMode::showAll;
+}
+
+int SettingOf(HiddenLineMode mode) {
+    for (int k = 0; k < 3; ++k) {
+        if (kHiddenLineModes[k] == mode) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+UINT CommandOf(HiddenLineMode mode) {
+    switch (mode) {
+    case HiddenLineMode::dim:
+        return ID_VIEW_HIDDEN_DIM;
+    case HiddenLineMode::hide:
+        return ID_VIEW_HIDDEN_HIDE;
+    case HiddenLineMode::showAll:
+        break;
+    }
+    return ID_VIEW_HIDDEN_SHOW_ALL;
+}
 
 // The panes of the status bar: the message pane, then the lock keys.
 const UINT kIndicators[] = {
@@ -80,6 +116,8 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
         view->SetBackgroundRebuild(true);
         view->SetSmoothLines(app != nullptr &&
                              app->GetProfileInt(kSettingsSection, kSmoothLinesEntry, 0) != 0);
+        view->SetHiddenLines(HiddenLineModeOf(
+            app != nullptr ? app->GetProfileInt(kSettingsSection, kHiddenLinesEntry, 0) : 0));
     }
     m_fileWatcher.SetActive(app == nullptr ||
                             app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0);
@@ -164,6 +202,35 @@ void CMainFrame::OnUpdateViewSmoothLines(CCmdUI* pCmdUI) {
     const COskeltView* view = GetSceneView();
     pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
     pCmdUI->SetCheck(view != nullptr && view->IsSmoothLines() ? 1 : 0);
+}
+
+void CMainFrame::SetHiddenLines(HiddenLineMode mode) {
+    COskeltView* view = GetSceneView();
+    if (view == nullptr) {
+        return;
+    }
+    view->SetHiddenLines(mode);
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSettingsSection, kHiddenLinesEntry, SettingOf(mode));
+    }
+}
+
+void CMainFrame::OnViewHiddenShowAll() {
+    SetHiddenLines(HiddenLineMode::showAll);
+}
+
+void CMainFrame::OnViewHiddenDim() {
+    SetHiddenLines(HiddenLineMode::dim);
+}
+
+void CMainFrame::OnViewHiddenHide() {
+    SetHiddenLines(HiddenLineMode::hide);
+}
+
+void CMainFrame::OnUpdateViewHiddenLines(CCmdUI* pCmdUI) {
+    const COskeltView* view = GetSceneView();
+    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
+    pCmdUI->SetRadio(view != nullptr && CommandOf(view->GetHiddenLines()) == pCmdUI->m_nID);
 }
 
 void CMainFrame::OnFileExportPicture() {

@@ -5,6 +5,7 @@
 #include "platform/window/CStatusBar.h"
 #include "platform/window/CToolBar.h"
 #include "platform/window/FileWatcher.h"
+#include "view/HiddenLineMode.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ class COskeltView;
 // stays until a later change loads.
 //
 // View > Smooth Lines (off unless the settings say otherwise) has the view
-// draw its lines antialiased.
+// draw its lines antialiased. View > Hidden Lines chooses what the view does
+// with the parts of lines that a superquadric hides: Show All (unless the
+// settings say otherwise), Dim or Hide.
 //
 // File > Export Picture saves the picture the view shows, raster or SVG.
 class CMainFrame : public CFrameWnd {
@@ -36,6 +39,8 @@ public:
     static constexpr const wchar_t* kReloadOnChangeEntry = L"ReloadOnChange";
     // And Smooth Lines, alike.
     static constexpr const wchar_t* kSmoothLinesEntry = L"SmoothLines";
+    // And Hidden Lines: 0 Show All, 1 Dim, 2 Hide.
+    static constexpr const wchar_t* kHiddenLinesEntry = L"HiddenLines";
 
     CMainFrame();
     ~CMainFrame() override;
@@ -54,6 +59,11 @@ public:
     // The view keeps whether its lines are smooth; the frame remembers it.
     void OnViewSmoothLines();
     void OnUpdateViewSmoothLines(CCmdUI* pCmdUI);
+    // The view keeps what it does with hidden lines; the frame remembers it.
+    void OnViewHiddenShowAll();
+    void OnViewHiddenDim();
+    void OnViewHiddenHide();
+    void OnUpdateViewHiddenLines(CCmdUI* pCmdUI);
     // File > Export Picture: a save dialog, then the picture as the file's
     // extension asks (PictureExport); a failure is said in a message box.
     void OnFileExportPicture();
@@ -79,6 +89,7 @@ protected:
 
 private:
     COskeltView* GetSceneView() const;
+    void SetHiddenLines(HiddenLineMode mode);
     // "Ready", or why the view has no picture.
     void ShowPictureStatus();
     // The camera of text for the view, or what is wrong with it in the status

@@ -60,10 +60,19 @@ BOOL COskeltApp::InitInstance() {
     return TRUE;
 }
 
+int COskeltApp::ExitInstance() {
+    m_keysDlg.reset();
+    return CWinApp::ExitInstance();
+}
+
 void COskeltApp::OnHelpKeys() {
-    // Only text and OK: the template needs no class of its own.
-    CDialog keysDlg(IDD_KEYS);
-    keysDlg.DoModal();
+    // Modeless, so that the keys can be tried while it is open; F1 again
+    // brings it to the front. Only text and OK: the template needs no class
+    // of its own.
+    if (m_keysDlg == nullptr) {
+        m_keysDlg = std::make_unique<CDialog>(IDD_KEYS, m_pMainWnd);
+    }
+    m_keysDlg->Create();
 }
 
 void COskeltApp::OnAppAbout() {

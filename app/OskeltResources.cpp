@@ -44,6 +44,10 @@ std::vector<StringResource> StringTable() {
         {ID_VIEW_RELOAD_ON_CHANGE,
          L"Load the scene again whenever its file changes on disk\nReload on Change"},
         {ID_VIEW_SMOOTH_LINES, L"Draw the lines antialiased, with soft edges\nSmooth Lines"},
+        {ID_VIEW_HIDDEN_SHOW_ALL,
+         L"Draw every line, also where a superquadric hides it\nShow All Lines"},
+        {ID_VIEW_HIDDEN_DIM, L"Draw the lines that a superquadric hides dimmed\nDim Hidden Lines"},
+        {ID_VIEW_HIDDEN_HIDE, L"Leave out the lines that a superquadric hides\nHide Hidden Lines"},
         {ID_VIEW_FRONT, L"Look at the scene from the front\nFront"},
         {ID_VIEW_BACK, L"Look at the scene from the back\nBack"},
         {ID_VIEW_LEFT, L"Look at the scene from the left\nLeft"},
@@ -111,6 +115,15 @@ MenuItem StandardViewsMenu() {
                            });
 }
 
+MenuItem HiddenLinesMenu() {
+    return MenuItem::Popup(L"&Hidden Lines",
+                           {
+                               MenuItem::Command(ID_VIEW_HIDDEN_SHOW_ALL, L"&Show All"),
+                               MenuItem::Command(ID_VIEW_HIDDEN_DIM, L"&Dim"),
+                               MenuItem::Command(ID_VIEW_HIDDEN_HIDE, L"&Hide"),
+                           });
+}
+
 MenuResource MainMenu() {
     MenuItem recentFile = MenuItem::Command(ID_FILE_MRU_FILE1, L"Recent File");
     recentFile.grayed = true;
@@ -151,6 +164,7 @@ MenuResource MainMenu() {
                                 MenuItem::Command(ID_VIEW_ORTHOGRAPHIC, L"&Orthographic\t5"),
                                 MenuItem::Separator(),
                                 MenuItem::Command(ID_VIEW_SMOOTH_LINES, L"S&mooth Lines"),
+                                HiddenLinesMenu(),
                                 MenuItem::Command(ID_VIEW_RELOAD_ON_CHANGE, L"&Reload on Change"),
                             }),
             MenuItem::Popup(L"&Help",
@@ -249,7 +263,7 @@ DialogTemplate KeysDialog() {
         IDD_KEYS,
         L"Keyboard and Mouse",
         278,
-        353,
+        381,
         L"MS Shell Dlg",
         8,
         kDialogStyle,
@@ -287,7 +301,7 @@ DialogTemplate KeysDialog() {
             Label(L"Page Up, Page Down", 15, 178, 85),
             Label(L"Scroll a large picture by a page", 104, 178, 160),
             Label(L"Ctrl+arrow keys", 15, 188, 85),
-            Label(L"Scroll a large picture by a line", 104, 188, 160),
+            Label(L"Scroll by a tenth of the window", 104, 188, 160),
             Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 208, 264,
                     118),
             Label(L"Ctrl+N", 15, 220, 85),
@@ -310,7 +324,10 @@ DialogTemplate KeysDialog() {
             Label(L"Edit > Copy Camera", 104, 300, 160),
             Label(L"Ctrl+Shift+V", 15, 310, 85),
             Label(L"Edit > Paste Camera", 104, 310, 160),
-            Control(Kind::DefPushButton, IDOK, L"OK", 221, 332, 50, 14, Item::TabStop),
+            Control(Kind::GroupBox, IDC_STATIC, L"Drag and drop", 7, 330, 264, 24),
+            Label(L"A file dropped on it", 15, 342, 85),
+            Label(L"Opens as File > Open does", 104, 342, 160),
+            Control(Kind::DefPushButton, IDOK, L"OK", 221, 360, 50, 14, Item::TabStop),
         },
     };
 }

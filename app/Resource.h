@@ -43,6 +43,10 @@ inline constexpr UINT ID_HELP_KEYS = 32775;
 inline constexpr UINT ID_FILE_EXPORT_PICTURE = 32776;
 inline constexpr UINT ID_VIEW_RELOAD_ON_CHANGE = 32777;
 inline constexpr UINT ID_VIEW_SMOOTH_LINES = 32778;
+// View > Hidden Lines: Show All, Dim, Hide.
+inline constexpr UINT ID_VIEW_HIDDEN_SHOW_ALL = 32820;
+inline constexpr UINT ID_VIEW_HIDDEN_DIM = 32821;
+inline constexpr UINT ID_VIEW_HIDDEN_HIDE = 32822;
 inline constexpr UINT ID_EDIT_COPY_PICTURE = 32810;
 inline constexpr UINT ID_EDIT_COPY_CAMERA = 32811;
 inline constexpr UINT ID_EDIT_PASTE_CAMERA = 32812;

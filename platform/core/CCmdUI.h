@@ -16,15 +16,24 @@ public:
         m_checkSet = true;
     }
 
+    // A radio item: the round mark of one choice among several, set (TRUE)
+    // or cleared.
+    void SetRadio(BOOL bOn = TRUE) {
+        SetCheck(bOn != FALSE ? 1 : 0);
+        m_radio = true;
+    }
+
     UINT m_nID;
 
     bool IsEnabled() const { return m_enabled; }
     // Whether a handler gave the item a check mark state, and which.
     bool IsCheckSet() const { return m_checkSet; }
     int GetCheck() const { return m_check; }
+    bool IsRadio() const { return m_radio; }
 
 private:
     bool m_enabled;
     bool m_checkSet = false;
     int m_check = 0;
+    bool m_radio = false;
 };

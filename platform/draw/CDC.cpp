@@ -126,6 +126,10 @@ CGdiObject* CDC::SelectStockObject(int index) {
 
 void CDC::VectorFill(i64, i64, i64, i64, QRgb) {}
 
+bool CDC::IsPenDashed() const {
+    return m_pen != nullptr && m_pen->dashed;
+}
+
 void CDC::VectorOutline(i64, i64, i64, i64, QRgb, int) {}
 
 void CDC::VectorLines(const CPoint*, const DWORD*, int, CPoint, QRgb, int) {}

@@ -127,6 +127,9 @@ protected:
     virtual void VectorLines(const CPoint* points, const DWORD* counts, int count, CPoint origin,
                              QRgb color, int width);
 
+    // The selected pen is dashed (PS_DASH): for a vector context's lines.
+    bool IsPenDashed() const;
+
     // Starts a context of kind with the default objects; target is the surface
     // of a paint context (null for the others).
     void Begin(Kind kind, QImage* target);

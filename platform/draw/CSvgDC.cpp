@@ -10,11 +10,16 @@
 #include <QPen>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 using i64 = std::int64_t;
+
+// The dashes of a dashed pen, in units (pixels).
+constexpr double kDash = 6;
+constexpr double kGap = 4;
 
 // Where a pen of width draws the line of pixel p: the pixel's centre, or for
 // an even width its top-left corner.
@@ -190,7 +195,16 @@ void CSvgDC::VectorLines(const CPoint* points, const DWORD* counts, int count, C
     if (path.isEmpty()) {
         return;
     }
-    m_painter->setPen(PenOf(color, width));
+    QPen pen = PenOf(color, width);
+    if (IsPenDashed()) {
+        // kDash units drawn, kGap left, whatever the width (Qt measures a
+        // pattern in widths): the round ends of a wide pen's dashes take
+        // their share of both, so that the line's ends stay where they are.
+        const double w = pen.widthF();
+        const double cap = width >= 2 ? w : 0;
+        pen.setDashPattern({std::max(kDash - cap, 0.01) / w, (kGap + cap) / w});
+    }
+    m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
     m_painter->drawPath(path);
 }

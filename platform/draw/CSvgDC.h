@@ -28,7 +28,10 @@ class QSvgGenerator;
 // as the raster does. A rectangle's outline with a one-pixel pen covers the
 // columns left and right - 1 and the rows top and bottom - 1; a fill covers
 // its columns and rows. Coordinates are written with six significant digits,
-// exact for every point of a picture a bitmap may have.
+// exact for every point of a picture a bitmap may have. A dashed pen
+// (PS_DASH) strokes its lines in dashes of 6 units with gaps of 4, the round
+// ends of a wide pen's dashes included, each polyline's dashes starting at its
+// first point.
 class CSvgDC : public CDC {
 public:
     CSvgDC();

@@ -169,6 +169,40 @@ int CDialog::DoModal() {
     return result;
 }
 
+BOOL CDialog::Create() {
+    if (m_window) {
+        if (m_window->isModal()) {
+            return FALSE;
+        }
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return TRUE;
+    }
+    const ResourceSet* resources = AfxGetResources();
+    const DialogTemplate* dialogTemplate =
+        resources != nullptr ? resources->FindDialog(m_nIDTemplate) : nullptr;
+    if (dialogTemplate == nullptr) {
+        return FALSE;
+    }
+    Build(*dialogTemplate);
+    m_window->setModal(false);
+    m_ended = false;
+    m_result = -1;
+    const BOOL focusFirst = OnInitDialog();
+    if (m_ended) {
+        m_controls.clear();
+        DestroyWidget();
+        return FALSE;
+    }
+    if (focusFirst) {
+        FocusFirstTabStop();
+    }
+    m_window->show();
+    m_window->activateWindow();
+    return TRUE;
+}
+
 void CDialog::Build(const DialogTemplate& dialogTemplate) {
     QWidget* parent = m_pParentWnd != nullptr ? m_pParentWnd->GetWidget() : nullptr;
     parent = parent != nullptr ? parent->window() : QApplication::activeWindow();

@@ -14,8 +14,9 @@ struct DialogTemplate;
 
 // A modal dialog built from a template of the application's resources, found
 // by id through AfxGetHost()->GetResources() when DoModal runs. The window
-// (the CWnd's widget) and its controls exist only while DoModal runs; the
-// fields of a derived class carry the values before and after.
+// (the CWnd's widget) and its controls exist only while DoModal runs (or, for
+// a modeless dialog, from Create on); the fields of a derived class carry the
+// values before and after.
 //
 // Geometry follows the template's dialog units, measured on the template's
 // font. "MS Shell Dlg" (the system's dialog font) is taken as the
@@ -36,6 +37,13 @@ public:
     // -1 when the template is missing, the dialog already runs, or the exchange
     // at opening failed (the dialog then closes before it is shown).
     virtual int DoModal();
+
+    // The dialog modeless: shown, and the call returns at once while the
+    // rest of the application goes on; OK, Cancel, Escape and the close box
+    // hide it (EndDialog). When it is already made, shown again and brought
+    // to the front. FALSE when the template is missing, the dialog runs
+    // modally, or the exchange at opening failed.
+    BOOL Create();
 
     // Runs once the controls exist, before the dialog shows: the exchange
     // towards the controls. TRUE puts the focus on the first tab stop.

@@ -16,6 +16,7 @@
 #include "platform/window/WindowStyles.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -242,6 +243,14 @@ void CFrameWnd::UpdateCommandUI() {
         action->setEnabled(ui.IsEnabled());
         if (ui.IsCheckSet()) {
             action->setCheckable(true);
+            // An exclusive group of its own gives the item the round mark,
+            // and a click on the set item leaves it set; the handlers keep
+            // the marks of a choice's items.
+            if (ui.IsRadio() && action->actionGroup() == nullptr) {
+                auto* group = new QActionGroup(action);
+                group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+                group->addAction(action);
+            }
             action->setChecked(ui.GetCheck() != 0);
         }
     }

@@ -257,7 +257,7 @@ TEST(OskeltResources, AboutBoxShows) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-// The Keyboard and Mouse dialog: rows of two lines of text in three frames,
+// The Keyboard and Mouse dialog: rows of two lines of text in four frames,
 // every line whole in the dialog font, none on another or on the OK button,
 // each inside the dialog and in its frame. OK and Escape end it.
 TEST(OskeltResources, KeysDialogShowsEveryLineWhole) {
@@ -277,7 +277,7 @@ TEST(OskeltResources, KeysDialogShowsEveryLineWhole) {
             EXPECT_EQ(window.focusWidget(), ok);
             const QList<QGroupBox*> frames =
                 window.findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
-            EXPECT_EQ(frames.size(), 3);
+            EXPECT_EQ(frames.size(), 4);
             const QList<QLabel*> labels =
                 window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
             EXPECT_EQ(labels.size() % 2, 0) << "a control and what it does";

@@ -154,6 +154,7 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_VIEW_SMOOTH_LINES, "S&mooth Lines", true,
            "Draw the lines antialiased, with soft edges"},
+          {kSubmenu, "&Hidden Lines", true, ""},
           {ID_VIEW_RELOAD_ON_CHANGE, "&Reload on Change", true,
            "Load the scene again whenever its file changes on disk"}}},
         {"&Help",
@@ -219,7 +220,7 @@ TEST_F(ShellTest, TheStandardViewsAndOrthographicAreInTheViewMenu) {
     QMenu* viewMenu = Menu(QStringLiteral("&View"));
     QMenu* standard = nullptr;
     for (QAction* action : viewMenu->actions()) {
-        if (action->menu() != nullptr) {
+        if (action->menu() != nullptr && action->text() == QStringLiteral("Standard &Views")) {
             standard = action->menu();
         }
     }
@@ -375,55 +376,57 @@ TEST_F(ShellTest, F1AndTheHelpMenuShowTheControls) {
         }
     }
     ASSERT_GE(accelerators.size(), 4u);
+    // Modeless: the keys can be tried while it is open, and F1 or the menu
+    // again bring the same window to the front.
+    const auto keysWindow = [&]() -> QDialog* {
+        CDialog* keys = app.GetKeysDialog();
+        return keys != nullptr ? keys->GetDialogWidget() : nullptr;
+    };
     const auto expectControls = [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Keyboard and Mouse"));
-        EXPECT_TRUE(dialog.isModal());
+        EXPECT_FALSE(dialog.isModal());
         QStringList texts;
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
             texts << label->text();
         }
         for (const char* control :
              {"Left-button drag", "Wheel away from you", "Wheel towards you", "Arrow keys",
-              "Shift+arrow keys", "+ or =", "-", "Home", "Page Up, Page Down", "Ctrl+arrow keys"}) {
+              "Shift+arrow keys", "+ or =", "-", "Home", "Page Up, Page Down", "Ctrl+arrow keys",
+              "Scroll by a tenth of the window", "A file dropped on it",
+              "Opens as File > Open does"}) {
             EXPECT_TRUE(texts.contains(QString::fromUtf8(control))) << control;
         }
         for (const QString& key : accelerators) {
             EXPECT_TRUE(texts.contains(key)) << key.toStdString();
         }
     };
-    const struct {
-        const char* how;
-        bool escape;
-    } ways[] = {{"F1", false}, {"F1", true}, {"menu", false}};
-    for (const auto& way : ways) {
-        SCOPED_TRACE(testing::Message() << way.how << (way.escape ? ", closed with Escape" : ""));
-        Activate();
-        int result = 0;
-        WhenModal<QDialog> keys([&](QDialog& dialog) {
-            expectControls(dialog);
-            QPushButton* ok = nullptr;
-            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-                ok = button->text() == QStringLiteral("OK") ? button : ok;
-            }
-            ASSERT_NE(ok, nullptr);
-            QObject::connect(&dialog, &QDialog::finished, [&](int r) { result = r; });
-            if (way.escape) {
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-            } else {
-                ok->click();
-            }
-            EXPECT_FALSE(dialog.isVisible());
-        });
-        if (std::string(way.how) == "F1") {
-            QTest::keyClick(Window().windowHandle(), Qt::Key_F1);
-        } else {
-            Choose(ID_HELP_KEYS);
-        }
-        EXPECT_TRUE(keys.ran);
-        EXPECT_EQ(result, way.escape ? IDCANCEL : IDOK);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    }
+    Activate();
+    QTest::keyClick(Window().windowHandle(), Qt::Key_F1);
+    QDialog* dialog = keysWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    expectControls(*dialog);
     EXPECT_TRUE(IsIdentity(View().GetRotation())) << "F1 is no key of the picture's";
+
+    Activate();
+    QTest::keyClick(View().GetWidget(), Qt::Key_Right);
+    EXPECT_FALSE(IsIdentity(View().GetRotation())) << "the picture's keys work meanwhile";
+    QTest::keyClick(Window().windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(keysWindow(), dialog) << "the same window, again in front";
+    EXPECT_TRUE(dialog->isVisible());
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    Choose(ID_HELP_KEYS);
+    EXPECT_TRUE(dialog->isVisible());
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        ok = button->text() == QStringLiteral("OK") ? button : ok;
+    }
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(ShellTest, CtrlNMakesANewDocumentAndCtrlOOffersAllFiles) {

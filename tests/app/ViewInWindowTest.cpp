@@ -3,7 +3,9 @@
 
 #include "math/Rotation.h"
 #include "tests/app/ShellTestFixture.h"
+#include "view/HiddenLineMode.h"
 
+#include <QActionGroup>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +149,58 @@ TEST_F(ShellTest, SmoothLinesFromTheViewMenuAreRememberedAcrossARestart) {
             EXPECT_EQ(View().GetPicture().GetImage(), crisp);
         }
     }
+}
+
+// View > Hidden Lines is a choice of three radio items: the view draws as
+// chosen, the items show the choice, and the settings keep it for the next
+// start of the program.
+TEST_F(ShellTest, HiddenLinesFromTheViewMenuAreRememberedAcrossARestart) {
+    const auto stored = [] {
+        QSettings settings = AppSettings();
+        return settings.value(QStringLiteral("Settings/HiddenLines"));
+    };
+    const struct {
+        UINT id;
+        HiddenLineMode mode;
+    } items[] = {{ID_VIEW_HIDDEN_SHOW_ALL, HiddenLineMode::showAll},
+                 {ID_VIEW_HIDDEN_DIM, HiddenLineMode::dim},
+                 {ID_VIEW_HIDDEN_HIDE, HiddenLineMode::hide}};
+    const auto shows = [&](HiddenLineMode mode) {
+        for (const auto& item : items) {
+            if (Item(item.id)->isChecked() != (item.mode == mode) ||
+                Item(item.id)->actionGroup() == nullptr) {
+                return false;
+            }
+        }
+        return View().GetHiddenLines() == mode;
+    };
+    ASSERT_TRUE(Start({kExample}));
+    const std::string texts[] = {"&Show All", "&Dim", "&Hide"};
+    for (std::size_t k = 0; k < std::size(items); ++k) {
+        EXPECT_EQ(Item(items[k].id)->text().toStdString(), texts[k]);
+    }
+    EXPECT_TRUE(shows(HiddenLineMode::showAll)) << "the default";
+    EXPECT_FALSE(stored().isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
+    const QImage all = View().GetPicture().GetImage().copy();
+
+    Choose(ID_VIEW_HIDDEN_HIDE);
+    EXPECT_TRUE(shows(HiddenLineMode::hide));
+    EXPECT_EQ(stored().toInt(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
+    EXPECT_NE(View().GetPicture().GetImage(), all);
+
+    app.ExitInstance();
+    ASSERT_TRUE(Start({kExample}));
+    EXPECT_TRUE(shows(HiddenLineMode::hide)) << "read from the settings at start-up";
+    Choose(ID_VIEW_HIDDEN_DIM);
+    EXPECT_TRUE(shows(HiddenLineMode::dim));
+    EXPECT_EQ(stored().toInt(), 1);
+    Choose(ID_VIEW_HIDDEN_SHOW_ALL);
+    EXPECT_TRUE(shows(HiddenLineMode::showAll));
+    EXPECT_EQ(stored().toInt(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
+    EXPECT_EQ(View().GetPicture().GetImage(), all);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include "platform/draw/CSvgDC.h"
 #include "tests/view/ViewTestSupport.h"
+#include "view/HiddenLineMode.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -41,6 +42,7 @@ struct Stroke {
     double width;
     bool round;  // round ends; flat otherwise
     bool corner; // one side of a rectangle's outline: its square corners
+    bool dashed = false;
 };
 
 struct Svg {
@@ -65,6 +67,7 @@ Svg Parse(const QString& path) {
         QString stroke = QStringLiteral("none");
         double width = 1;
         bool round = false;
+        bool dashed = false;
     };
     std::vector<Style> styles{Style{}};
     static const QRegularExpression command(
@@ -91,6 +94,10 @@ Svg Parse(const QString& path) {
             }
             if (a.hasAttribute(QStringLiteral("stroke-width"))) {
                 style.width = a.value(QStringLiteral("stroke-width")).toDouble();
+            }
+            if (a.hasAttribute(QStringLiteral("stroke-dasharray"))) {
+                style.dashed =
+                    a.value(QStringLiteral("stroke-dasharray")) != QStringLiteral("none");
             }
             if (a.hasAttribute(QStringLiteral("stroke-linecap"))) {
                 style.round = a.value(QStringLiteral("stroke-linecap")) == QStringLiteral("round");
@@ -127,7 +134,8 @@ Svg Parse(const QString& path) {
                 const double x = m.captured(2).toDouble();
                 const double y = m.captured(3).toDouble();
                 if (m.captured(1) == QStringLiteral("L")) {
-                    svg.strokes.push_back({px, py, x, y, c, style.width, style.round, false});
+                    svg.strokes.push_back(
+                        {px, py, x, y, c, style.width, style.round, false, style.dashed});
                 }
                 px = x;
                 py = y;
@@ -285,5 +293,63 @@ TEST_P(SvgPicture, CoversThePixelsOfTheRasterPictureWithinHalfAPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Ratios, SvgPicture,
                          testing::Values(SvgCase{1, {1, 2, 3}}, SvgCase{1.5, {2, 3, 5}}));
+
+// With hidden lines the SVG is split as the raster picture is: the same
+// visible and dimmed parts, within half a pixel (a dashed stroke is compared as
+// the whole stroke its dashes lie on), every dimmed part a dashed stroke and
+// nothing else dashed; Hide has no dimmed part. Show All after either writes
+// the plain SVG byte for byte.
+class HiddenSvg : public testing::TestWithParam<double> {};
+
+TEST_P(HiddenSvg, IsSplitAsTheRasterPictureIs) {
+    ViewFixture f;
+    f.Load(kScene);
+    f.view.SetScale(GetParam());
+    f.Start();
+    Drag(f.view, CPoint(100, 100), CPoint(137, 79));
+    const auto write = [&](const std::string& name) {
+        f.Paint();
+        const std::string path = TestFilePath("-" + name + ".svg");
+        CSvgDC dc;
+        CString reason;
+        EXPECT_TRUE(dc.Create(CString::FromUtf8(path), f.view.GetPictureSize(), L"t", reason));
+        f.view.DrawPictureInto(dc);
+        EXPECT_TRUE(dc.Close(reason)) << reason.ToUtf8();
+        return path;
+    };
+    const auto bytes = [](const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray plain = bytes(write("plain"));
+    for (const HiddenLineMode mode : {HiddenLineMode::dim, HiddenLineMode::hide}) {
+        const bool dim = mode == HiddenLineMode::dim;
+        SCOPED_TRACE(dim ? "dim" : "hide");
+        f.view.SetHiddenLines(mode);
+        const std::string path = write(dim ? "dim" : "hide");
+        const QImage raster = f.view.GetPicture().GetImage().copy();
+        const Svg svg = Parse(QString::fromStdString(path));
+        const Mismatch m = Compare(raster, svg);
+        EXPECT_TRUE(m.painted.empty())
+            << m.painted.size() << " painted pixels away from the SVG, the first at "
+            << (m.painted.empty() ? std::string() : m.painted.front());
+        EXPECT_TRUE(m.stroked.empty()) << m.stroked.size() << " SVG pixels away from the raster";
+        int dashed = 0;
+        for (const Stroke& stroke : svg.strokes) {
+            // The scene's pens at 25 % over white are all paler than any pen.
+            const bool pale = qRed(stroke.color) >= 0xBF && qGreen(stroke.color) >= 0xBF &&
+                              qBlue(stroke.color) >= 0xBF;
+            EXPECT_EQ(stroke.dashed, pale);
+            dashed += stroke.dashed ? 1 : 0;
+        }
+        EXPECT_EQ(dashed > 0, dim);
+        EXPECT_LT(bytes(path).size(), dim ? plain.size() * 2 : plain.size());
+    }
+    f.view.SetHiddenLines(HiddenLineMode::showAll);
+    EXPECT_EQ(bytes(write("again")), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, HiddenSvg, testing::Values(1.0, 1.5));
 
 } // namespace
