@@ -26,6 +26,11 @@ ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSave)
+ON_COMMAND(ID_VIEW_SCENE_PANEL, OnViewScenePanel)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
 ON_COMMAND(ID_VIEW_SMOOTH_LINES, OnViewSmoothLines)
@@ -108,6 +113,14 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_toolBar);
+    if (!m_scenePanel.Create(
+            this,
+            [this](const SceneNumbers& numbers, CString& reason) {
+                return ApplySceneNumbers(numbers, reason);
+            },
+            [this] { CommitEdit(); })) {
+        return -1;
+    }
 
     const CWinApp* app = AfxGetApp();
     if (COskeltView* view = GetSceneView()) {
@@ -122,16 +135,21 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
     m_fileWatcher.SetActive(app == nullptr ||
                             app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0);
     m_fileWatcher.SetHandler([this] { OnFileChanged(); });
+    if (app != nullptr && app->GetProfileInt(kSettingsSection, kScenePanelEntry, 0) != 0) {
+        m_scenePanel.Show(true);
+    }
     return 0;
 }
 
 void CMainFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+    ResetEditing(pDoc);
     CFrameWnd::InitialUpdateFrame(pDoc, bMakeVisible);
     ShowPictureStatus();
     WatchDocument(pDoc);
 }
 
 void CMainFrame::OnDocumentReloaded(CDocument* pDoc) {
+    ResetEditing(pDoc);
     CFrameWnd::OnDocumentReloaded(pDoc);
     ShowPictureStatus();
 }
@@ -338,4 +356,75 @@ void CMainFrame::OnUpdateFileSave(CCmdUI* pCmdUI) {
     const COskeltView* view = GetSceneView();
     const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
     pCmdUI->Enable(doc != nullptr && doc->IsEditable() ? TRUE : FALSE);
+}
+
+void CMainFrame::ResetEditing(CDocument* pDoc) {
+    const auto* doc = dynamic_cast<const COskeltDoc*>(pDoc);
+    m_scenePanel.Update(doc);
+    m_history.Reset(doc != nullptr ? doc->GetNumbers() : SceneNumbers{});
+}
+
+void CMainFrame::OnViewScenePanel() {
+    const bool show = !m_scenePanel.IsVisible();
+    m_scenePanel.Show(show);
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSettingsSection, kScenePanelEntry, show ? 1 : 0);
+    }
+}
+
+bool CMainFrame::ApplySceneNumbers(const SceneNumbers& numbers, CString& reason) {
+    COskeltView* view = GetSceneView();
+    COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+    if (doc == nullptr) {
+        return false;
+    }
+    // The view's background rebuild reads the scene: it stops while it changes.
+    view->OnDocumentChanging();
+    const bool applied = doc->ApplyNumbers(numbers, reason);
+    view->OnDocumentChanged();
+    if (applied) {
+        view->OnDocumentReloaded();
+        ShowPictureStatus();
+        OnUpdateFrameTitle(TRUE);
+        UpdateCommandUI();
+    }
+    return applied;
+}
+
+void CMainFrame::CommitEdit() {
+    const COskeltView* view = GetSceneView();
+    if (const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr) {
+        m_history.Commit(doc->GetNumbers());
+        UpdateCommandUI();
+    }
+}
+
+void CMainFrame::OnEditUndo() {
+    CommitEdit();
+    if (m_history.CanUndo()) {
+        CString reason;
+        ApplySceneNumbers(m_history.Undo(), reason);
+        m_scenePanel.Update(GetSceneView()->GetDocument());
+    }
+}
+
+void CMainFrame::OnEditRedo() {
+    if (m_history.CanRedo()) {
+        CString reason;
+        ApplySceneNumbers(m_history.Redo(), reason);
+        m_scenePanel.Update(GetSceneView()->GetDocument());
+    }
+}
+
+void CMainFrame::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+    const COskeltView* view = GetSceneView();
+    const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+    // An edit not yet complete is undone too.
+    const bool pending =
+        doc != nullptr && !SceneField::Same(doc->GetNumbers(), m_history.GetCurrent());
+    pCmdUI->Enable(m_history.CanUndo() || pending ? TRUE : FALSE);
+}
+
+void CMainFrame::OnUpdateEditRedo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_history.CanRedo() ? TRUE : FALSE);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/ScenePanel.h"
 #include "dialogs/ParametersDialogEditor.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CStatusBar.h"
 #include "platform/window/CToolBar.h"
 #include "platform/window/FileWatcher.h"
+#include "scene/SceneHistory.h"
 #include "view/HiddenLineMode.h"
 
 #include <string>
@@ -29,6 +31,12 @@ class COskeltView;
 // settings say otherwise), Dim or Hide.
 //
 // File > Export Picture saves the picture the view shows, raster or SVG.
+//
+// View > Scene Panel (F4; hidden unless the settings say otherwise) shows the
+// scene's numbers for editing (ScenePanel). An edit rebuilds the document's
+// scene from the edited numbers and tells the view as a reload does, so the
+// camera stays as a reload keeps it. Edit > Undo and Redo step through the
+// complete edits since the last New or Open (or reload from outside).
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
     DECLARE_MESSAGE_MAP()
@@ -39,6 +47,8 @@ public:
     static constexpr const wchar_t* kReloadOnChangeEntry = L"ReloadOnChange";
     // And Smooth Lines, alike.
     static constexpr const wchar_t* kSmoothLinesEntry = L"SmoothLines";
+    // And whether the Scene panel shows.
+    static constexpr const wchar_t* kScenePanelEntry = L"ScenePanel";
     // And Hidden Lines: 0 Show All, 1 Dim, 2 Hide.
     static constexpr const wchar_t* kHiddenLinesEntry = L"HiddenLines";
 
@@ -84,6 +94,17 @@ public:
     void OnFileSaveAs();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
 
+    void OnViewScenePanel();
+    ScenePanel& GetScenePanel() { return m_scenePanel; }
+    // The document's scene rebuilt from numbers (COskeltDoc::ApplyNumbers),
+    // the view told as for a reload, the title and the items brought up to
+    // date; false, with the reason, when the document refuses them.
+    bool ApplySceneNumbers(const SceneNumbers& numbers, CString& reason);
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
 protected:
     int OnCreate(CCreateContext* pContext) override;
 
@@ -98,9 +119,15 @@ private:
     // Follows the document's file from now on.
     void WatchDocument(CDocument* pDoc);
     void OnFileChanged();
+    // The panel and the undo history start again from the document.
+    void ResetEditing(CDocument* pDoc);
+    // An edit not yet complete becomes an undo step.
+    void CommitEdit();
 
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
     ParametersDialogEditor m_parametersEditor;
     FileWatcher m_fileWatcher;
+    ScenePanel m_scenePanel;
+    SceneHistory m_history;
 };

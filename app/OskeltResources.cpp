@@ -29,6 +29,76 @@ Item Label(const wchar_t* text, int x, int y, int cx) {
     return Control(Kind::Label, IDC_STATIC, text, x, y, cx, 8);
 }
 
+// The Scene panel's texts (Resource.h): per superquadric the same labels and
+// prompts, which name their superquadric.
+void AddScenePanelStrings(std::vector<StringResource>& table) {
+    table.push_back(
+        {ID_VIEW_SCENE_PANEL, L"Show or hide the panel of the scene's numbers\nScene Panel"});
+    table.push_back({IDS_SCENE_PANEL_TITLE, L"Scene"});
+    const wchar_t* const groups[5] = {L"Picture", L"Mouse", L"Superquadric 1", L"Superquadric 2",
+                                      L"Superquadric 3"};
+    const wchar_t* const notes[5] = {
+        L"The size in pixels of the picture drawn.",
+        L"r: radians the scene turns per pixel of drag; d: how far the camera moves per wheel "
+        L"notch.",
+        nullptr, nullptr, nullptr};
+    const wchar_t* const exponents =
+        L"e1: squareness along the axis, e2: squareness around it; 1 round, near 0 square, 2 "
+        L"diamond, above 2 pinched";
+    for (UINT g = 0; g < 5; ++g) {
+        table.push_back({IDS_SCENE_GROUP_FIRST + g, groups[g]});
+        table.push_back({IDS_SCENE_NOTE_FIRST + g, notes[g] != nullptr ? notes[g] : exponents});
+    }
+    const struct {
+        const wchar_t* label;
+        const wchar_t* prompt;
+        const wchar_t* tip;
+    } top[4] = {
+        {L"Width:", L"The width of the picture in pixels, 0 or more", L"Picture width"},
+        {L"Height:", L"The height of the picture in pixels, 0 or more", L"Picture height"},
+        {L"r:", L"Radians the scene turns per pixel of a drag with the left mouse button",
+         L"Turn per pixel of drag"},
+        {L"d:", L"World units the camera moves per notch of the mouse wheel",
+         L"Camera travel per wheel notch"},
+    };
+    for (UINT f = 0; f < 4; ++f) {
+        table.push_back({IDS_SCENE_LABEL_FIRST + f, top[f].label});
+        table.push_back(
+            {IDS_SCENE_PROMPT_FIRST + f, CString(top[f].prompt) + L"\n" + CString(top[f].tip)});
+    }
+    const struct {
+        const wchar_t* label;
+        const wchar_t* prompt;
+        const wchar_t* tip;
+    } parts[8] = {
+        {L"e1:",
+         L"Latitude exponent: squareness along the axis (1 round, near 0 square, 2 "
+         L"diamond, above 2 pinched)",
+         L"Squareness along the axis"},
+        {L"e2:",
+         L"Longitude exponent: squareness around the axis (1 round, near 0 square, 2 "
+         L"diamond, above 2 pinched)",
+         L"Squareness around the axis"},
+        {L"Scale x:", L"Scale factor along x", L"Scale along x"},
+        {L"Scale y:", L"Scale factor along y", L"Scale along y"},
+        {L"Scale z:", L"Scale factor along z, the polar axis", L"Scale along z"},
+        {L"Meridians:", L"Number of meridians, the lines from pole to pole; 0 or more",
+         L"Meridians"},
+        {L"Parallels:", L"Number of parallels, the closed lines around the axis; 0 or more",
+         L"Parallels"},
+        {L"Subdivision:", L"Points per segment of the lines; 0 or more", L"Subdivision"},
+    };
+    for (UINT k = 0; k < 3; ++k) {
+        for (UINT part = 0; part < 8; ++part) {
+            const UINT f = 4 + 8 * k + part;
+            table.push_back({IDS_SCENE_LABEL_FIRST + f, parts[part].label});
+            table.push_back({IDS_SCENE_PROMPT_FIRST + f,
+                             CString(L"Superquadric ") + CString(std::to_wstring(k + 1)) + L": " +
+                                 parts[part].prompt + L"\n" + parts[part].tip});
+        }
+    }
+}
+
 std::vector<StringResource> StringTable() {
     std::vector<StringResource> table = {
         {IDR_MAINFRAME, L"Oskelt\n\nOskelt\n\n\nOskelt.Document\nOskelt.Document"},
@@ -97,6 +167,7 @@ std::vector<StringResource> StringTable() {
     for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id) {
         table.push_back({id, L"Open this document"});
     }
+    AddScenePanelStrings(table);
     return table;
 }
 
@@ -147,6 +218,9 @@ MenuResource MainMenu() {
             MenuItem::Popup(
                 L"&Edit",
                 {
+                    MenuItem::Command(ID_EDIT_UNDO, L"&Undo\tCtrl+Z"),
+                    MenuItem::Command(ID_EDIT_REDO, L"&Redo\tCtrl+Shift+Z"),
+                    MenuItem::Separator(),
                     MenuItem::Command(ID_EDIT_COPY_PICTURE, L"&Copy Picture\tCtrl+C"),
                     MenuItem::Command(ID_EDIT_COPY_CAMERA, L"Copy C&amera\tCtrl+Shift+C"),
                     MenuItem::Command(ID_EDIT_PASTE_CAMERA, L"&Paste Camera\tCtrl+Shift+V"),
@@ -155,6 +229,7 @@ MenuResource MainMenu() {
                             {
                                 MenuItem::Command(ID_VIEW_TOOLBAR, L"&Toolbar"),
                                 MenuItem::Command(ID_VIEW_STATUS_BAR, L"&Status Bar"),
+                                MenuItem::Command(ID_VIEW_SCENE_PANEL, L"Sc&ene Panel\tF4"),
                                 MenuItem::Separator(),
                                 // Home is the picture's key, not an accelerator.
                                 MenuItem::Command(ID_VIEW_INITIALIZE, L"&Initialize\tHome"),
@@ -193,6 +268,10 @@ AcceleratorResource MainAccelerators() {
             {'C', AcceleratorResource::Control, ID_EDIT_COPY_PICTURE},
             {'C', AcceleratorResource::Control | AcceleratorResource::Shift, ID_EDIT_COPY_CAMERA},
             {'V', AcceleratorResource::Control | AcceleratorResource::Shift, ID_EDIT_PASTE_CAMERA},
+            {VK_F4, 0, ID_VIEW_SCENE_PANEL},
+            {'Z', AcceleratorResource::Control, ID_EDIT_UNDO},
+            {'Z', AcceleratorResource::Control | AcceleratorResource::Shift, ID_EDIT_REDO},
+            {'Y', AcceleratorResource::Control, ID_EDIT_REDO},
         },
     };
 }
@@ -263,7 +342,7 @@ DialogTemplate KeysDialog() {
         IDD_KEYS,
         L"Keyboard and Mouse",
         278,
-        381,
+        421,
         L"MS Shell Dlg",
         8,
         kDialogStyle,
@@ -303,7 +382,7 @@ DialogTemplate KeysDialog() {
             Label(L"Ctrl+arrow keys", 15, 188, 85),
             Label(L"Scroll by a tenth of the window", 104, 188, 160),
             Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 208, 264,
-                    118),
+                    158),
             Label(L"Ctrl+N", 15, 220, 85),
             Label(L"File > New", 104, 220, 160),
             Label(L"Ctrl+O", 15, 230, 85),
@@ -324,10 +403,18 @@ DialogTemplate KeysDialog() {
             Label(L"Edit > Copy Camera", 104, 300, 160),
             Label(L"Ctrl+Shift+V", 15, 310, 85),
             Label(L"Edit > Paste Camera", 104, 310, 160),
-            Control(Kind::GroupBox, IDC_STATIC, L"Drag and drop", 7, 330, 264, 24),
-            Label(L"A file dropped on it", 15, 342, 85),
-            Label(L"Opens as File > Open does", 104, 342, 160),
-            Control(Kind::DefPushButton, IDOK, L"OK", 221, 360, 50, 14, Item::TabStop),
+            Label(L"F4", 15, 320, 85),
+            Label(L"View > Scene Panel", 104, 320, 160),
+            Label(L"Ctrl+Z", 15, 330, 85),
+            Label(L"Edit > Undo", 104, 330, 160),
+            Label(L"Ctrl+Shift+Z", 15, 340, 85),
+            Label(L"Edit > Redo", 104, 340, 160),
+            Label(L"Ctrl+Y", 15, 350, 85),
+            Label(L"Edit > Redo", 104, 350, 160),
+            Control(Kind::GroupBox, IDC_STATIC, L"Drag and drop", 7, 370, 264, 24),
+            Label(L"A file dropped on it", 15, 382, 85),
+            Label(L"Opens as File > Open does", 104, 382, 160),
+            Control(Kind::DefPushButton, IDOK, L"OK", 221, 400, 50, 14, Item::TabStop),
         },
     };
 }

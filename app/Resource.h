@@ -50,3 +50,14 @@ inline constexpr UINT ID_VIEW_HIDDEN_HIDE = 32822;
 inline constexpr UINT ID_EDIT_COPY_PICTURE = 32810;
 inline constexpr UINT ID_EDIT_COPY_CAMERA = 32811;
 inline constexpr UINT ID_EDIT_PASTE_CAMERA = 32812;
+
+// View > Scene Panel: the command, which is the pane's id too, and its texts:
+// the title, a heading and a note for each group (picture, mouse,
+// superquadrics 1 to 3), and a label and a prompt for each of the 28 fields
+// (SceneField's order).
+inline constexpr UINT ID_VIEW_SCENE_PANEL = 32850;
+inline constexpr UINT IDS_SCENE_PANEL_TITLE = 33000;
+inline constexpr UINT IDS_SCENE_GROUP_FIRST = 33010;
+inline constexpr UINT IDS_SCENE_NOTE_FIRST = 33020;
+inline constexpr UINT IDS_SCENE_LABEL_FIRST = 33100;
+inline constexpr UINT IDS_SCENE_PROMPT_FIRST = 33200;

@@ -1,27 +1,32 @@
 #include "platform/draw/PictureFile.h"
 
 #include "platform/core/CAtomicFile.h"
-#include "platform/draw/AtomicFileDevice.h"
+#include "platform/draw/BmpWriter.h"
+#include "platform/draw/JpegWriter.h"
+#include "platform/draw/PixelRows.h"
+#include "platform/draw/PngWriter.h"
+#include "platform/draw/PpmWriter.h"
 
 #include <QImage>
-#include <QImageWriter>
 
+#include <cstdint>
 #include <string>
 
 namespace {
 
-const char* WriterName(PictureFile::Format format) {
+bool WriteAs(PictureFile::Format format, const PixelRows& rows, CAtomicFile& file, CString& reason,
+             const std::string& textKey, const std::string& text) {
     switch (format) {
     case PictureFile::Format::bmp:
-        return "bmp";
+        return BmpWriter::Write(rows, file, reason);
     case PictureFile::Format::ppm:
-        return "ppm";
+        return PpmWriter::Write(rows, file, reason);
     case PictureFile::Format::jpeg:
-        return "jpeg";
+        return JpegWriter::Write(rows, file, reason);
     case PictureFile::Format::png:
         break;
     }
-    return "png";
+    return PngWriter::Write(rows, file, reason, textKey, text);
 }
 
 } // namespace
@@ -59,21 +64,17 @@ std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path
     return std::nullopt;
 }
 
-bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason,
-                       const std::string& textKey, const std::string& text) {
+bool PictureFile::Save(const PixelRows& picture, const CString& path, Format format,
+                       CString& reason, const std::string& textKey, const std::string& text) {
+    if (picture.width <= 0 || picture.height <= 0) {
+        reason = L"there is no picture";
+        return false;
+    }
     CAtomicFile file;
     if (!file.Open(path, reason)) {
         return false;
     }
-    AtomicFileDevice device(file);
-    QImageWriter writer(&device, WriterName(format));
-    if (format == Format::png && !textKey.empty()) {
-        writer.setText(QString::fromStdString(textKey), QString::fromStdString(text));
-    }
-    // A write that failed makes Commit fail with its reason, whatever the
-    // writer reports.
-    if (!writer.write(picture) && file.GetError().IsEmpty()) {
-        reason = CString(writer.errorString().toStdWString());
+    if (!WriteAs(format, picture, file, reason, textKey, text)) {
         file.Abort();
         return false;
     }
@@ -82,4 +83,19 @@ bool PictureFile::Save(const QImage& picture, const CString& path, Format format
         return false;
     }
     return true;
+}
+
+bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason,
+                       const std::string& textKey, const std::string& text) {
+    const QImage words = picture.format() == QImage::Format_RGB32
+                             ? picture
+                             : picture.convertToFormat(QImage::Format_RGB32);
+    PixelRows rows;
+    rows.top = reinterpret_cast<const std::uint32_t*>(words.constBits());
+    rows.width = words.width();
+    rows.height = words.height();
+    rows.stride = words.bytesPerLine();
+    rows.dotsPerMetreX = words.dotsPerMeterX();
+    rows.dotsPerMetreY = words.dotsPerMeterY();
+    return Save(rows, path, format, reason, textKey, text);
 }

@@ -6,10 +6,12 @@
 #include <string>
 
 class QImage;
+struct PixelRows;
 
 // Pictures written to files through a CAtomicFile, so a file named is
 // replaced only by a complete picture (see CAtomicFile for which names may be
-// written and what a failure leaves), by Qt's image writers.
+// written and what a failure leaves), by writers of our own: PngWriter,
+// BmpWriter, PpmWriter and JpegWriter.
 class PictureFile {
 public:
     enum class Format { png, bmp, ppm, jpeg };
@@ -22,10 +24,15 @@ public:
     // in lower case; empty when the name has none. Only the name is read.
     static std::string ExtensionOf(const CString& path);
 
-    // False, with the reason, when the picture could not be written whole; the
-    // file at path is then as it was. JPEG is written at Qt's default quality.
-    // A PNG carries text under textKey in a text chunk when textKey is not
-    // empty (UTF-8 both); the other formats carry none.
+    // False, with the reason, when the picture could not be written whole (or
+    // has no pixel); the file at path is then as it was. JPEG is written at
+    // quality 75, Qt's default. A PNG carries text under textKey in a text
+    // chunk when textKey is not empty (UTF-8 both); the other formats carry
+    // none.
+    static bool Save(const PixelRows& picture, const CString& path, Format format, CString& reason,
+                     const std::string& textKey = {}, const std::string& text = {});
+    // The same for the pixels of a QImage, as 0xffRRGGBB words, its
+    // resolution its own.
     static bool Save(const QImage& picture, const CString& path, Format format, CString& reason,
                      const std::string& textKey = {}, const std::string& text = {});
 };

@@ -34,16 +34,33 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartUp = 20s;
 // Far below what reading a large file whole costs, above what the window
-// costs with the example scene.
+// costs with the example scene. A sanitized program keeps freed memory in
+// quarantine for a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakKiB = 768 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kPeakKiB = 768 * 1024;
+#else
 constexpr long kPeakKiB = 384 * 1024;
+#endif
+#else
+constexpr long kPeakKiB = 384 * 1024;
+#endif
 
 // Whether the process's main thread waits for events: start-up is over.
 bool WaitsForEvents(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream in(proc + "/syscall");
     std::string number;
-    in >> number;
-    // poll and ppoll, through which Qt's event loops wait.
-    return number == "7" || number == "271";
+    if (in >> number) {
+        // poll and ppoll, through which Qt's event loops wait.
+        return number == "7" || number == "271";
+    }
+    // Where the system call may not be read, where the kernel has it sleep.
+    std::ifstream wchan(proc + "/wchan");
+    std::string where;
+    return static_cast<bool>(wchan >> where) && where.find("poll") != std::string::npos;
 }
 
 struct WindowRun {

@@ -49,7 +49,7 @@ TEST(OskeltResources, OnlyTheRecentFilePlaceholderIsGrayedAndNoItemIsChecked) {
 TEST(OskeltResources, AcceleratorsAndToolbar) {
     const AcceleratorResource* keys = Res().FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->entries.size(), 12u);
+    ASSERT_EQ(keys->entries.size(), 16u);
     const UINT ctrl = AcceleratorResource::Control;
     const UINT shift = AcceleratorResource::Shift;
     const AcceleratorResource::Entry expected[] = {{'N', ctrl, 57600},
@@ -63,7 +63,11 @@ TEST(OskeltResources, AcceleratorsAndToolbar) {
                                                    {VK_F1, 0, ID_HELP_KEYS},
                                                    {'C', ctrl, ID_EDIT_COPY_PICTURE},
                                                    {'C', ctrl | shift, ID_EDIT_COPY_CAMERA},
-                                                   {'V', ctrl | shift, ID_EDIT_PASTE_CAMERA}};
+                                                   {'V', ctrl | shift, ID_EDIT_PASTE_CAMERA},
+                                                   {VK_F4, 0, ID_VIEW_SCENE_PANEL},
+                                                   {'Z', ctrl, ID_EDIT_UNDO},
+                                                   {'Z', ctrl | shift, ID_EDIT_REDO},
+                                                   {'Y', ctrl, ID_EDIT_REDO}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(keys->entries[i].key, expected[i].key) << i;
         EXPECT_EQ(keys->entries[i].modifiers, expected[i].modifiers) << i;

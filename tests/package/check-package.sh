@@ -32,7 +32,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = oskelt ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 depends=$(field Depends)
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+for lib in libc6 libstdc++6 libpng16-16 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
   [[ ", $depends," == *", $lib ("* ]] || fail "Depends has no versioned $lib: $depends"
 done
 

@@ -1,30 +1,76 @@
-// Pictures written to files through Qt's image writers: whole, or not at all.
+// Pictures written to files by our own writers: whole, or not at all, with the
+// pixels Qt's readers find there and Qt's writers wrote before.
 
 #include "platform/draw/PictureFile.h"
+#include "platform/draw/PixelRows.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/PlatformTestSupport.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using Format = PictureFile::Format;
+
+// 301 wide: a BMP row of 903 bytes needs padding to 904.
 QImage Picture() {
-    QImage picture(300, 200, QImage::Format_RGB32);
+    QImage picture(301, 200, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
         }
     }
+    picture.setDotsPerMeterX(3780);
+    picture.setDotsPerMeterY(3780);
     return picture;
+}
+
+const struct FormatCase {
+    Format format;
+    const char* reader;
+    std::string signature;
+    bool lossless;
+} kFormats[] = {
+    {Format::png, "PNG", "\x89PNG\r\n", true},
+    {Format::bmp, "BMP", "BM", true},
+    {Format::ppm, "PPM", "P6", true},
+    {Format::jpeg, "JPEG", "\xff\xd8\xff", false},
+};
+
+QImage Decoded(const std::string& bytes, const char* reader) {
+    return QImage::fromData(QByteArray::fromStdString(bytes), reader)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The file Qt's own writer makes of picture, at its default settings.
+std::string WrittenByQt(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(picture)) << format;
+    return bytes.toStdString();
+}
+
+std::string Saved(const QImage& picture, Format format, const std::string& extension) {
+    const std::string path = WriteTestFile("old", extension);
+    CString reason;
+    EXPECT_TRUE(PictureFile::Save(picture, CString::FromUtf8(path), format, reason))
+        << reason.ToUtf8();
+    return ReadFile(path);
 }
 
 int FilesLike(const std::string& path) {
@@ -49,36 +95,26 @@ TEST(PictureFile, WritesThePictureAsPng) {
     EXPECT_EQ(FilesLike(path), 1);
 }
 
-// Qt's encoder is not told of the failure; the writer finds it all the same.
+// A write that fails part-way, in each writer, leaves the old file alone.
 TEST(PictureFile, AWriteThatFailsPartWayKeepsTheOldFile) {
-    const std::string path = WriteTestFile("old", ".png");
-    CString reason;
-    {
-        const FileSizeLimit limit(1000);
-        EXPECT_FALSE(PictureFile::Save(Picture(), CString::FromUtf8(path), PictureFile::Format::png,
-                                       reason));
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.reader);
+        const std::string path = WriteTestFile("old", std::string(".") + c.reader);
+        CString reason;
+        {
+            const FileSizeLimit limit(1000);
+            EXPECT_FALSE(PictureFile::Save(Picture(), CString::FromUtf8(path), c.format, reason));
+        }
+        EXPECT_EQ(reason, CString(L"File too large"));
+        EXPECT_EQ(ReadFile(path), "old");
+        EXPECT_EQ(FilesLike(path), 1);
     }
-    EXPECT_EQ(reason, CString(L"File too large"));
-    EXPECT_EQ(ReadFile(path), "old");
-    EXPECT_EQ(FilesLike(path), 1);
 }
 
 // Each format as its readers know it: the signature its files begin with,
 // and the same pixels back where the format keeps them.
 TEST(PictureFile, WritesEachFormat) {
-    using Format = PictureFile::Format;
-    const struct {
-        Format format;
-        const char* reader;
-        std::string signature;
-        bool lossless;
-    } cases[] = {
-        {Format::png, "PNG", "\x89PNG\r\n", true},
-        {Format::bmp, "BMP", "BM", true},
-        {Format::ppm, "PPM", "P6", true},
-        {Format::jpeg, "JPEG", "\xff\xd8\xff", false},
-    };
-    for (const auto& c : cases) {
+    for (const FormatCase& c : kFormats) {
         SCOPED_TRACE(c.reader);
         const std::string path = WriteTestFile("old", std::string(".") + c.reader);
         CString reason;
@@ -86,8 +122,7 @@ TEST(PictureFile, WritesEachFormat) {
             << reason.ToUtf8();
         const std::string bytes = ReadFile(path);
         EXPECT_EQ(bytes.substr(0, c.signature.size()), c.signature);
-        const QImage read = QImage::fromData(QByteArray::fromStdString(bytes), c.reader)
-                                .convertToFormat(QImage::Format_RGB32);
+        const QImage read = Decoded(bytes, c.reader);
         EXPECT_EQ(read.size(), Picture().size());
         if (c.lossless) {
             EXPECT_EQ(read, Picture());
@@ -96,8 +131,106 @@ TEST(PictureFile, WritesEachFormat) {
     }
 }
 
+// The pictures of before, when Qt wrote them: the same pixels in every
+// format, JPEG's losses included, and the same bytes but for PNG's
+// compression, tuned to the program's flat pictures: the PNG of one of them
+// may grow by half at most.
+TEST(PictureFile, WritesThePixelsAndBytesOfQtsWriters) {
+    const QImage drawn =
+        QImage(QString(OSKELT_TEST_DATA_DIR "/../view/golden/three-spheres.png"), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(drawn.isNull());
+    const QImage made = Picture();
+    for (const QImage* picture : {&made, &drawn}) {
+        for (const FormatCase& c : kFormats) {
+            SCOPED_TRACE(c.reader);
+            const std::string ours = Saved(*picture, c.format, std::string(".") + c.reader);
+            const std::string qts = WrittenByQt(*picture, c.reader);
+            EXPECT_EQ(Decoded(ours, c.reader), Decoded(qts, c.reader));
+            if (c.format != Format::png) {
+                EXPECT_EQ(ours, qts);
+            } else if (picture == &drawn) {
+                EXPECT_LE(ours.size(), qts.size() * 3 / 2);
+            }
+        }
+    }
+}
+
+// Qt's reader finds the text in whichever chunk it went: short or long,
+// ASCII or not.
+TEST(PictureFile, APngCarriesItsText) {
+    const std::string texts[] = {
+        "short",
+        "{\"camera\": [0.5, 1, 2], \"a text long enough to be compressed\": true}\n",
+        "gr\u00fc\u00dfe \u00d7 \u4e16\u754c",
+        std::string(200, 'x') + "\u00e9",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string path = WriteTestFile("old", ".png");
+        CString reason;
+        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), Format::png, reason,
+                                      "Oskelt key", text))
+            << reason.ToUtf8();
+        const QImage read(QString::fromStdString(path), "PNG");
+        EXPECT_EQ(read.text("Oskelt key").toStdString(), text);
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), Picture());
+    }
+}
+
+// 96 dots per inch times the picture's pixel ratio, as QImage reads it back.
+TEST(PictureFile, KeepsTheResolution) {
+    QImage picture = Picture();
+    picture.setDotsPerMeterX(7560);
+    picture.setDotsPerMeterY(7560);
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.reader);
+        const QImage read =
+            Decoded(Saved(picture, c.format, std::string(".") + c.reader), c.reader);
+        if (c.format == Format::ppm) {
+            continue;
+        }
+        // JPEG keeps whole dots per inch: 192, read back as 7559 a metre.
+        EXPECT_NEAR(read.dotsPerMeterX(), 7560, 1);
+        EXPECT_NEAR(read.dotsPerMeterY(), 7560, 1);
+    }
+}
+
+// Rows as they lie in someone else's memory: a stride longer than the row.
+TEST(PictureFile, ReadsRowsAtTheirStride) {
+    const QImage picture = Picture();
+    const int stride = picture.width() + 3;
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(stride) * picture.height(), 0);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            words[static_cast<std::size_t>(y) * stride + x] = picture.pixel(x, y);
+        }
+    }
+    PixelRows rows;
+    rows.top = words.data();
+    rows.width = picture.width();
+    rows.height = picture.height();
+    rows.stride = stride * 4;
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.reader);
+        const std::string path = WriteTestFile("old", std::string(".") + c.reader);
+        CString reason;
+        ASSERT_TRUE(PictureFile::Save(rows, CString::FromUtf8(path), c.format, reason))
+            << reason.ToUtf8();
+        EXPECT_EQ(Decoded(ReadFile(path), c.reader),
+                  Decoded(WrittenByQt(picture, c.reader), c.reader));
+    }
+}
+
+TEST(PictureFile, RefusesAPictureWithoutPixels) {
+    const std::string path = WriteTestFile("old", ".png");
+    CString reason;
+    EXPECT_FALSE(PictureFile::Save(QImage(), CString::FromUtf8(path), Format::png, reason));
+    EXPECT_EQ(reason, CString(L"there is no picture"));
+    EXPECT_EQ(ReadFile(path), "old");
+}
+
 TEST(PictureFile, TheExtensionNamesTheFormat) {
-    using Format = PictureFile::Format;
     const struct {
         const char* name;
         std::optional<Format> format;

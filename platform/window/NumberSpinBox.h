@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+
+// A spin box for any number the program reads (NumberReader): a real in any
+// decimal form ("0.3", "1e-5", "+2."), or with integer an int, shown in the
+// shortest form that reads back to the same value. The range is that of a
+// double (or of an int), so that whoever takes the value decides what it
+// accepts; text that is no number yet is kept while it is typed and put back
+// to the value when editing ends.
+class NumberSpinBox : public QDoubleSpinBox {
+public:
+    NumberSpinBox(bool integer, QWidget* parent);
+
+    bool IsInteger() const { return m_integer; }
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    double valueFromText(const QString& text) const override;
+    QString textFromValue(double value) const override;
+
+private:
+    bool m_integer;
+};
