@@ -22,6 +22,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/HiddenLineMode.h"
 
 #include <QImage>
 
@@ -76,8 +77,10 @@ struct Scene {
     QImage window;
 };
 
-void Rebuild(benchmark::State& state, const char* text, double scale = 1, bool smooth = false) {
+void Rebuild(benchmark::State& state, const char* text, double scale = 1, bool smooth = false,
+             HiddenLineMode hidden = HiddenLineMode::showAll) {
     Scene scene(text, scale, smooth);
+    scene.view.SetHiddenLines(hidden);
     scene.view.SetRenderThreadCount(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         scene.view.InvalidatePicture();
@@ -107,6 +110,23 @@ BENCHMARK(BM_RebuildDenseScene)
     ->Arg(0)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// With hidden lines left out, and dimmed: each segment split by ray tests
+// against the three superquadrics.
+void BM_RebuildDenseSceneHide(benchmark::State& state) {
+    Rebuild(state, kDense, 1, false, HiddenLineMode::hide);
+}
+BENCHMARK(BM_RebuildDenseSceneHide)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RebuildDenseSceneDim(benchmark::State& state) {
+    Rebuild(state, kDense, 1, false, HiddenLineMode::dim);
+}
+BENCHMARK(BM_RebuildDenseSceneDim)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RebuildDenseSceneSmooth(benchmark::State& state) {
     Rebuild(state, kDense, 1, true);

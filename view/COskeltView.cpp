@@ -78,6 +78,10 @@ struct Snapshot {
     // Every step-th polyline of the larger wireframes, which sparse holds.
     int step = 1;
     std::vector<std::shared_ptr<const Wireframe>> sparse;
+    // Of each item, the document's wireframe and the step of its polylines:
+    // what the hidden lines are found from.
+    std::vector<const Wireframe*> wireframes;
+    std::vector<int> polylineSteps;
 };
 
 // The palette is the application thread's to read: so is the background.
@@ -98,10 +102,14 @@ Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelSc
     for (int i = 0; i < doc.GetWireframeCount(); ++i) {
         const Wireframe* w = doc.GetWireframe(i);
         const Wireframe* drawn = w;
+        int polylineStep = 1;
         if (step > 1 && w->GetPolylineCount() > kCoarseMinPolylines) {
             s.sparse.push_back(std::make_shared<SparseWireframe>(*w, step));
             drawn = s.sparse.back().get();
+            polylineStep = step;
         }
+        s.wireframes.push_back(w);
+        s.polylineSteps.push_back(polylineStep);
         s.items.push_back({drawn, cameraMatrix * w->GetTransform()});
         s.pens.push_back({scale.PenWidth(w->GetPenWidth()), palette.Of(w->GetColor())});
     }
@@ -236,11 +244,7 @@ bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRender
     std::optional<HiddenLines> hidden;
     std::vector<BandPainter::Pen> dimPens;
     if (s.hiddenLines != HiddenLineMode::showAll) {
-        std::vector<const Wireframe*> wireframes;
-        for (const WireframeRenderer::Item& item : s.items) {
-            wireframes.push_back(item.wireframe);
-        }
-        hidden.emplace(s.camera, wireframes);
+        hidden.emplace(s.camera, s.wireframes, s.polylineSteps);
         if (s.hiddenLines == HiddenLineMode::dim) {
             for (const BandPainter::Pen& p : s.pens) {
                 dimPens.push_back({p.width, DimColor(p.color, s.background)});

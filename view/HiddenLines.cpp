@@ -60,7 +60,8 @@ void Rows(const Matrix4& m, double (&rows)[3][4]) {
 
 } // namespace
 
-HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes) {
+HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes,
+                         const std::vector<int>& polylineSteps) {
     const Matrix4 view = camera.GetViewMatrix();
     const Matrix4& projection = camera.GetProjection();
     Invert(projection, m_unproject);
@@ -79,6 +80,8 @@ HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe
         Rows(cameraFrom, item.cameraFrom);
         item.quadric = dynamic_cast<const Quadric*>(wireframe);
         item.solid = -1;
+        item.polylineStep =
+            m_items.size() < polylineSteps.size() ? polylineSteps[m_items.size()] : 1;
         if (item.quadric != nullptr) {
             double unit4[4][4];
             const bool invertible = Invert(cameraFrom, unit4);
@@ -131,7 +134,7 @@ void HiddenLines::EyeFor(const double (&c)[3], double (&eye)[3]) const {
 }
 
 bool HiddenLines::HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
-                           const double (&b)[3], const Vector3& n) const {
+                           const double (&b)[3], const Vector3& n, const double* surface) const {
     double c[3];
     ToCamera(n, c);
     double eye[3];
@@ -139,16 +142,24 @@ bool HiddenLines::HiddenAt(const Item& item, int polyline, int point, const doub
     if (item.solid >= 0) {
         const SuperquadricSolid& own = m_solids[static_cast<std::size_t>(item.solid)];
         if (own.IsSolid()) {
-            // Where the chord stands between its ends, on its own surface.
-            const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-            const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-            double u = 0;
-            if (dd > 0) {
-                u = ((c[0] - a[0]) * d[0] + (c[1] - a[1]) * d[1] + (c[2] - a[2]) * d[2]) / dd;
-                u = std::clamp(u, 0.0, 1.0);
-            }
             double s[3];
-            Transform(item, item.quadric->GetSurfacePoint(polyline, point + u), s);
+            if (surface != nullptr) {
+                s[0] = surface[0];
+                s[1] = surface[1];
+                s[2] = surface[2];
+            } else {
+                // Where the chord stands between its ends, on its own surface.
+                const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+                const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+                double u = 0;
+                if (dd > 0) {
+                    u = ((c[0] - a[0]) * d[0] + (c[1] - a[1]) * d[1] + (c[2] - a[2]) * d[2]) / dd;
+                    u = std::clamp(u, 0.0, 1.0);
+                }
+                Transform(item,
+                          item.quadric->GetSurfacePoint(polyline * item.polylineStep, point + u),
+                          s);
+            }
             double surfaceEye[3];
             EyeFor(s, surfaceEye);
             if (own.BlocksOwnPoint(surfaceEye, s, kOwnMargin)) {
@@ -176,6 +187,13 @@ bool HiddenLines::IsHidden(int item, int polyline, int point, const Vector3& a, 
 
 void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                         const Vector3& p, const Vector3& q, std::vector<Piece>& pieces) const {
+    int carry = -1;
+    Split(item, polyline, point, a, b, p, q, false, false, carry, pieces);
+}
+
+void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+                        const Vector3& p, const Vector3& q, bool atA, bool atB, int& carry,
+                        std::vector<Piece>& pieces) const {
     pieces.clear();
     const Item& it = m_items[static_cast<std::size_t>(item)];
     double ca[3];
@@ -190,10 +208,14 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
     const int samples =
         static_cast<int>(std::clamp(std::ceil(length / kSampleSpacing), 1.0, kMostSamples));
     double start = 0;
-    bool state = at(0);
+    bool state = atA && carry >= 0 ? carry != 0
+                 : atA             ? HiddenAt(it, polyline, point, ca, cb, p, ca)
+                                   : at(0);
+    bool last = state;
     for (int k = 1; k <= samples; ++k) {
         const double s = k == samples ? 1.0 : static_cast<double>(k) / samples;
-        if (at(s) == state) {
+        last = k == samples && atB ? HiddenAt(it, polyline, point, ca, cb, q, cb) : at(s);
+        if (last == state) {
             continue;
         }
         double lo = static_cast<double>(k - 1) / samples;
@@ -208,4 +230,5 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
         state = !state;
     }
     pieces.push_back({start, 1.0, state});
+    carry = atB ? (last ? 1 : 0) : -1;
 }

@@ -43,8 +43,12 @@ public:
     };
 
     // wireframes: the items the renderer draws, in its order; the
-    // superquadrics among them hide.
-    HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes);
+    // superquadrics among them hide. An item may be drawn with only every
+    // n-th of its polylines (a coarse picture, SparseWireframe): its entry in
+    // polylineSteps is then n, polyline i of what is drawn being polyline
+    // i x n of the wireframe; without an entry, 1.
+    HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes,
+                const std::vector<int>& polylineSteps = {});
 
     // Segment point .. point + 1 of polyline i of item, a and b its points in
     // the wireframe's coordinates, drawn from p to q (normalized coordinates,
@@ -52,6 +56,14 @@ public:
     // hidden and visible by turns.
     void Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                const Vector3& p, const Vector3& q, std::vector<Piece>& pieces) const;
+    // The same for a walk along a polyline: atA says that p is a itself (not
+    // cut) and atB that q is b, so that their own surface points are the
+    // points themselves; carry holds whether a is hidden when the segment
+    // before found it (1 or 0; -1 when unknown) and is left holding b's
+    // (-1 when q is not b).
+    void Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+               const Vector3& p, const Vector3& q, bool atA, bool atB, int& carry,
+               std::vector<Piece>& pieces) const;
 
     // Whether the point n (normalized coordinates) of that segment is hidden.
     bool IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,
@@ -68,12 +80,15 @@ private:
         double cameraFrom[3][4]; // wireframe coordinates to camera space
         const Quadric* quadric;  // null for lines and the box
         int solid;               // its own solid, or -1
+        int polylineStep;        // of the polylines drawn
     };
 
     // Item's point of wireframe coordinates in camera space.
     static void Transform(const Item& item, const Vector3& p, double (&c)[3]);
+    // surface: the own surface point in camera space when it is known (an
+    // end of the segment), else null.
     bool HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
-                  const double (&b)[3], const Vector3& n) const;
+                  const double (&b)[3], const Vector3& n, const double* surface = nullptr) const;
 
     std::vector<Item> m_items;
     std::vector<SuperquadricSolid> m_solids;

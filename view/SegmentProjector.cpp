@@ -84,7 +84,17 @@ void SegmentProjector::CarryLastPoint() {
 
 void SegmentProjector::AddSplit(int k, int i, int j, const Vector3& p, const Vector3& q,
                                 PixelPolylines& out, PixelPolylines* hidden) {
-    m_hiddenLines->Split(m_item, i, j, m_points[k], m_points[k + 1], p, q, m_pieces);
+    // What the segment before found of this one's first point, if it is that
+    // segment's last and was not cut away.
+    if (i != m_carryPolyline || j != m_carryPoint) {
+        m_carry = -1;
+    }
+    const bool atA = p.x() == m_x[k] && p.y() == m_y[k] && p.z() == m_z[k];
+    const bool atB = q.x() == m_x[k + 1] && q.y() == m_y[k + 1] && q.z() == m_z[k + 1];
+    m_hiddenLines->Split(m_item, i, j, m_points[k], m_points[k + 1], p, q, atA, atB, m_carry,
+                         m_pieces);
+    m_carryPolyline = i;
+    m_carryPoint = j + 1;
     for (const HiddenLines::Piece& piece : m_pieces) {
         PixelPolylines* to = piece.hidden ? hidden : &out;
         if (to == nullptr) {

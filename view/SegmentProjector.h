@@ -59,6 +59,11 @@ private:
     const HiddenLines* m_hiddenLines = nullptr;
     int m_item = 0;
     std::vector<HiddenLines::Piece> m_pieces;
+    // Whether the last point split was hidden (HiddenLines::Split), and which
+    // point of which polyline it was.
+    int m_carry = -1;
+    int m_carryPolyline = -1;
+    int m_carryPoint = -1;
 
     double m_m[4][4];
     double m_scaleX, m_scaleY, m_originX, m_originY;

@@ -5,9 +5,12 @@
 
 namespace {
 
-// The golden section's steps shrink the stretch to 0.618^60, about 3e-13 of
-// its length: well below a pixel of any picture.
-constexpr int kGoldenSteps = 60;
+// The golden section's steps shrink the stretch to 0.618^32, about 2e-7 of
+// its length. Near the least F, F rises with the square of the distance from
+// it, so the least F found is off by about 4e-14 of the rise over the whole
+// stretch: the silhouette it finds is off by far less than a pixel of any
+// picture.
+constexpr int kGoldenSteps = 32;
 // Samples of F along a stretch of a ray through a non-convex superquadric.
 constexpr int kNonConvexSamples = 64;
 
@@ -23,6 +26,7 @@ SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeEx
     }
     m_solid = !singular && m_e1 > 0 && m_e2 > 0 && std::isfinite(m_e1) && std::isfinite(m_e2);
     m_convex = m_e1 <= 2 && m_e2 <= 2;
+    m_inBall = m_e1 >= 1 && m_e2 >= 1;
 }
 
 void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
@@ -52,6 +56,9 @@ bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], dou
     ToUnit(eye, u0);
     ToUnit(c, u1);
     const double d[3] = {u1[0] - u0[0], u1[1] - u0[1], u1[2] - u0[2]};
+    if (m_inBall && !MeetsBall(u0, d, tEnd)) {
+        return false;
+    }
     // The inside lies within the open cube |u| < 1 (each term of F is below
     // 1 there): the stretch of the segment within it, by slabs.
     double ta = 0;
@@ -75,6 +82,17 @@ bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], dou
         }
     }
     return DipsInside(u0, d, ta, tb);
+}
+
+bool SuperquadricSolid::MeetsBall(const double (&u0)[3], const double (&d)[3], double tEnd) {
+    // The least |u0 + t d|^2 over t in [0, tEnd] is below 1.
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double ud = u0[0] * d[0] + u0[1] * d[1] + u0[2] * d[2];
+    const double t = dd > 0 ? std::clamp(-ud / dd, 0.0, tEnd) : 0.0;
+    const double x = u0[0] + t * d[0];
+    const double y = u0[1] + t * d[1];
+    const double z = u0[2] + t * d[2];
+    return x * x + y * y + z * z < 1 + 1e-12;
 }
 
 bool SuperquadricSolid::BlocksOwnPoint(const double (&eye)[3], const double (&s)[3],

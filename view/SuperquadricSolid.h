@@ -47,10 +47,16 @@ private:
     // The least F on u0 + t d for t in [ta, tb] is below 1.
     bool DipsInside(const double (&u0)[3], const double (&d)[3], double ta, double tb) const;
     double AlongRay(const double (&u0)[3], const double (&d)[3], double t) const;
+    // The segment u0 + t d, t in [0, tEnd], meets the unit ball.
+    static bool MeetsBall(const double (&u0)[3], const double (&d)[3], double tEnd);
 
     double m_e1;
     double m_e2;
     double m_unit[3][4] = {};
     bool m_solid = false;
     bool m_convex = false;
+    // Exponents of 1 and above keep the inside within the unit ball (each
+    // p-norm of an exponent up to 2 is at least the Euclidean one): a ray that
+    // misses the ball misses it.
+    bool m_inBall = false;
 };

@@ -12,6 +12,7 @@
 #include "scene/Line.h"
 #include "scene/Quadric.h"
 #include "view/Camera.h"
+#include "view/SparseWireframe.h"
 #include "view/SuperquadricSolid.h"
 
 #include <gtest/gtest.h>
@@ -99,14 +100,18 @@ INSTANTIATE_TEST_SUITE_P(Scene, LineBehindSphere,
                                          LineCase{"LineThroughTheSphereInParallel", 0, true}),
                          [](const auto& info) { return info.param.name; });
 
-// Every piece of every segment of polyline i of the sphere (its only item).
-std::vector<bool> States(const Camera& camera, const HiddenLines& hidden, const Quadric& q, int i) {
+// Every piece of every segment of polyline i of the sphere (its only item),
+// drawn as polyline drawnI of drawn (the sphere itself unless given).
+std::vector<bool> States(const Camera& camera, const HiddenLines& hidden, const Quadric& q, int i,
+                         const Wireframe* drawn = nullptr, int drawnI = -1) {
+    const Wireframe& w = drawn != nullptr ? *drawn : q;
+    const int k = drawn != nullptr ? drawnI : i;
     std::vector<bool> states;
     std::vector<HiddenLines::Piece> pieces;
     for (int j = 0; j + 1 < q.GetPointCount(i); ++j) {
-        const Vector3 a = q.GetPoint(i, j);
-        const Vector3 b = q.GetPoint(i, j + 1);
-        hidden.Split(0, i, j, a, b, Normalized(camera, q.GetTransform(), a),
+        const Vector3 a = w.GetPoint(k, j);
+        const Vector3 b = w.GetPoint(k, j + 1);
+        hidden.Split(0, k, j, a, b, Normalized(camera, q.GetTransform(), a),
                      Normalized(camera, q.GetTransform(), b), pieces);
         for (const HiddenLines::Piece& piece : pieces) {
             states.push_back(piece.hidden);
@@ -129,6 +134,23 @@ TEST(HiddenLines, ASpheresParallelsOnItsFarSideAreHiddenAndNoneHidesItself) {
         for (std::size_t n = 0; n < states.size(); ++n) {
             EXPECT_EQ(states[n], far) << "parallel " << k << " piece " << n;
         }
+    }
+}
+
+// A coarse picture draws every n-th polyline: each is hidden where the same
+// polyline of the whole wireframe is, its own surface found through the step.
+TEST(HiddenLines, ACoarsePicturesPolylinesAreThoseOfTheWholeWireframe) {
+    const Camera camera = TestCamera();
+    Quadric sphere = Sphere(16, 9, 2);
+    sphere.ApplyTransform(Translation(Vector3(0.3, 0, 0)));
+    const SparseWireframe coarse(sphere, 3);
+    const HiddenLines whole(camera, {&sphere});
+    const HiddenLines sparse(camera, {&sphere}, {3});
+    ASSERT_GT(coarse.GetPolylineCount(), 5);
+    for (int i = 0; i < coarse.GetPolylineCount(); ++i) {
+        EXPECT_EQ(States(camera, sparse, sphere, i * 3, &coarse, i),
+                  States(camera, whole, sphere, i * 3))
+            << i;
     }
 }
 
