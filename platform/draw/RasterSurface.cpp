@@ -351,6 +351,69 @@ double PenOffset(int width) {
     return width % 2 == 0 ? -0.5 : 0.0;
 }
 
+// Weighs the pixels of a row for SmoothWideLine: line (its ends as given),
+// self (its ends after the cut, uncut when the cut left them as given), the
+// neighbours in its polyline if any.
+class SmoothWeigher {
+public:
+    using Segment = RasterSurface::Segment;
+
+    SmoothWeigher(const Segment& line, const Reach& self, bool uncut, const Segment* before,
+                  const Segment* after, int width, QRgb color, uchar* bits, qsizetype stride)
+        : m_offset(PenOffset(width)), m_self(self), m_previous(Neighbour(before)),
+          m_next(Neighbour(after)),
+          m_joints(line, uncut, m_previous ? before : nullptr, m_next ? after : nullptr, m_offset),
+          m_reach(width * 0.5 + 0.5), m_color(color), m_bits(bits), m_stride(stride) {
+        // A pixel farther than this paints nothing: its weight rounds to 0.
+        const double paint = m_reach - 1.0 / 1024;
+        m_paint2 = paint * paint;
+    }
+
+    void operator()(std::int64_t y, std::int64_t first, std::int64_t last) const {
+        QRgb* row = reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
+        const double py = static_cast<double>(y);
+        for (std::int64_t x = first; x <= last; ++x) {
+            const double px = static_cast<double>(x);
+            const double d2 = m_self.Distance2(px, py);
+            if (!(d2 < m_paint2)) {
+                continue;
+            }
+            // A pixel nearer to a neighbour of the polyline is the
+            // neighbour's; at equal distances the later segment's.
+            if ((m_previous && !m_joints.BeyondBefore(px, py) &&
+                 m_previous->Distance2(px, py) < d2) ||
+                (m_next && !m_joints.BeforeAfter(px, py) && m_next->Distance2(px, py) <= d2)) {
+                continue;
+            }
+            const double cover = std::min(m_reach - std::sqrt(d2), 1.0);
+            const int weight = static_cast<int>(cover * 256.0 + 0.5);
+            if (weight > 0) {
+                row[x] = Mix(row[x], m_color, weight);
+            }
+        }
+    }
+
+private:
+    double At(std::int64_t v) const { return static_cast<double>(v) + m_offset; }
+    std::optional<Reach> Neighbour(const Segment* s) const {
+        if (s == nullptr || (s->x0 == s->x1 && s->y0 == s->y1)) {
+            return std::nullopt;
+        }
+        return Reach(At(s->x0), At(s->y0), At(s->x1), At(s->y1));
+    }
+
+    double m_offset;
+    Reach m_self;
+    std::optional<Reach> m_previous;
+    std::optional<Reach> m_next;
+    JointTest m_joints;
+    double m_reach;
+    double m_paint2 = 0;
+    QRgb m_color;
+    uchar* m_bits;
+    qsizetype m_stride;
+};
+
 } // namespace
 
 template <typename SpanFn>
@@ -474,44 +537,10 @@ void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
     if (ax == bx && ay == by) {
         return;
     }
-    const auto neighbour = [&](const Segment* s) {
-        return s != nullptr && !(s->x0 == s->x1 && s->y0 == s->y1)
-                   ? std::optional<Reach>(std::in_place, at(s->x0), at(s->y0), at(s->x1), at(s->y1))
-                   : std::nullopt;
-    };
-    const Reach self(ax, ay, bx, by);
-    const std::optional<Reach> previous = neighbour(before);
-    const std::optional<Reach> next = neighbour(after);
-    const JointTest joints(
-        line, ax == at(line.x0) && ay == at(line.y0) && bx == at(line.x1) && by == at(line.y1),
-        previous ? before : nullptr, next ? after : nullptr, offset);
-    // A pixel farther than this paints nothing: its weight rounds to 0.
-    const double paint = reach - 1.0 / 1024;
-    const double paint2 = paint * paint;
-    uchar* const bits = m_bits;
-    const qsizetype stride = m_stride;
-    const auto weigh = [&](i64 y, i64 first, i64 last) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride);
-        const double py = static_cast<double>(y);
-        for (i64 x = first; x <= last; ++x) {
-            const double px = static_cast<double>(x);
-            const double d2 = self.Distance2(px, py);
-            if (!(d2 < paint2)) {
-                continue;
-            }
-            // A pixel nearer to a neighbour of the polyline is the
-            // neighbour's; at equal distances the later segment's.
-            if ((previous && !joints.BeyondBefore(px, py) && previous->Distance2(px, py) < d2) ||
-                (next && !joints.BeforeAfter(px, py) && next->Distance2(px, py) <= d2)) {
-                continue;
-            }
-            const double cover = std::min(reach - std::sqrt(d2), 1.0);
-            const int weight = static_cast<int>(cover * 256.0 + 0.5);
-            if (weight > 0) {
-                row[x] = Mix(row[x], color, weight);
-            }
-        }
-    };
+    const bool uncut =
+        ax == at(line.x0) && ay == at(line.y0) && bx == at(line.x1) && by == at(line.y1);
+    const SmoothWeigher weigh(line, Reach(ax, ay, bx, by), uncut, before, after, width, color,
+                              m_bits, m_stride);
     // The table's pixels are those Capsule gives a line inside the image.
     if (shape == nullptr || shape->Width() != width || !shape->IsSmooth() ||
         !shape->Visit(*this, line.x0, line.y0, line.x1, line.y1, weigh)) {
