@@ -3,6 +3,7 @@
 #include "app/CameraFile.h"
 #include "app/PictureExport.h"
 #include "app/Resource.h"
+#include "app/WindowPlacement.h"
 #include "platform/core/AfxMessageBox.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CException.h"
@@ -138,7 +139,20 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
     if (app != nullptr && app->GetProfileInt(kSettingsSection, kScenePanelEntry, 0) != 0) {
         m_scenePanel.Show(true);
     }
+    if (app != nullptr) {
+        WindowPlacement::Restore(*this, *app);
+    }
     return 0;
+}
+
+BOOL CMainFrame::CanCloseFrame() {
+    if (!CFrameWnd::CanCloseFrame()) {
+        return FALSE;
+    }
+    if (CWinApp* app = AfxGetApp()) {
+        WindowPlacement::Save(*this, *app);
+    }
+    return TRUE;
 }
 
 void CMainFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {

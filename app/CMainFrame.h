@@ -105,6 +105,10 @@ public:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
 
+    // Once the document agrees to close, the window's place and bars go to
+    // the settings (WindowPlacement), to be restored at the next start.
+    BOOL CanCloseFrame() override;
+
 protected:
     int OnCreate(CCreateContext* pContext) override;
 

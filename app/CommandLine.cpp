@@ -2,6 +2,8 @@
 
 #include "app/ArgumentReader.h"
 
+#include "platform/draw/PictureFile.h"
+#include "scene/SceneField.h"
 #include "view/PixelScale.h"
 
 #include <cmath>
@@ -31,7 +33,8 @@ constexpr Option kOptions[] = {
     {"--repeat", true},      {"--turn", true},   {"--wheel", true},     {"--params", true},
     {"--initialize", false}, {"--set", true},    {"--view", true},      {"--ortho", false},
     {"--pan", true},         {"--rotate", true}, {"--turntable", true}, {"--camera", true},
-    {"--thumbnail", true},   {"--dark", false},  {"--hidden", true},
+    {"--thumbnail", true},   {"--dark", false},  {"--hidden", true},    {"--transparent", false},
+    {"--size", true},
 };
 
 const Option* FindOption(std::string_view arg) {
@@ -84,6 +87,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     bool scale = false;
     bool hidden = false;
     bool thumbnail = false;
+    bool size = false;
     bool optionsEnded = false;
     // The argument before is a step that --repeat may follow.
     bool afterStep = false;
@@ -167,6 +171,29 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             m_hiddenLines = value == "dim" ? HiddenLineMode::dim : HiddenLineMode::hide;
+        } else if (name == "--transparent") {
+            if (!once(m_transparent)) {
+                return false;
+            }
+        } else if (name == "--size") {
+            if (!once(size)) {
+                return false;
+            }
+            // The picture size of the scene's numbers, with the loader's checks.
+            const std::size_t comma = value.find(',');
+            const std::optional<int> width =
+                Read::ReadInt(std::string_view(value).substr(0, comma));
+            const std::optional<int> height =
+                comma == std::string::npos
+                    ? std::nullopt
+                    : Read::ReadInt(std::string_view(value).substr(comma + 1));
+            if (!width || !height) {
+                error = "--size wants two whole numbers of pixels, W,H, not \"" +
+                        Read::Shown(value) + "\"";
+                return false;
+            }
+            m_settings.push_back({SceneField::kWidth, static_cast<double>(*width)});
+            m_settings.push_back({SceneField::kHeight, static_cast<double>(*height)});
         } else if (name == "--dark") {
             if (!once(m_dark)) {
                 return false;
@@ -254,6 +281,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 " needs --output";
         return false;
     }
+    if (m_transparent && !output) {
+        error = "--transparent needs --output";
+        return false;
+    }
+    if (m_transparent && !m_output.IsSvg() && m_output.GetFormat() != PictureFile::Format::png) {
+        error = "--transparent needs a PNG or SVG picture: JPEG, BMP and PPM have no transparency";
+        return false;
+    }
+    if (size && !info && !output) {
+        error = "--size needs --info or --output";
+        return false;
+    }
     if (thumbnail && m_output.IsSvg()) {
         error = "--thumbnail makes a raster picture, not an SVG";
         return false;
@@ -283,7 +322,8 @@ std::string CommandLine::Usage() {
     return "Usage: oskelt [FILE]\n"
            "       oskelt --info [--set NAME=VALUE] ... SCENE\n"
            "       oskelt --output OUT.png [--set NAME=VALUE] [--scale S] [--smooth]\n"
-           "              [--dark] [--thumbnail N] [--hidden dim|hide]\n"
+           "              [--dark] [--thumbnail N] [--hidden dim|hide] [--transparent]\n"
+           "              [--size W,H]\n"
            "              [--turn DX,DY] [--wheel NOTCHES] [--params R,D,ZNEAR,ZFAR]\n"
            "              [--initialize] [--view VIEW] [--ortho] [--pan DX,DY]\n"
            "              [--rotate AXIS,DEGREES] [--turntable N] [--camera FILE]\n"
@@ -312,6 +352,8 @@ std::string CommandLine::Help() {
            "                            in an SVG picture)\n"
            "  --dark                    draw as a window of a dark desktop shows the scene\n"
            "  --thumbnail N             shrink or enlarge the picture to fit N x N pixels\n"
+           "  --transparent             a background of alpha 0 (PNG) or none (SVG)\n"
+           "  --size W,H                a picture of W x H pixels, whatever the file says\n"
            "  --set NAME=VALUE          change a number of SCENE before it is drawn or\n"
            "                            printed, with the checks of a file: width, height,\n"
            "                            r, d, Q.e1, Q.e2, Q.sx, Q.sy, Q.sz, Q.meridians,\n"

@@ -55,6 +55,8 @@ public:
     bool IsDark() const { return m_dark; }
     // --thumbnail's box, 1 to kMaxThumbnail pixels; 0 without it.
     int GetThumbnail() const { return m_thumbnail; }
+    // --transparent was given (the output is then a PNG or an SVG).
+    bool IsTransparent() const { return m_transparent; }
     static constexpr int kMaxThumbnail = 16384;
     // Every --set in order.
     const std::vector<SceneSetting::Change>& GetSettings() const { return m_settings; }
@@ -77,5 +79,6 @@ private:
     HiddenLineMode m_hiddenLines = HiddenLineMode::showAll;
     bool m_dark = false;
     int m_thumbnail = 0;
+    bool m_transparent = false;
     std::vector<SceneSetting::Change> m_settings;
 };

@@ -236,10 +236,13 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
         bool written = false;
         if (output.IsSvg()) {
             // Drawn as vector lines straight from the camera: no raster picture.
-            written = PictureExport::Write(*view, name, reason);
+            written = PictureExport::Write(*view, name, reason, drawing.transparent);
         } else {
             view->UpdatePicture();
-            const QImage& picture = view->GetPicture().GetImage();
+            const QImage picture =
+                drawing.transparent
+                    ? PictureExport::WithoutBackground(view->GetPicture().GetImage())
+                    : view->GetPicture().GetImage();
             written = PictureExport::SaveRaster(
                 *view, drawing.thumbnail > 0 ? Thumbnail(picture, drawing.thumbnail) : picture,
                 name, output.GetFormat(), scenePath, reason);

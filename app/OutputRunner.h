@@ -41,6 +41,8 @@ public:
         std::vector<SceneSetting::Change> settings;
         // --hidden.
         HiddenLineMode hiddenLines = HiddenLineMode::showAll;
+        // --transparent: no background (PictureExport).
+        bool transparent = false;
     };
 
     // 0 when every picture was written; 1 when the scene cannot be opened, is

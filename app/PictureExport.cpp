@@ -20,6 +20,23 @@ bool PictureExport::IsKnownName(const CString& path) {
     return CSvgDC::IsSvgName(path) || PictureFile::FormatOfName(path).has_value();
 }
 
+QImage PictureExport::WithoutBackground(const QImage& picture) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    if (out.isNull()) {
+        return out;
+    }
+    const QRgb background = out.pixel(0, 0);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (row[x] == background) {
+                row[x] = qRgba(qRed(background), qGreen(background), qBlue(background), 0);
+            }
+        }
+    }
+    return out;
+}
+
 CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
     const COskeltDoc* doc = view.GetDocument();
     if (doc == nullptr) {
@@ -36,7 +53,8 @@ CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
     return CAtomicFile::RefusalOf(path);
 }
 
-bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason) {
+bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason,
+                          bool transparent) {
     reason = RefusalOf(view, path);
     if (!reason.IsEmpty()) {
         return false;
@@ -56,7 +74,7 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
             if (!svg.Create(path, size, doc->GetTitle(), reason, doc->GetPictureSize())) {
                 return false;
             }
-            view.DrawPictureInto(svg);
+            view.DrawPictureInto(svg, !transparent);
             return svg.Close(reason);
         }
         view.UpdatePicture();
@@ -68,8 +86,12 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
         e->Delete();
         return false;
     }
-    return SaveRaster(view, view.GetPicture().GetImage(), path, *PictureFile::FormatOfName(path),
-                      doc->GetPathName().ToUtf8(), reason);
+    const PictureFile::Format format = *PictureFile::FormatOfName(path);
+    const QImage& picture = view.GetPicture().GetImage();
+    return SaveRaster(view,
+                      transparent && format == PictureFile::Format::png ? WithoutBackground(picture)
+                                                                        : picture,
+                      path, format, doc->GetPathName().ToUtf8(), reason);
 }
 
 bool PictureExport::SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,

@@ -3,10 +3,11 @@
 #include "platform/core/CString.h"
 #include "platform/draw/PictureFile.h"
 
+#include <QImage>
+
 #include <string>
 
 class COskeltView;
-class QImage;
 
 // The picture of a view written to a file, in the format its extension names:
 // .png, .bmp, .ppm, .jpg or .jpeg as the off-screen picture the view shows
@@ -28,7 +29,14 @@ public:
     // False, with the reason, when the picture could not be written whole (the
     // view has none, the name has no known extension or is the scene file, the
     // file cannot be written); the file at path is then as it was.
-    static bool Write(COskeltView& view, const CString& path, CString& reason);
+    // With transparent, a PNG's background pixels get alpha 0 and an SVG has
+    // no background; the other formats ignore it.
+    static bool Write(COskeltView& view, const CString& path, CString& reason,
+                      bool transparent = false);
+    // The picture with its background pixels (those of the colour of its
+    // top-left pixel, which lies in the margin no line is drawn into) of
+    // alpha 0; every other pixel as it is.
+    static QImage WithoutBackground(const QImage& picture);
 
     // A picture of the view (its off-screen picture as it stands, or one made
     // from it) in format; a PNG carries the view's camera and scenePath in

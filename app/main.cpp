@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         return OutputRunner::Run(
             commandLine.GetOutput(), commandLine.GetScenePath(), commandLine.GetSteps(),
             {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.IsDark(),
-             commandLine.GetThumbnail(), commandLine.GetSettings(), commandLine.GetHiddenLines()},
+             commandLine.GetThumbnail(), commandLine.GetSettings(), commandLine.GetHiddenLines(),
+             commandLine.IsTransparent()},
             std::cerr);
     case CommandLine::Mode::window:
         break;

@@ -64,6 +64,30 @@ void BM_LoadDenseScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDenseScene)->Unit(benchmark::kMillisecond);
 
+// One step of an exponent's slider on the dense scene, the document's part of
+// it: the numbers written into the file's text, read back by the loader and
+// the scene built again (COskeltDoc::ApplyNumbers). The view's rebuild of the
+// picture comes on top (RenderBench).
+void BM_EditDenseScene(benchmark::State& state) {
+    const std::string record = "1 1 1 2 0.5 " + std::to_string(kCount) + " " +
+                               std::to_string(kCount) + " " + std::to_string(kSubdivision) + "\n";
+    const std::string file = "640 480\n0.01 0.5\n" + record + record + record;
+    COskeltDoc doc;
+    CArchive ar(file, CArchive::load);
+    doc.Serialize(ar);
+    SceneNumbers numbers = doc.GetNumbers();
+    int step = 0;
+    for (auto _ : state) {
+        numbers[SceneField::Of(1, SceneField::e1)] = 0.5 + 0.01 * (step++ % 100);
+        CString reason;
+        if (!doc.ApplyNumbers(numbers, reason)) {
+            state.SkipWithError("the edit was refused");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_EditDenseScene)->Unit(benchmark::kMillisecond);
+
 // The slowest scene the loader accepts: the most points a scene may have
 // (COskeltDoc::kMaxScenePoints), each through pow with results among the
 // denormals, where pow and the arithmetic after it are slowest. Its load is

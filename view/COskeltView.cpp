@@ -196,7 +196,9 @@ bool DrawVectors(CDC& dc, const Snapshot& s, WireframeRenderer& renderer,
 // The lines' part of the time goes to linesSeconds when given.
 bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRenderer& renderer,
                  const std::atomic<bool>* cancel, double* linesSeconds = nullptr) {
-    dc.FillRect(CRect(CPoint(0, 0), s.size), background);
+    if (background != nullptr) {
+        dc.FillRect(CRect(CPoint(0, 0), s.size), background);
+    }
 
     // The pen in effect is the context's default, black and one pixel wide:
     // every pen selected below is deselected again. A frame wider than a
@@ -639,7 +641,7 @@ void COskeltView::UpdatePicture() {
     m_pictureDrawn = true;
 }
 
-void COskeltView::DrawPictureInto(CDC& dc) {
+void COskeltView::DrawPictureInto(CDC& dc, bool background) {
     COskeltDoc* doc = GetDocument();
     if (doc == nullptr) {
         return;
@@ -650,7 +652,7 @@ void COskeltView::DrawPictureInto(CDC& dc) {
         // The stopped rebuild starts again at the next paint.
         Invalidate(FALSE);
     }
-    RebuildPicture(dc, *doc);
+    RebuildPicture(dc, *doc, background);
 }
 
 void COskeltView::OnDocumentChanging() {
@@ -712,10 +714,10 @@ bool COskeltView::IsRebuilding() const {
     return m_background && m_requestedState != 0 && !m_pictureValid;
 }
 
-void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc) {
+void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc, bool background) {
     DrawPicture(
         dc, TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount, m_hiddenLines),
-        GetSysColorBrush(COLOR_WINDOW), Renderer(), nullptr);
+        background ? GetSysColorBrush(COLOR_WINDOW) : nullptr, Renderer(), nullptr);
 }
 
 bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {

@@ -161,7 +161,9 @@ public:
     // Draws the picture of the camera's state into dc, as a rebuild draws it
     // into the off-screen picture: for a context of another kind, such as an
     // SVG picture (CSvgDC). Failures reach the caller.
-    void DrawPictureInto(CDC& dc);
+    // Without background, the picture is not cleared first: what is drawn
+    // is drawn over what dc holds (an SVG picture then has no background).
+    void DrawPictureInto(CDC& dc, bool background = true);
 
     // Clips a-b (normalized coordinates) to the view volume and draws what is
     // left into dc with its selected pen. Ends that are not finite (a point at
@@ -262,7 +264,7 @@ private:
     // new one.
     PixelScale PictureScale() const { return PixelScale(GetContentScale()); }
     // The picture of the camera's state into dc, on this thread.
-    void RebuildPicture(CDC& dc, const COskeltDoc& doc);
+    void RebuildPicture(CDC& dc, const COskeltDoc& doc, bool background = true);
     // Hands the camera's state to the background; true when it starts at
     // once, false when it waits for the rebuild in progress.
     bool StartBackgroundRebuild(COskeltDoc& doc);

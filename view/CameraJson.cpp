@@ -56,13 +56,15 @@ struct Value {
     enum class Kind { null, boolean, number, string, array, object } kind = Kind::null;
     double number = 0;
     std::string text;
+    // An array's elements, or an object's values with their names in keys.
+    // (Not pairs: a pair of an incomplete Value does not compile with clang.)
     std::vector<Value> items;
-    std::vector<std::pair<std::string, Value>> members;
+    std::vector<std::string> keys;
 
     const Value* Member(std::string_view name) const {
-        for (const auto& [key, value] : members) {
-            if (key == name) {
-                return &value;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == name) {
+                return &items[i];
             }
         }
         return nullptr;
@@ -175,10 +177,9 @@ private:
                     return std::nullopt;
                 }
                 if (object) {
-                    v.members.emplace_back(std::move(key), std::move(*item));
-                } else {
-                    v.items.push_back(std::move(*item));
+                    v.keys.push_back(std::move(key));
                 }
+                v.items.push_back(std::move(*item));
             } while (Take(','));
             return Take(object ? '}' : ']') ? std::optional<Value>(std::move(v)) : std::nullopt;
         }

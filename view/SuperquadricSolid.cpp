@@ -16,6 +16,36 @@ constexpr int kNonConvexSamples = 64;
 
 } // namespace
 
+double SuperquadricSolid::Power::Of(double a) const {
+    switch (kind) {
+    case Kind::one:
+        return a;
+    case Kind::two:
+        return a * a;
+    case Kind::four:
+        return (a * a) * (a * a);
+    case Kind::half:
+        return std::sqrt(a);
+    case Kind::other:
+        break;
+    }
+    return std::pow(a, exponent);
+}
+
+SuperquadricSolid::Power SuperquadricSolid::Power::Make(double exponent) {
+    Power p{exponent, Kind::other};
+    if (exponent == 1) {
+        p.kind = Kind::one;
+    } else if (exponent == 2) {
+        p.kind = Kind::two;
+    } else if (exponent == 4) {
+        p.kind = Kind::four;
+    } else if (exponent == 0.5) {
+        p.kind = Kind::half;
+    }
+    return p;
+}
+
 SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeExponent,
                                      const double (&unitFromCamera)[3][4], bool singular)
     : m_e1(latitudeExponent), m_e2(longitudeExponent) {
@@ -27,6 +57,9 @@ SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeEx
     m_solid = !singular && m_e1 > 0 && m_e2 > 0 && std::isfinite(m_e1) && std::isfinite(m_e2);
     m_convex = m_e1 <= 2 && m_e2 <= 2;
     m_inBall = m_e1 >= 1 && m_e2 >= 1;
+    m_across = Power::Make(2 / m_e2);
+    m_profile = Power::Make(m_e2 / m_e1);
+    m_polar = Power::Make(2 / m_e1);
 }
 
 void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
@@ -36,10 +69,10 @@ void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
 }
 
 double SuperquadricSolid::InsideOutside(const double (&u)[3]) const {
-    const double x = std::pow(std::fabs(u[0]), 2 / m_e2);
-    const double y = std::pow(std::fabs(u[1]), 2 / m_e2);
-    const double z = std::pow(std::fabs(u[2]), 2 / m_e1);
-    return std::pow(x + y, m_e2 / m_e1) + z;
+    const double x = m_across.Of(std::fabs(u[0]));
+    const double y = m_across.Of(std::fabs(u[1]));
+    const double z = m_polar.Of(std::fabs(u[2]));
+    return m_profile.Of(x + y) + z;
 }
 
 double SuperquadricSolid::AlongRay(const double (&u0)[3], const double (&d)[3], double t) const {

@@ -44,6 +44,16 @@ public:
     bool BlocksOwnPoint(const double (&eye)[3], const double (&s)[3], double margin) const;
 
 private:
+    // a^exponent for a >= 0, by multiplication for the exponents the common
+    // shapes have (a sphere's are all 2 or 1), else by pow.
+    struct Power {
+        enum class Kind { one, two, four, half, other };
+        double exponent;
+        Kind kind;
+        double Of(double a) const;
+        static Power Make(double exponent);
+    };
+
     // The least F on u0 + t d for t in [ta, tb] is below 1.
     bool DipsInside(const double (&u0)[3], const double (&d)[3], double ta, double tb) const;
     double AlongRay(const double (&u0)[3], const double (&d)[3], double t) const;
@@ -59,4 +69,7 @@ private:
     // p-norm of an exponent up to 2 is at least the Euclidean one): a ray that
     // misses the ball misses it.
     bool m_inBall = false;
+    Power m_across{1, Power::Kind::one};  // 2 / e2
+    Power m_profile{1, Power::Kind::one}; // e2 / e1
+    Power m_polar{1, Power::Kind::one};   // 2 / e1
 };

@@ -87,9 +87,10 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
 
 bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason,
                        const std::string& textKey, const std::string& text) {
-    const QImage words = picture.format() == QImage::Format_RGB32
-                             ? picture
-                             : picture.convertToFormat(QImage::Format_RGB32);
+    // A picture with an alpha channel keeps it in a PNG.
+    const bool alpha = picture.hasAlphaChannel() && format == Format::png;
+    const QImage::Format wanted = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage words = picture.format() == wanted ? picture : picture.convertToFormat(wanted);
     PixelRows rows;
     rows.top = reinterpret_cast<const std::uint32_t*>(words.constBits());
     rows.width = words.width();
@@ -97,5 +98,6 @@ bool PictureFile::Save(const QImage& picture, const CString& path, Format format
     rows.stride = words.bytesPerLine();
     rows.dotsPerMetreX = words.dotsPerMeterX();
     rows.dotsPerMetreY = words.dotsPerMeterY();
+    rows.alpha = alpha;
     return Save(rows, path, format, reason, textKey, text);
 }

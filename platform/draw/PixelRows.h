@@ -15,6 +15,9 @@ struct PixelRows {
     // The resolution the file records; 3780 is 96 dots per inch.
     int dotsPerMetreX = 3780;
     int dotsPerMetreY = 3780;
+    // The words are 0xAARRGGBB with a straight alpha, which a PNG keeps;
+    // otherwise 0xffRRGGBB.
+    bool alpha = false;
 
     const std::uint32_t* Row(int y) const {
         return reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(top) +

@@ -67,8 +67,9 @@ void SetText(png_structp png, png_infop info, const std::string& key, const std:
 
 void SetUp(png_structp png, png_infop info, const PixelRows& picture) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(picture.height), 8,
+                 picture.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, static_cast<png_uint_32>(picture.dotsPerMetreX),
                  static_cast<png_uint_32>(picture.dotsPerMetreY), PNG_RESOLUTION_METER);
     // Long runs of one colour: the difference to the row above is mostly 0.
@@ -80,11 +81,16 @@ void SetUp(png_structp png, png_infop info, const PixelRows& picture) {
     png_write_info(png, info);
     // Each word 0xffRRGGBB in memory order: strip the 0xff, and in a
     // little-endian machine take B G R as R G B.
+    // With alpha, 0xAARRGGBB keeps its A, after B G R or before R G B.
     if constexpr (std::endian::native == std::endian::little) {
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        if (!picture.alpha) {
+            png_set_filler(png, 0, PNG_FILLER_AFTER);
+        }
         png_set_bgr(png);
-    } else {
+    } else if (!picture.alpha) {
         png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    } else {
+        png_set_swap_alpha(png);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/core/NumberReader.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <limits>
@@ -62,4 +65,19 @@ QString NumberSpinBox::textFromValue(double value) const {
         m_integer ? std::to_chars(text, text + sizeof text, static_cast<long long>(value))
                   : std::to_chars(text, text + sizeof text, value);
     return QString::fromLatin1(text, static_cast<int>(result.ptr - text));
+}
+
+QSize NumberSpinBox::sizeHint() const {
+    QSize size = QDoubleSpinBox::sizeHint();
+    // The arrows and frame take what the box adds beyond its longest text.
+    const int text = fontMetrics().horizontalAdvance(textFromValue(maximum()));
+    const int extra = std::max(0, size.width() - text);
+    size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.0000012345")) + extra);
+    return size;
+}
+
+QSize NumberSpinBox::minimumSizeHint() const {
+    QSize size = QDoubleSpinBox::minimumSizeHint();
+    size.setWidth(std::min(size.width(), sizeHint().width()));
+    return size;
 }

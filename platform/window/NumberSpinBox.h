@@ -14,6 +14,11 @@ public:
 
     bool IsInteger() const { return m_integer; }
 
+    // As wide as a number of a dozen characters: the range's own texts (a
+    // double's largest) would make every box as wide as the screen's panel.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     double valueFromText(const QString& text) const override;

@@ -507,4 +507,52 @@ TEST(OutputCamera, RefusesACameraThatWillNotDoBeforeAnythingIsWritten) {
     }
 }
 
+// --transparent: a PNG whose background pixels have alpha 0 and whose drawn
+// pixels are the plain picture's, opaque; an SVG without the background, as
+// the view draws into it without one. --size W,H is --set picture=W,H.
+TEST(OutputPicture, TransparentAndSized) {
+    const std::string out = TestFilePath(".transparent.png");
+    ASSERT_EQ(RunOutput(out, {"--transparent", "--smooth", "--turn", "20,5"}, kExample).status, 0);
+    const QImage transparent(QString::fromStdString(out));
+    const QImage plain = Written({"--smooth", "--turn", "20,5"}, ".png");
+    ASSERT_TRUE(transparent.hasAlphaChannel());
+    ASSERT_EQ(transparent.size(), plain.size());
+    const QRgb background = plain.pixel(0, 0);
+    int cleared = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb p = transparent.pixel(x, y);
+            if (plain.pixel(x, y) == background) {
+                ASSERT_EQ(qAlpha(p), 0) << x << ", " << y;
+                ++cleared;
+            } else {
+                ASSERT_EQ(p, plain.pixel(x, y)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(cleared, plain.width() * plain.height() / 2);
+
+    const std::string svg = TestFilePath(".transparent.svg");
+    ASSERT_EQ(RunOutput(svg, {"--transparent"}, kExample).status, 0);
+    ViewFixture f;
+    ASSERT_TRUE(f.doc.OpenDocumentFile(CString::FromUtf8(kExample)));
+    f.Start();
+    const std::string expected = TestFilePath(".transparent.expected.svg");
+    CSvgDC dc;
+    CString reason;
+    ASSERT_TRUE(
+        dc.Create(CString::FromUtf8(expected), f.doc.GetPictureSize(), f.doc.GetTitle(), reason));
+    f.view.DrawPictureInto(dc, false);
+    ASSERT_TRUE(dc.Close(reason));
+    EXPECT_TRUE(ReadFile(svg) == ReadFile(expected));
+    const std::string opaque = TestFilePath(".opaque.svg");
+    ASSERT_EQ(RunOutput(opaque, {}, kExample).status, 0);
+    EXPECT_FALSE(ReadFile(opaque) == ReadFile(svg));
+
+    const QImage sized = Written({"--size", "200,150", "--turn", "5,5"}, ".sized.png");
+    EXPECT_EQ(sized.size(), QSize(200, 150));
+    EXPECT_TRUE(pixel::Same(
+        sized, Written({"--set", "picture=200,150", "--turn", "5,5"}, ".set.png"), "sized"));
+}
+
 } // namespace

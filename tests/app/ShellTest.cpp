@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -93,6 +95,70 @@ TEST_F(ShellTest, TheWindowFollowsThePictureSizeUntilTheUserSizesIt) {
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
     QApplication::processEvents();
     EXPECT_EQ(Window().size(), chosen);
+}
+
+// The window's place, the size the user chose and the bars shown go to the
+// settings when it closes, and come back at the next start.
+TEST_F(ShellTest, TheWindowsPlaceSizeAndBarsAreRemembered) {
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    Window().resize(Window().size() + QSize(40, 30));
+    const QSize chosen = Window().size();
+    Window().move(QPoint(30, 20));
+    Choose(ID_VIEW_TOOLBAR);
+    ASSERT_FALSE(Frame().GetToolBar().IsVisible());
+    Window().close();
+    {
+        QSettings settings = AppSettings();
+        EXPECT_EQ(settings.value("Window/Width").toInt(), chosen.width());
+        EXPECT_EQ(settings.value("Window/Height").toInt(), chosen.height());
+        EXPECT_EQ(settings.value("Window/Left").toInt(), Window().pos().x());
+        EXPECT_EQ(settings.value("Window/ToolBar").toInt(), 0);
+        EXPECT_EQ(settings.value("Window/StatusBar").toInt(), 1);
+        EXPECT_EQ(settings.value("Window/Maximized").toInt(), 0);
+    }
+}
+
+TEST_F(ShellTest, TheRememberedPlaceSizeAndBarsAreRestoredOnAScreenTheyFit) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QSettings settings = AppSettings();
+        settings.setValue("Window/Positioned", 1);
+        settings.setValue("Window/Left", screen.left() + 25);
+        settings.setValue("Window/Top", screen.top() + 15);
+        settings.setValue("Window/Width", 500);
+        settings.setValue("Window/Height", screen.height() + 400);
+        settings.setValue("Window/StatusBar", 0);
+        settings.sync();
+    }
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    EXPECT_EQ(Window().width(), 500) << "the user's size, not the picture's";
+    EXPECT_LE(Window().height(), screen.height()) << "within the screen";
+    EXPECT_EQ(Window().pos(), screen.topLeft() + QPoint(25, 15));
+    EXPECT_FALSE(Frame().GetStatusBar().IsVisible());
+    EXPECT_TRUE(Frame().GetToolBar().IsVisible());
+    EXPECT_TRUE(Frame().IsSizedByUser());
+    // A picture of another size does not change the user's window.
+    const std::string small = WriteTestFile("420 300\n0.01 0.5\n1 1 1 1 1 8 5 2\n"
+                                            "1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(small)), nullptr);
+    EXPECT_EQ(Window().width(), 500);
+}
+
+TEST_F(ShellTest, APlaceOnNoScreenIsLeftToTheWindowManagerAndTheWindowFitsItsPicture) {
+    {
+        QSettings settings = AppSettings();
+        settings.setValue("Window/Positioned", 1);
+        settings.setValue("Window/Left", -100000);
+        settings.setValue("Window/Top", -100000);
+        settings.sync();
+    }
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    EXPECT_NE(Window().pos(), QPoint(-100000, -100000));
+    QApplication::processEvents();
+    EXPECT_EQ(View().GetClientWidget()->size(), QSize(640, 480));
 }
 
 TEST_F(ShellTest, AFileThatCannotBeOpenedAtStartUpEndsItWithoutAWindow) {

@@ -418,4 +418,52 @@ TEST(HiddenLines, GeneratedScenesAgreeWithRayMarchingAwayFromSilhouettes) {
     EXPECT_GT(compared - hiddenSeen, 50) << compared << " compared";
 }
 
+// Walking a polyline, as the renderer does, each segment takes its first
+// point's visibility from the one before and its ends' own surface from their
+// normals: each point is what the inside-outside function says, and every
+// piece longer than a pixel is what its middle is.
+TEST(HiddenLines, AWalkAlongPolylinesSplitsAsEachSegmentAlone) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        const GeneratedScene scene(seed);
+        const std::vector<const Wireframe*> wireframes = scene.Wireframes();
+        const HiddenLines hidden(scene.GetCamera(), wireframes);
+        const CRect& v = scene.GetCamera().GetViewport();
+        std::vector<HiddenLines::Piece> pieces;
+        int hiddenPieces = 0;
+        for (int item = 0; item < 3; ++item) {
+            const Wireframe& w = *wireframes[static_cast<std::size_t>(item)];
+            for (int i = 0; i < w.GetPolylineCount(); ++i) {
+                int carry = -1;
+                for (int j = 0; j + 1 < w.GetPointCount(i); ++j) {
+                    const Vector3 a = w.GetPoint(i, j);
+                    const Vector3 b = w.GetPoint(i, j + 1);
+                    const Vector3 p = Normalized(scene.GetCamera(), w.GetTransform(), a);
+                    const Vector3 q = Normalized(scene.GetCamera(), w.GetTransform(), b);
+                    hidden.Split(item, i, j, a, b, p, q, true, true, carry, pieces);
+                    ASSERT_GE(carry, 0);
+                    EXPECT_EQ(carry != 0, pieces.back().hidden);
+                    // The point's own surface by its normal, and by the
+                    // inside-outside function just before it.
+                    EXPECT_EQ(carry != 0, hidden.IsHidden(item, i, j, a, b, q))
+                        << "seed " << seed << " item " << item << " point " << i << ", " << j + 1;
+                    const double length = std::max(std::fabs(q.x() - p.x()) * (v.Width() - 1),
+                                                   std::fabs(q.y() - p.y()) * (v.Height() - 1)) /
+                                          2;
+                    for (const HiddenLines::Piece& piece : pieces) {
+                        if ((piece.to - piece.from) * length < 2) {
+                            continue;
+                        }
+                        hiddenPieces += piece.hidden ? 1 : 0;
+                        const Vector3 mid = lerp(p, q, (piece.from + piece.to) * 0.5);
+                        EXPECT_EQ(hidden.IsHidden(item, i, j, a, b, mid), piece.hidden)
+                            << "seed " << seed << " item " << item << " polyline " << i
+                            << " segment " << j;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(hiddenPieces, 20);
+    }
+}
+
 } // namespace
