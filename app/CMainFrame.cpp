@@ -34,6 +34,8 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
+ON_COMMAND(ID_VIEW_FIT_PICTURE, OnViewFitPicture)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FIT_PICTURE, OnUpdateViewFitPicture)
 ON_COMMAND(ID_VIEW_SMOOTH_LINES, OnViewSmoothLines)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SMOOTH_LINES, OnUpdateViewSmoothLines)
 ON_COMMAND(ID_VIEW_HIDDEN_SHOW_ALL, OnViewHiddenShowAll)
@@ -130,6 +132,8 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
         view->SetBackgroundRebuild(true);
         view->SetSmoothLines(app != nullptr &&
                              app->GetProfileInt(kSettingsSection, kSmoothLinesEntry, 0) != 0);
+        view->SetFitToWindow(app != nullptr &&
+                             app->GetProfileInt(kSettingsSection, kFitPictureEntry, 0) != 0);
         view->SetHiddenLines(HiddenLineModeOf(
             app != nullptr ? app->GetProfileInt(kSettingsSection, kHiddenLinesEntry, 0) : 0));
     }
@@ -217,6 +221,23 @@ void CMainFrame::OnUpdateViewReloadOnChange(CCmdUI* pCmdUI) {
 
 COskeltView* CMainFrame::GetSceneView() const {
     return dynamic_cast<COskeltView*>(GetActiveView());
+}
+
+void CMainFrame::OnViewFitPicture() {
+    COskeltView* view = GetSceneView();
+    if (view == nullptr) {
+        return;
+    }
+    view->SetFitToWindow(!view->IsFitToWindow());
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSettingsSection, kFitPictureEntry, view->IsFitToWindow() ? 1 : 0);
+    }
+}
+
+void CMainFrame::OnUpdateViewFitPicture(CCmdUI* pCmdUI) {
+    const COskeltView* view = GetSceneView();
+    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
+    pCmdUI->SetCheck(view != nullptr && view->IsFitToWindow() ? 1 : 0);
 }
 
 void CMainFrame::OnViewSmoothLines() {
