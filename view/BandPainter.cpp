@@ -3,6 +3,7 @@
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/RasterLines.h"
+#include "scene/Wireframe.h"
 #include "view/PixelPolylines.h"
 
 #include <algorithm>
@@ -27,8 +28,23 @@ bool BandPainter::Render(const RasterSurface& surface, CPoint origin, bool smoot
     for (const Pen& pen : all) {
         const CPen check(PS_SOLID, pen.width, pen.color);
     }
+    // Counted only as far as the bound.
+    std::vector<bool> tabled;
+    for (const WireframeRenderer::Item& item : items) {
+        std::int64_t segments = 0;
+        const int polylines = item.wireframe->GetPolylineCount();
+        for (int j = 0; j < polylines && segments < kTabledSegments; ++j) {
+            segments += std::max(item.wireframe->GetPointCount(j) - 1, 0);
+        }
+        tabled.push_back(segments >= kTabledSegments);
+    }
+    tabled.resize(pens.size(), false);
+    const std::vector<bool> itemsTabled = tabled;
+    for (std::size_t k = 0; k < dimPens.size(); ++k) {
+        tabled.push_back(k < itemsTabled.size() && itemsTabled[k]);
+    }
     const int threads = renderer.ThreadsFor(items);
-    const BandPainter painter(surface, origin, smooth, all,
+    const BandPainter painter(surface, origin, smooth, all, tabled,
                               threads > 1 ? kBandsPerThread * threads : 1);
     const int dimmed = static_cast<int>(pens.size());
     WireframeRenderer::BandDrawer dim;
@@ -59,7 +75,7 @@ bool BandPainter::Render(const RasterSurface& surface, CPoint origin, bool smoot
 }
 
 BandPainter::BandPainter(const RasterSurface& surface, CPoint origin, bool smooth,
-                         const std::vector<Pen>& pens, int bands)
+                         const std::vector<Pen>& pens, const std::vector<bool>& tabled, int bands)
     : m_pens(pens), m_origin(origin), m_smooth(smooth) {
     const std::int64_t rows = surface.Bottom() - surface.Top();
     bands = static_cast<int>(std::clamp<std::int64_t>(bands, 1, std::max<std::int64_t>(rows, 1)));
@@ -68,9 +84,10 @@ BandPainter::BandPainter(const RasterSurface& surface, CPoint origin, bool smoot
                              surface.Top() + rows * (b + 1) / bands);
     }
     // One shape for each width of pen that has one.
-    for (const Pen& pen : m_pens) {
+    for (std::size_t k = 0; k < m_pens.size(); ++k) {
+        const Pen& pen = m_pens[k];
         const PenShape* shape = nullptr;
-        if (pen.width >= 2 && pen.width <= PenShape::kMaxWidth) {
+        if (k < tabled.size() && tabled[k] && pen.width >= 2 && pen.width <= PenShape::kMaxWidth) {
             const auto same = std::find_if(m_shapes.begin(), m_shapes.end(),
                                            [&](const auto& s) { return s->Width() == pen.width; });
             if (same != m_shapes.end()) {

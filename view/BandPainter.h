@@ -32,6 +32,9 @@ public:
     // Bands a thread: enough that the threads share out the busy rows of a
     // picture whose lines crowd in its middle.
     static constexpr int kBandsPerThread = 4;
+    // An item of fewer segments draws them without a table: making one costs
+    // more than it saves on a few thousand lines.
+    static constexpr int kTabledSegments = 20000;
 
     // The items drawn by renderer into surface, with an origin, smoothness and
     // one pen for each item as a drawing context would draw them, in bands
@@ -47,9 +50,10 @@ public:
 
     // surface: the picture (CDC::GetRasterSurface), its rows cut into bands of
     // about equal height; origin and smooth as the context has them; one pen
-    // for each item. Made on one thread before the drawing.
+    // for each item; tabled: of each pen, whether its wide lines are many
+    // enough to be worth a PenShape. Made on one thread before the drawing.
     BandPainter(const RasterSurface& surface, CPoint origin, bool smooth,
-                const std::vector<Pen>& pens, int bands);
+                const std::vector<Pen>& pens, const std::vector<bool>& tabled, int bands);
     BandPainter(const BandPainter&) = delete;
     BandPainter& operator=(const BandPainter&) = delete;
     ~BandPainter();

@@ -4,6 +4,7 @@
 #include "platform/core/CPoint.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 // Pixel lines as a polyline-drawing call takes them: the points of every
@@ -44,23 +45,37 @@ public:
         if (m_counts.empty() || !(m_points.back() == p)) {
             m_points.push_back(p);
             m_counts.push_back(1);
-            m_runs.push_back({static_cast<int>(m_counts.size()) - 1, 0, 0, p.y, p.y});
-        } else if (m_runs.back().to - m_runs.back().from == kRunSegments) {
-            const Run& full = m_runs.back();
-            m_runs.push_back({full.polyline, full.to, full.to, p.y, p.y});
         }
         m_points.push_back(q);
         ++m_counts.back();
-        Run& run = m_runs.back();
-        ++run.to;
-        run.top = std::min(run.top, q.y);
-        run.bottom = std::max(run.bottom, q.y);
+    }
+
+    // Works out the runs (GetRuns) of the lines added so far, in one pass
+    // over their points, after the last AddLine.
+    void IndexRuns() {
+        m_runs.clear();
+        const CPoint* points = m_points.data();
+        for (std::size_t k = 0; k < m_counts.size(); ++k) {
+            const DWORD segments = m_counts[k] - 1;
+            for (DWORD from = 0; from < segments; from += kRunSegments) {
+                const DWORD to = std::min(from + kRunSegments, segments);
+                int top = points[from].y;
+                int bottom = top;
+                for (DWORD n = from + 1; n <= to; ++n) {
+                    top = std::min(top, points[n].y);
+                    bottom = std::max(bottom, points[n].y);
+                }
+                m_runs.push_back({static_cast<int>(k), from, to, top, bottom});
+            }
+            points += m_counts[k];
+        }
     }
 
     bool IsEmpty() const { return m_counts.empty(); }
     const std::vector<CPoint>& GetPoints() const { return m_points; }
     const std::vector<DWORD>& GetCounts() const { return m_counts; }
-    // In order: polyline by polyline, each polyline's runs one after another.
+    // In order: polyline by polyline, each polyline's runs one after another;
+    // as IndexRuns last made them.
     const std::vector<Run>& GetRuns() const { return m_runs; }
 
 private:

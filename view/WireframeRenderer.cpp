@@ -230,6 +230,8 @@ bool ProjectChunk(Shared& s, std::unique_lock<std::mutex>& lock,
             projector->Project(*item.wireframe, piece.polyline, piece.first, piece.count,
                                slot.lines, hidden);
         }
+        slot.lines.IndexRuns();
+        slot.hidden.IndexRuns();
     } catch (...) {
         error = std::current_exception();
     }

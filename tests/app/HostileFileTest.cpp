@@ -386,7 +386,11 @@ INSTANTIATE_TEST_SUITE_P(
                     return p;
                 },
                 CannotOpen("it is not a regular file"), CannotOpen("it is not a regular file")},
-        Hostile{"AnEndlessDevice", [](const std::string&) { return std::string("/dev/zero"); },
+        Hostile{"AnEndlessDevice",
+                [](const std::string& p) {
+                    MakeDeviceNode(p, kZeroDevice);
+                    return p;
+                },
                 CannotOpen("it is not a regular file"), CannotOpen("it is not a regular file")},
         Hostile{"AFileWithoutReadPermission",
                 [](const std::string& p) {

@@ -21,7 +21,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -145,17 +144,6 @@ void PrintTo(const Hostile& h, std::ostream* os) {
     *os << h.name;
 }
 
-// A node of the test's own with the null device's numbers: whatever the
-// program did to it would reach no file.
-void MakeNullNode(const std::string& path) {
-    ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << std::strerror(errno);
-}
-
-bool IsNullNode(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
-}
-
 class HostileSettings : public testing::TestWithParam<Hostile> {
 protected:
     HostileSettings() : m_home(TestFilePath(".home")) {
@@ -185,7 +173,7 @@ TEST_P(HostileSettings, TheWindowStartsAndLeavesTheNodeAsItWas) {
     EXPECT_LE(run.peakKiB, kPeakKiB) << "peak resident memory " << run.peakKiB << " KiB";
     EXPECT_EQ(fs::symlink_status(file).type(), h.left);
     if (h.left == fs::file_type::character) {
-        EXPECT_TRUE(IsNullNode(file));
+        EXPECT_TRUE(IsDeviceNode(file));
     }
     if (h.left == fs::file_type::regular) {
         EXPECT_LE(fs::file_size(file), 4096u) << "replaced by the settings";
@@ -196,7 +184,7 @@ TEST_P(HostileSettings, TheWindowStartsAndLeavesTheNodeAsItWas) {
     }
     std::sort(names.begin(), names.end());
     if (h.node) {
-        EXPECT_TRUE(IsNullNode(folder + "/null"));
+        EXPECT_TRUE(IsDeviceNode(folder + "/null"));
         EXPECT_EQ(names, (std::vector<std::string>{"Oskelt.conf", "null"}));
     } else {
         EXPECT_EQ(names, (std::vector<std::string>{"Oskelt.conf"}));
@@ -210,12 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
                             },
                             fs::file_type::fifo},
-                    Hostile{"ADevice",
-                            [](const std::string&, const std::string& file) { MakeNullNode(file); },
-                            fs::file_type::character},
+                    Hostile{
+                        "ADevice",
+                        [](const std::string&, const std::string& file) { MakeDeviceNode(file); },
+                        fs::file_type::character},
                     Hostile{"ALinkToADevice",
                             [](const std::string& folder, const std::string& file) {
-                                MakeNullNode(folder + "/null");
+                                MakeDeviceNode(folder + "/null");
                                 fs::create_symlink("null", file);
                             },
                             fs::file_type::symlink, true},

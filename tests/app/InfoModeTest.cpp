@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -124,8 +125,10 @@ TEST(CommandLineProgram, HelpAndVersionGoToStandardOutput) {
 // Every mode that writes to standard output says so when it cannot, with
 // status 1, instead of ending as though it had.
 TEST(CommandLineProgram, AStandardOutputThatCannotBeWrittenIsReported) {
+    const std::string full = TestFilePath(".full");
+    ASSERT_NO_FATAL_FAILURE(MakeDeviceNode(full, kFullDevice));
     RunLimits limits;
-    limits.standardOutput = "/dev/full";
+    limits.standardOutput = full;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--info", OSKELT_EXAMPLES_DIR "/three-spheres.txt"}, {"--help"}, {"--version"}}) {
         const ProgramRun run = RunProgram(args, "QT_QPA_PLATFORM=xcb", limits);
@@ -133,6 +136,8 @@ TEST(CommandLineProgram, AStandardOutputThatCannotBeWrittenIsReported) {
         EXPECT_EQ(run.err, "oskelt: cannot write to standard output: No space left on device\n")
             << args[0];
     }
+    EXPECT_TRUE(IsDeviceNode(full, kFullDevice));
+    ::unlink(full.c_str());
 }
 
 } // namespace

@@ -244,9 +244,9 @@ TEST(OutputMode, AWriteThatFailsPartWayKeepsTheOldPicture) {
 }
 
 // What --output may not write to is refused before anything is loaded, with
-// status 2 and nothing written: a device (run as root, writing /dev/null
-// would replace the device), a FIFO, a directory, a link that leads nowhere,
-// and the scene file itself under any of its names.
+// status 2 and nothing written: a device (run as root, writing one would
+// replace it; the test's own node stands for the null device), a FIFO, a directory, a link that
+// leads nowhere, and the scene file itself under any of its names.
 TEST(OutputMode, AnOutputThatIsNoPictureFileIsRefused) {
     namespace fs = std::filesystem;
     const std::string folder = TestFilePath(".d");
@@ -255,6 +255,7 @@ TEST(OutputMode, AnOutputThatIsNoPictureFileIsRefused) {
     const std::string scene = folder + "/scene.txt";
     fs::copy_file(kExample, scene);
     ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(MakeDeviceNode(folder + "/null"));
     fs::create_symlink("scene.txt", folder + "/link.txt");
     fs::create_hard_link(scene, folder + "/hard.txt");
     fs::create_symlink("nothing.png", folder + "/dangling.png");
@@ -262,7 +263,7 @@ TEST(OutputMode, AnOutputThatIsNoPictureFileIsRefused) {
         std::string output;
         std::string reason;
     } cases[] = {
-        {"/dev/null", "it is not a regular file"},
+        {folder + "/null", "it is not a regular file"},
         {folder + "/fifo", "it is not a regular file"},
         {folder + "/sub", "it is a directory"},
         {folder + "/dangling.png", "it is a symbolic link to a file that does not exist"},
@@ -280,7 +281,7 @@ TEST(OutputMode, AnOutputThatIsNoPictureFileIsRefused) {
                   "oskelt: cannot write the picture to \"" + c.output + "\": " + c.reason + "\n");
         EXPECT_EQ(ReadFile(scene), example);
     }
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(IsDeviceNode(folder + "/null"));
     EXPECT_TRUE(fs::is_fifo(folder + "/fifo"));
     EXPECT_TRUE(fs::is_empty(folder + "/sub"));
     EXPECT_TRUE(fs::is_symlink(folder + "/dangling.png"));

@@ -49,7 +49,8 @@ struct RunLimits {
     // SIGXFSZ keeps its default action instead: a write beyond fileSize ends
     // the program, as under a shell's ulimit -f.
     bool fileSizeKills = false;
-    // Where standard output goes instead of the run's own file ("/dev/full");
+    // Where standard output goes instead of the run's own file (a node like
+    // the full device, made with MakeDeviceNode);
     // out is then empty.
     std::string standardOutput;
     // A file that standard input reads instead of nothing.

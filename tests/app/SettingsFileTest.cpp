@@ -14,7 +14,6 @@
 #include <functional>
 #include <random>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace {
 
@@ -56,12 +55,6 @@ void PrintTo(const Hostile& h, std::ostream* os) {
 const std::string kDefaultsKept = "is not a regular file: the default settings are used, and "
                                   "changes to them are kept until the program ends";
 
-// A node of the test's own with the null device's numbers: whatever the
-// program did to it would reach no file.
-void MakeNullNode(const std::string& path) {
-    ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << path;
-}
-
 class SettingsFileWindow : public ShellTest, public testing::WithParamInterface<Hostile> {};
 
 TEST_P(SettingsFileWindow, StartsWithDefaultsKeepsTheNodeAndSaysSoOnce) {
@@ -95,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"AFifo",
                 [](const SettingsPlace& p) { ASSERT_EQ(::mkfifo(p.file.c_str(), 0600), 0); },
                 Quoted("{f}") + kDefaultsKept, fs::file_type::fifo},
-        Hostile{"ADevice", [](const SettingsPlace& p) { MakeNullNode(p.file); },
+        Hostile{"ADevice", [](const SettingsPlace& p) { MakeDeviceNode(p.file); },
                 Quoted("{f}") + kDefaultsKept, fs::file_type::character},
         Hostile{"ALinkToADevice",
                 [](const SettingsPlace& p) {
-                    MakeNullNode(p.folder + "/null");
+                    MakeDeviceNode(p.folder + "/null");
                     fs::create_symlink("null", p.file);
                 },
                 Quoted("{f}") + kDefaultsKept, fs::file_type::symlink},

@@ -307,7 +307,8 @@ TEST_F(CAtomicFileTest, RefusesWhatIsNotARegularFileOrANewNameAndMakesNothing) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(In("folder"));
     fs::create_symlink("folder", In("link-to-folder"));
-    fs::create_symlink("/dev/null", In("link-to-device"));
+    ASSERT_NO_FATAL_FAILURE(MakeDeviceNode(In("null")));
+    fs::create_symlink("null", In("link-to-device"));
     fs::create_symlink("nothing.png", In("dangling"));
     const struct {
         std::string path;
@@ -317,7 +318,7 @@ TEST_F(CAtomicFileTest, RefusesWhatIsNotARegularFileOrANewNameAndMakesNothing) {
         {In("link-to-folder"), L"it is a directory"},
         {In("folder/"), L"it names a directory"},
         {fifo, L"it is not a regular file"},
-        {"/dev/null", L"it is not a regular file"},
+        {In("null"), L"it is not a regular file"},
         {In("link-to-device"), L"it is not a regular file"},
         {In("dangling"), L"it is a symbolic link to a file that does not exist"},
         {"", L"it names a directory"},
@@ -333,9 +334,7 @@ TEST_F(CAtomicFileTest, RefusesWhatIsNotARegularFileOrANewNameAndMakesNothing) {
         EXPECT_FALSE(file.IsOpen());
     }
     EXPECT_EQ(NamesLike(m_folder, ""), before);
-    struct stat st {};
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(IsDeviceNode(In("null")));
 
     // A name in a folder that is not there is no refusal by kind: Open finds it.
     EXPECT_TRUE(CAtomicFile::RefusalOf(CString::FromUtf8(In("no-such/x.png"))).IsEmpty());

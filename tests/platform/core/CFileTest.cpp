@@ -37,6 +37,8 @@ TEST(CFile, RefusesWhatIsNotARegularFileWithoutBlocking) {
     const std::string fifo = TestFilePath(".fifo");
     ::unlink(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string null = TestFilePath(".null");
+    ASSERT_NO_FATAL_FAILURE(MakeDeviceNode(null));
 
     const struct {
         std::string path;
@@ -44,7 +46,7 @@ TEST(CFile, RefusesWhatIsNotARegularFileWithoutBlocking) {
     } cases[] = {
         {OSKELT_TEST_OUTPUT_DIR, L"it is a directory"},
         {fifo, L"it is not a regular file"}, // no writer: a blocking open would hang
-        {"/dev/null", L"it is not a regular file"},
+        {null, L"it is not a regular file"},
         {TestFilePath(".missing"), L"No such file or directory"},
         {"", L"No such file or directory"},
     };
@@ -56,6 +58,7 @@ TEST(CFile, RefusesWhatIsNotARegularFileWithoutBlocking) {
         EXPECT_FALSE(file.IsOpen());
     }
     ::unlink(fifo.c_str());
+    ::unlink(null.c_str());
 }
 
 // Run by root, the open happens in a child without root's file rights.

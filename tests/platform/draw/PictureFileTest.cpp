@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -247,9 +248,14 @@ TEST(PictureFile, TheExtensionNamesTheFormat) {
 }
 
 TEST(PictureFile, RefusesADevice) {
+    const std::string node = TestFilePath(".null");
+    ASSERT_NO_FATAL_FAILURE(MakeDeviceNode(node));
     CString reason;
-    EXPECT_FALSE(PictureFile::Save(Picture(), L"/dev/null", PictureFile::Format::png, reason));
+    EXPECT_FALSE(
+        PictureFile::Save(Picture(), CString::FromUtf8(node), PictureFile::Format::png, reason));
     EXPECT_EQ(reason, CString(L"it is not a regular file"));
+    EXPECT_TRUE(IsDeviceNode(node));
+    ::unlink(node.c_str());
 }
 
 } // namespace
