@@ -301,6 +301,9 @@ void CMainFrame::OnFileExportPicture() {
                        L"BMP Pictures (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg||",
                        this);
     dialog.m_title = L"Export Picture";
+    // For PNG and SVG, the filters' first and last.
+    dialog.m_checkBoxText = L"Transparent background";
+    dialog.m_checkBoxFilters = {0, 3};
     // A name that cannot be written is said in the dialog, which stays, and
     // before it asks whether to replace the file.
     dialog.m_checkName = [view](const CString& path) {
@@ -315,7 +318,7 @@ void CMainFrame::OnFileExportPicture() {
         return;
     }
     CString reason;
-    if (!PictureExport::Write(*view, dialog.GetPathName(), reason)) {
+    if (!PictureExport::Write(*view, dialog.GetPathName(), reason, dialog.m_checkBoxChecked)) {
         AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + dialog.GetPathName() + L"\"",
                                 MB_ICONERROR, reason);
     }
