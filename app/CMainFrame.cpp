@@ -34,6 +34,8 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_VIEW_RELOAD_ON_CHANGE, OnViewReloadOnChange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RELOAD_ON_CHANGE, OnUpdateViewReloadOnChange)
+ON_COMMAND(ID_VIEW_FIT_PICTURE, OnViewFitPicture)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FIT_PICTURE, OnUpdateViewFitPicture)
 ON_COMMAND(ID_VIEW_SMOOTH_LINES, OnViewSmoothLines)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SMOOTH_LINES, OnUpdateViewSmoothLines)
 ON_COMMAND(ID_VIEW_HIDDEN_SHOW_ALL, OnViewHiddenShowAll)
@@ -130,6 +132,8 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
         view->SetBackgroundRebuild(true);
         view->SetSmoothLines(app != nullptr &&
                              app->GetProfileInt(kSettingsSection, kSmoothLinesEntry, 0) != 0);
+        view->SetFitToWindow(app != nullptr &&
+                             app->GetProfileInt(kSettingsSection, kFitPictureEntry, 0) != 0);
         view->SetHiddenLines(HiddenLineModeOf(
             app != nullptr ? app->GetProfileInt(kSettingsSection, kHiddenLinesEntry, 0) : 0));
     }
@@ -219,6 +223,23 @@ COskeltView* CMainFrame::GetSceneView() const {
     return dynamic_cast<COskeltView*>(GetActiveView());
 }
 
+void CMainFrame::OnViewFitPicture() {
+    COskeltView* view = GetSceneView();
+    if (view == nullptr) {
+        return;
+    }
+    view->SetFitToWindow(!view->IsFitToWindow());
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSettingsSection, kFitPictureEntry, view->IsFitToWindow() ? 1 : 0);
+    }
+}
+
+void CMainFrame::OnUpdateViewFitPicture(CCmdUI* pCmdUI) {
+    const COskeltView* view = GetSceneView();
+    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
+    pCmdUI->SetCheck(view != nullptr && view->IsFitToWindow() ? 1 : 0);
+}
+
 void CMainFrame::OnViewSmoothLines() {
     COskeltView* view = GetSceneView();
     if (view == nullptr) {
@@ -280,6 +301,9 @@ void CMainFrame::OnFileExportPicture() {
                        L"BMP Pictures (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg||",
                        this);
     dialog.m_title = L"Export Picture";
+    // For PNG and SVG, the filters' first and last.
+    dialog.m_checkBoxText = L"Transparent background";
+    dialog.m_checkBoxFilters = {0, 3};
     // A name that cannot be written is said in the dialog, which stays, and
     // before it asks whether to replace the file.
     dialog.m_checkName = [view](const CString& path) {
@@ -294,7 +318,7 @@ void CMainFrame::OnFileExportPicture() {
         return;
     }
     CString reason;
-    if (!PictureExport::Write(*view, dialog.GetPathName(), reason)) {
+    if (!PictureExport::Write(*view, dialog.GetPathName(), reason, dialog.m_checkBoxChecked)) {
         AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + dialog.GetPathName() + L"\"",
                                 MB_ICONERROR, reason);
     }

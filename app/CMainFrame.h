@@ -47,6 +47,7 @@ public:
     static constexpr const wchar_t* kReloadOnChangeEntry = L"ReloadOnChange";
     // And Smooth Lines, alike.
     static constexpr const wchar_t* kSmoothLinesEntry = L"SmoothLines";
+    static constexpr const wchar_t* kFitPictureEntry = L"FitPictureToWindow";
     // And whether the Scene panel shows.
     static constexpr const wchar_t* kScenePanelEntry = L"ScenePanel";
     // And Hidden Lines: 0 Show All, 1 Dim, 2 Hide.
@@ -67,6 +68,9 @@ public:
     void OnViewReloadOnChange();
     void OnUpdateViewReloadOnChange(CCmdUI* pCmdUI);
     // The view keeps whether its lines are smooth; the frame remembers it.
+    // View > Fit Picture to Window (off unless the settings say otherwise).
+    void OnViewFitPicture();
+    void OnUpdateViewFitPicture(CCmdUI* pCmdUI);
     void OnViewSmoothLines();
     void OnUpdateViewSmoothLines(CCmdUI* pCmdUI);
     // The view keeps what it does with hidden lines; the frame remembers it.

@@ -48,6 +48,7 @@ inline constexpr UINT ID_VIEW_HIDDEN_SHOW_ALL = 32820;
 inline constexpr UINT ID_VIEW_HIDDEN_DIM = 32821;
 inline constexpr UINT ID_VIEW_HIDDEN_HIDE = 32822;
 inline constexpr UINT ID_EDIT_COPY_PICTURE = 32810;
+inline constexpr UINT ID_VIEW_FIT_PICTURE = 32813;
 inline constexpr UINT ID_EDIT_COPY_CAMERA = 32811;
 inline constexpr UINT ID_EDIT_PASTE_CAMERA = 32812;
 

@@ -85,8 +85,9 @@ struct Snapshot {
 };
 
 // The palette is the application thread's to read: so is the background.
-Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelScale& scale,
-                      bool smooth, int threadCount, HiddenLineMode hiddenLines, int step = 1) {
+Snapshot TakeSnapshot(const COskeltDoc& doc, CSize pictureSize, const Camera& camera,
+                      const PixelScale& scale, bool smooth, int threadCount,
+                      HiddenLineMode hiddenLines, int step = 1) {
     Snapshot s;
     s.step = step;
     s.scale = scale;
@@ -94,7 +95,7 @@ Snapshot TakeSnapshot(const COskeltDoc& doc, const Camera& camera, const PixelSc
     s.hiddenLines = hiddenLines;
     s.background = GetSysColor(COLOR_WINDOW);
     s.threadCount = threadCount;
-    s.size = scale.Size(doc.GetPictureSize());
+    s.size = scale.Size(pictureSize);
     s.camera = camera;
     const PenPalette palette(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
     s.frameColor = palette.Of(RGB(0, 0, 0));
@@ -458,7 +459,7 @@ double COskeltView::AskedRatio() const {
 
 CSize COskeltView::GetPictureSize() const {
     const COskeltDoc* doc = GetDocument();
-    return doc != nullptr ? m_pixelScale.Size(doc->GetPictureSize()) : CSize();
+    return doc != nullptr ? m_pixelScale.Size(LogicalPictureSize()) : CSize();
 }
 
 void COskeltView::SetHiddenLines(HiddenLineMode mode) {
@@ -486,12 +487,12 @@ CRect COskeltView::ComputeViewport() const {
     if (doc == nullptr) {
         return {};
     }
-    return Camera::ComputeViewport(doc->GetPictureSize(), m_pixelScale);
+    return Camera::ComputeViewport(LogicalPictureSize(), m_pixelScale);
 }
 
 PixelScale COskeltView::MakePicture(CBitmap& picture, CDC& dc) const {
     const COskeltDoc* doc = GetDocument();
-    const CSize size = doc != nullptr ? doc->GetPictureSize() : CSize();
+    const CSize size = doc != nullptr ? LogicalPictureSize() : CSize();
     PixelScale scale(AskedRatio());
     // A size the bitmap refuses (none, or absurd) leaves the view without a
     // picture: paints then copy nothing. The screen's ratio gives way first.
@@ -508,6 +509,7 @@ PixelScale COskeltView::MakePicture(CBitmap& picture, CDC& dc) const {
 }
 
 void COskeltView::RenewPicture() {
+    m_fittedSize = LogicalPictureSize();
     CDC* windowDC = GetDC();
     // The context goes before the picture it holds.
     m_pictureDC.DeleteDC();
@@ -590,7 +592,7 @@ void COskeltView::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
     // The scrolled area is the picture in logical pixels, whatever the scale:
     // a window as large as it shows it whole.
-    SetScrollSizes(MM_TEXT, doc->GetPictureSize(), sizeDefault, sizeDefault);
+    SetScrollSizes(MM_TEXT, LogicalPictureSize(), sizeDefault, sizeDefault);
     RenewPicture();
     InitializeCamera();
     m_cameraPictureSize = doc->GetPictureSize();
@@ -715,9 +717,10 @@ bool COskeltView::IsRebuilding() const {
 }
 
 void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc, bool background) {
-    DrawPicture(
-        dc, TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines, m_threadCount, m_hiddenLines),
-        background ? GetSysColorBrush(COLOR_WINDOW) : nullptr, Renderer(), nullptr);
+    DrawPicture(dc,
+                TakeSnapshot(doc, LogicalPictureSize(), m_camera, m_pixelScale, m_smoothLines,
+                             m_threadCount, m_hiddenLines),
+                background ? GetSysColorBrush(COLOR_WINDOW) : nullptr, Renderer(), nullptr);
 }
 
 bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
@@ -725,8 +728,8 @@ bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
     Background::Job job;
     const int step = DragStep(doc);
     m_coarse = m_coarse || step > 1;
-    static_cast<Snapshot&>(job) = TakeSnapshot(doc, m_camera, m_pixelScale, m_smoothLines,
-                                               m_threadCount, m_hiddenLines, step);
+    static_cast<Snapshot&>(job) = TakeSnapshot(doc, LogicalPictureSize(), m_camera, m_pixelScale,
+                                               m_smoothLines, m_threadCount, m_hiddenLines, step);
     job.state = m_state;
     bool atOnce = false;
     {
@@ -1085,4 +1088,40 @@ bool COskeltView::ApplyCamera(std::string_view text, std::string& reason) {
     m_camera = camera;
     InvalidatePicture();
     return true;
+}
+
+CSize COskeltView::LogicalPictureSize() const {
+    const COskeltDoc* doc = GetDocument();
+    if (doc == nullptr) {
+        return {};
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (m_fitToWindow && client.Width() > 0 && client.Height() > 0) {
+        return {client.Width(), client.Height()};
+    }
+    return doc->GetPictureSize();
+}
+
+void COskeltView::SetFitToWindow(bool fit) {
+    if (fit == m_fitToWindow) {
+        return;
+    }
+    m_fitToWindow = fit;
+    OnSize();
+}
+
+void COskeltView::OnSize() {
+    const COskeltDoc* doc = GetDocument();
+    if (!m_initialized || m_documentChanging || doc == nullptr) {
+        return;
+    }
+    const CSize size = LogicalPictureSize();
+    if (size == m_fittedSize) {
+        return;
+    }
+    StopBackgroundRebuild();
+    SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
+    RenewPicture();
+    InvalidatePicture();
 }

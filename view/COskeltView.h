@@ -125,6 +125,13 @@ public:
     void SetHiddenLines(HiddenLineMode mode);
     HiddenLineMode GetHiddenLines() const { return m_hiddenLines; }
 
+    // The picture made at the size of the window's client area (in its
+    // device pixels) instead of the document's picture size, following every
+    // resize with the camera kept; off by default.
+    void SetFitToWindow(bool fit);
+    bool IsFitToWindow() const { return m_fitToWindow; }
+    void OnSize() override;
+
     // Antialiased lines (off by default); a change draws the picture again.
     void SetSmoothLines(bool smooth);
     bool IsSmoothLines() const { return m_smoothLines; }
@@ -254,6 +261,9 @@ private:
     // view follows the screen; returns the scale it was made at. picture is
     // left empty when none can be made.
     PixelScale MakePicture(CBitmap& picture, CDC& dc) const;
+    // The picture's size in logical pixels: the client area's with
+    // SetFitToWindow (when it has one), else the document's.
+    CSize LogicalPictureSize() const;
     // m_picture anew at the asked ratio, with the camera's geometry.
     void RenewPicture();
     // The camera's viewport and projection for scale; the camera's place
@@ -288,6 +298,9 @@ private:
     double m_askedRatio = 1;
     PixelScale m_pixelScale;
     bool m_smoothLines = false;
+    bool m_fitToWindow = false;
+    // The logical picture size m_picture was last made for.
+    CSize m_fittedSize;
     HiddenLineMode m_hiddenLines = HiddenLineMode::showAll;
     int m_frameWaitMilliseconds = kFrameWaitMilliseconds;
     bool m_initialized = false;

@@ -3,11 +3,14 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/QtString.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -106,8 +109,28 @@ int CFileDialog::DoModal() {
         }
         dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(given.filename().native())));
     }
+    QCheckBox* box = nullptr;
+    if (!m_checkBoxText.IsEmpty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        box = new QCheckBox(ToQString(m_checkBoxText), &dialog);
+        box->setChecked(m_checkBoxChecked);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+        }
+        const auto follow = [this, box, names](const QString& name) {
+            const int index = static_cast<int>(names.indexOf(name));
+            box->setEnabled(names.isEmpty() ||
+                            std::find(m_checkBoxFilters.begin(), m_checkBoxFilters.end(), index) !=
+                                m_checkBoxFilters.end());
+        };
+        follow(names.isEmpty() ? QString() : names.constFirst());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, box, follow);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return IDCANCEL;
+    }
+    if (box != nullptr) {
+        m_checkBoxChecked = box->isChecked() && box->isEnabled();
     }
     m_pathName = ChosenName(dialog.selectedFiles().constFirst());
     return IDOK;

@@ -4,6 +4,7 @@
 #include "platform/core/CString.h"
 
 #include <functional>
+#include <vector>
 
 class CWnd;
 
@@ -27,6 +28,14 @@ public:
     // before a save dialog asks whether to replace the file: false keeps the
     // dialog open for another name (the check has said why). None by default.
     std::function<bool(const CString& path)> m_checkName;
+    // With a text, a check box under the names (the dialog is then Qt's own,
+    // which can hold one), enabled while one of the filters of
+    // m_checkBoxFilters (their indices) is chosen; m_checkBoxChecked says
+    // whether it starts checked and, after IDOK, whether it was checked and
+    // enabled.
+    CString m_checkBoxText;
+    std::vector<int> m_checkBoxFilters;
+    bool m_checkBoxChecked = false;
 
     // Modal; IDOK once a file was chosen, IDCANCEL otherwise.
     int DoModal();

@@ -85,6 +85,9 @@ public:
     // (or, before the first, of the screen it was made on); called before the
     // paint. The base does nothing.
     virtual void OnDevicePixelRatioChanged() {}
+    // The window's client area took a new size (after the bars were set for
+    // it). The base does nothing.
+    virtual void OnSize() {}
     // Content pixels a logical pixel, greater than 0; 1 for a new view.
     void SetContentScale(double scale);
     double GetContentScale() const { return m_contentScale; }

@@ -140,6 +140,7 @@ void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (m_view != nullptr) {
         m_view->UpdateBars();
+        Guard("a new size", [&] { m_view->OnSize(); });
     }
 }
 

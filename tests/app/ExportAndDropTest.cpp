@@ -11,6 +11,7 @@
 #include "tests/platform/RootFileRights.h"
 #include "view/CameraJson.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -121,6 +122,40 @@ TEST_F(ExportTest, ANameThatCannotBeWrittenIsSaidInTheDialogWhichStays) {
         EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
         EXPECT_EQ(ReadFile(r.path), before);
     }
+}
+
+// The dialog's "Transparent background", for PNG and SVG only: checked, the
+// PNG's background has alpha 0 and its lines are as shown.
+TEST_F(ExportTest, TransparentBackgroundForPngAndSvg) {
+    ASSERT_TRUE(Start({kExample}));
+    const std::string path = TestFilePath(".transparent.png");
+    fs::remove(path);
+    WhenModal<QFileDialog> dialog([&](QFileDialog& d) {
+        QCheckBox* box = d.findChild<QCheckBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Transparent background"));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(box->isEnabled());
+        d.selectNameFilter(d.nameFilters()[1]);
+        emit d.filterSelected(d.nameFilters()[1]);
+        EXPECT_FALSE(box->isEnabled()) << "JPEG";
+        d.selectNameFilter(d.nameFilters()[3]);
+        emit d.filterSelected(d.nameFilters()[3]);
+        EXPECT_TRUE(box->isEnabled()) << "SVG";
+        d.selectNameFilter(d.nameFilters()[0]);
+        emit d.filterSelected(d.nameFilters()[0]);
+        box->setChecked(true);
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+        d.selectFile(QString::fromStdString(path));
+        static_cast<QDialog&>(d).accept();
+    });
+    Choose(ID_FILE_EXPORT_PICTURE);
+    ASSERT_TRUE(dialog.ran);
+    const QImage read(QString::fromStdString(path));
+    ASSERT_TRUE(read.hasAlphaChannel());
+    const QImage shown = View().GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(qAlpha(read.pixel(0, 0)), 0);
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), PictureExport::WithoutBackground(shown));
 }
 
 TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {

@@ -225,6 +225,8 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
           {0, "", true, ""},
           {ID_VIEW_SMOOTH_LINES, "S&mooth Lines", true,
            "Draw the lines antialiased, with soft edges"},
+          {ID_VIEW_FIT_PICTURE, "&Fit Picture to Window", true,
+           "Make the picture as large as the window and follow its size"},
           {kSubmenu, "&Hidden Lines", true, ""},
           {ID_VIEW_RELOAD_ON_CHANGE, "&Reload on Change", true,
            "Load the scene again whenever its file changes on disk"}}},
@@ -267,6 +269,8 @@ TEST_F(ShellTest, TheMenusHaveTheirItemsTextsAndPrompts) {
     EXPECT_TRUE(Item(ID_VIEW_RELOAD_ON_CHANGE)->isChecked()) << "on by default";
     EXPECT_TRUE(Item(ID_VIEW_SMOOTH_LINES)->isCheckable());
     EXPECT_FALSE(Item(ID_VIEW_SMOOTH_LINES)->isChecked()) << "off by default";
+    EXPECT_TRUE(Item(ID_VIEW_FIT_PICTURE)->isCheckable());
+    EXPECT_FALSE(Item(ID_VIEW_FIT_PICTURE)->isChecked()) << "off by default";
     EXPECT_TRUE(Item(ID_VIEW_ORTHOGRAPHIC)->isCheckable());
     EXPECT_FALSE(Item(ID_VIEW_ORTHOGRAPHIC)->isChecked()) << "perspective by default";
 }

@@ -203,4 +203,37 @@ TEST_F(ShellTest, HiddenLinesFromTheViewMenuAreRememberedAcrossARestart) {
     EXPECT_EQ(View().GetPicture().GetImage(), all);
 }
 
+// View > Fit Picture to Window: the picture takes the client area's size and
+// follows its resizes, the camera kept; off again, the file's size. The
+// settings keep the choice, and the next start takes it from there.
+TEST_F(ShellTest, FitPictureToWindowFollowsTheWindowsSize) {
+    ASSERT_TRUE(Start({kExample}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    EXPECT_EQ(View().GetPictureSize(), CSize(640, 480));
+    Drag(View(), 20, 10);
+    const Matrix4 rotation = View().GetRotation();
+    const double distance = View().GetDistance();
+    const auto client = [&] {
+        const QSize size = View().GetClientWidget()->size();
+        return CSize(size.width(), size.height());
+    };
+
+    Choose(ID_VIEW_FIT_PICTURE);
+    EXPECT_TRUE(View().IsFitToWindow());
+    EXPECT_EQ(View().GetPictureSize(), client());
+    Window().resize(Window().size() + QSize(120, 70));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().GetPictureSize() == client(); }, 5000));
+    EXPECT_EQ(View().GetViewport(), CRect(16, 16, client().cx - 16, client().cy - 16));
+    EXPECT_EQ(View().GetRotation(), rotation);
+    EXPECT_EQ(View().GetDistance(), distance);
+    View().UpdatePicture();
+    EXPECT_EQ(View().GetPicture().GetSize(), client());
+    EXPECT_EQ(AppSettings().value("Settings/FitPictureToWindow").toInt(), 1);
+
+    Choose(ID_VIEW_FIT_PICTURE);
+    EXPECT_EQ(View().GetPictureSize(), CSize(640, 480));
+    EXPECT_EQ(View().GetRotation(), rotation);
+    EXPECT_EQ(AppSettings().value("Settings/FitPictureToWindow").toInt(), 0);
+}
+
 } // namespace

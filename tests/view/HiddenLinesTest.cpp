@@ -403,9 +403,20 @@ TEST(HiddenLines, GeneratedScenesAgreeWithRayMarchingAwayFromSilhouettes) {
                     const Vector3 p = Normalized(scene.GetCamera(), w.GetTransform(), a);
                     const Vector3 q = Normalized(scene.GetCamera(), w.GetTransform(), b);
                     hidden.Split(item, i, j, a, b, p, q, pieces);
+                    const CRect& v = scene.GetCamera().GetViewport();
+                    const double pixels = std::max(std::fabs(q.x() - p.x()) * (v.Width() - 1),
+                                                   std::fabs(q.y() - p.y()) * (v.Height() - 1)) *
+                                          0.5;
                     for (const HiddenLines::Piece& piece : pieces) {
+                        // A piece within the tolerance of a change has no middle of its
+                        // own: at a pole the end point alone may differ from the rest.
+                        if ((piece.to - piece.from) * pixels <= 2 * HiddenLines::kChangeTolerance) {
+                            continue;
+                        }
                         const Vector3 mid = lerp(p, q, (piece.from + piece.to) * 0.5);
-                        EXPECT_EQ(hidden.IsHidden(item, i, j, a, b, mid), piece.hidden);
+                        EXPECT_EQ(hidden.IsHidden(item, i, j, a, b, mid), piece.hidden)
+                            << "seed " << seed << " item " << item << " polyline " << i
+                            << " segment " << j << " piece " << piece.from << " to " << piece.to;
                     }
                 }
             }
