@@ -4,50 +4,13 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CString.h"
 #include "platform/core/NumberReader.h"
+#include "scene/SceneSetting.h"
 
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
 namespace {
-
-// A number that fills the whole text, read as the scene file and the
-// Parameters dialog read one (NumberReader); only white space before it and
-// text after it, which they skip and ignore, make an argument no number here.
-template <typename T>
-std::optional<T> ReadWhole(std::string_view text) {
-    std::wstring wide;
-    for (char ch : text) {
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            return std::nullopt;
-        }
-        wide.push_back(static_cast<wchar_t>(ch));
-    }
-    std::size_t length = 0;
-    T value{};
-    NumberReader::Result result = NumberReader::mismatch;
-    if constexpr (std::is_same_v<T, int>) {
-        result = NumberReader::ReadInt(wide, length, value);
-    } else {
-        result = NumberReader::ReadReal(wide, length, value);
-    }
-    if (result != NumberReader::matched || length != wide.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::vector<std::string_view> SplitAtCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        parts.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return parts;
-        }
-        text.remove_prefix(comma + 1);
-    }
-}
 
 // The step of --view, --pan, --rotate or --turntable with its value, or a
 // reason in error.
@@ -58,7 +21,7 @@ std::optional<CameraStep> ReadViewStep(std::string_view arg, std::string_view va
     std::string shown = "\"";
     shown += ArgumentReader::Shown(value);
     shown += '"';
-    const std::vector<std::string_view> parts = SplitAtCommas(value);
+    const std::vector<std::string_view> parts = SceneSetting::SplitAtCommas(value);
     if (arg == "--view") {
         step.kind = CameraStep::Kind::view;
         const std::optional<StandardView> view = StandardViewNamed(value);
@@ -129,11 +92,14 @@ std::string ArgumentReader::Shown(std::string_view text) {
 }
 
 std::optional<double> ArgumentReader::ReadReal(std::string_view text) {
-    return ReadWhole<double>(text);
+    // Read as the scene file and the Parameters dialog read a number; only
+    // white space before it and text after it, which they skip and ignore,
+    // make an argument no number here.
+    return NumberReader::ReadWholeReal(text);
 }
 
 std::optional<int> ArgumentReader::ReadInt(std::string_view text) {
-    return ReadWhole<int>(text);
+    return NumberReader::ReadWholeInt(text);
 }
 
 bool ArgumentReader::IsViewStep(std::string_view arg) {
@@ -147,7 +113,7 @@ std::optional<CameraStep> ArgumentReader::ReadStep(std::string_view arg, std::st
         return ReadViewStep(arg, value, error);
     }
     CameraStep step;
-    const std::vector<std::string_view> parts = SplitAtCommas(value);
+    const std::vector<std::string_view> parts = SceneSetting::SplitAtCommas(value);
     if (arg == "--turn") {
         step.kind = CameraStep::Kind::turn;
         std::optional<int> dx;

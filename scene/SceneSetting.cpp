@@ -6,41 +6,13 @@
 
 namespace {
 
-// A number that fills the whole of text.
+// A number that fills the whole of text, an int or a real.
 std::optional<double> ReadWhole(std::string_view text, bool integer) {
-    std::wstring wide;
-    for (char ch : text) {
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            return std::nullopt;
-        }
-        wide.push_back(static_cast<wchar_t>(ch));
-    }
-    std::size_t length = 0;
-    NumberReader::Result result = NumberReader::mismatch;
-    double value = 0;
     if (integer) {
-        int i = 0;
-        result = NumberReader::ReadInt(wide, length, i);
-        value = i;
-    } else {
-        result = NumberReader::ReadReal(wide, length, value);
+        const std::optional<int> i = NumberReader::ReadWholeInt(text);
+        return i ? std::optional<double>(*i) : std::nullopt;
     }
-    if (result != NumberReader::matched || length != wide.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::vector<std::string_view> SplitAtCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        parts.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return parts;
-        }
-        text.remove_prefix(comma + 1);
-    }
+    return NumberReader::ReadWholeReal(text);
 }
 
 // The fields a name sets, in the order of the values; empty for no name.
@@ -108,5 +80,17 @@ bool SceneSetting::Parse(std::string_view text, std::vector<Change>& changes, st
 void SceneSetting::Apply(const std::vector<Change>& changes, SceneNumbers& numbers) {
     for (const Change& change : changes) {
         numbers[static_cast<std::size_t>(change.field)] = change.value;
+    }
+}
+
+std::vector<std::string_view> SceneSetting::SplitAtCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        parts.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(comma + 1);
     }
 }

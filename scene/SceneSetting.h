@@ -30,4 +30,7 @@ public:
     static bool Parse(std::string_view text, std::vector<Change>& changes, std::string& error);
 
     static void Apply(const std::vector<Change>& changes, SceneNumbers& numbers);
+
+    // The parts of text between its commas: "1,2" is {"1", "2"}, "" is {""}.
+    static std::vector<std::string_view> SplitAtCommas(std::string_view text);
 };

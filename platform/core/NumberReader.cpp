@@ -19,6 +19,28 @@ locale_t CLocale() {
     return c;
 }
 
+template <typename T, typename Read>
+std::optional<T> Whole(std::wstring_view text, Read read) {
+    std::size_t length = 0;
+    T value{};
+    if (read(text, length, value) != NumberReader::matched || length != text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The bytes as wide characters, or none when one is beyond ASCII.
+std::optional<std::wstring> Ascii(std::string_view text) {
+    std::wstring wide;
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            return std::nullopt;
+        }
+        wide.push_back(static_cast<wchar_t>(ch));
+    }
+    return wide;
+}
+
 std::size_t Digits(std::wstring_view text, std::size_t at) {
     std::size_t n = at;
     while (n < text.size() && IsDigit(text[n])) {
@@ -85,4 +107,22 @@ NumberReader::Result NumberReader::ReadReal(std::wstring_view text, std::size_t&
     }
     value = v;
     return matched;
+}
+
+std::optional<int> NumberReader::ReadWholeInt(std::wstring_view text) {
+    return Whole<int>(text, &NumberReader::ReadInt);
+}
+
+std::optional<double> NumberReader::ReadWholeReal(std::wstring_view text) {
+    return Whole<double>(text, &NumberReader::ReadReal);
+}
+
+std::optional<int> NumberReader::ReadWholeInt(std::string_view text) {
+    const std::optional<std::wstring> wide = Ascii(text);
+    return wide ? ReadWholeInt(std::wstring_view(*wide)) : std::nullopt;
+}
+
+std::optional<double> NumberReader::ReadWholeReal(std::string_view text) {
+    const std::optional<std::wstring> wide = Ascii(text);
+    return wide ? ReadWholeReal(std::wstring_view(*wide)) : std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 // The program's one reading of a number from text: scene files, the command
@@ -29,4 +30,12 @@ public:
     // takes (also when out of range); on mismatch, 0 and value unchanged.
     static Result ReadInt(std::wstring_view text, std::size_t& length, int& value);
     static Result ReadReal(std::wstring_view text, std::size_t& length, double& value);
+
+    // The number that fills the whole of text, or none: a mismatch, a number
+    // out of range, or anything before or after it (white space included).
+    // In bytes, a byte beyond ASCII is never part of a number.
+    static std::optional<int> ReadWholeInt(std::wstring_view text);
+    static std::optional<double> ReadWholeReal(std::wstring_view text);
+    static std::optional<int> ReadWholeInt(std::string_view text);
+    static std::optional<double> ReadWholeReal(std::string_view text);
 };

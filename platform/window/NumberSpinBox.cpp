@@ -16,20 +16,11 @@ namespace {
 // The number that fills the whole of text, or none.
 std::optional<double> Read(const QString& text, bool integer) {
     const std::wstring wide = text.trimmed().toStdWString();
-    std::size_t length = 0;
-    double value = 0;
-    NumberReader::Result result = NumberReader::mismatch;
     if (integer) {
-        int i = 0;
-        result = NumberReader::ReadInt(wide, length, i);
-        value = i;
-    } else {
-        result = NumberReader::ReadReal(wide, length, value);
+        const std::optional<int> i = NumberReader::ReadWholeInt(std::wstring_view(wide));
+        return i ? std::optional<double>(*i) : std::nullopt;
     }
-    if (result != NumberReader::matched || length != wide.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return NumberReader::ReadWholeReal(std::wstring_view(wide));
 }
 
 } // namespace

@@ -102,4 +102,19 @@ TEST(NumberReader, IgnoresTheProcessLocale) {
     EXPECT_EQ(b, 1.0);
 }
 
+// A whole text is one number and nothing else; in bytes, nothing beyond ASCII.
+TEST(NumberReader, ReadsAWholeTextOrNothing) {
+    EXPECT_EQ(NumberReader::ReadWholeReal(std::string_view("-2.5e1")), -25.0);
+    EXPECT_EQ(NumberReader::ReadWholeInt(std::string_view("17")), 17);
+    EXPECT_EQ(NumberReader::ReadWholeReal(std::wstring_view(L"0.5")), 0.5);
+    for (const char* text : {"", " 1", "1 ", "1x", "2e", "1e999", "1.5\xc2\xa0", "\xef\xbc\x91"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(NumberReader::ReadWholeReal(std::string_view(text)));
+    }
+    for (const char* text : {"1.5", "2147483648", "+", "7 "}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(NumberReader::ReadWholeInt(std::string_view(text)));
+    }
+}
+
 } // namespace
