@@ -42,18 +42,6 @@ QImage Picture(double ratio, HiddenLineMode mode, bool setBack = false) {
     return f.view.GetPicture().GetImage().copy();
 }
 
-bool PaintedNear(const QImage& image, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const QPoint p(x + dx, y + dy);
-            if (image.valid(p) && image.pixel(p) != kWhite) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 QRgb Dimmed(QRgb pen) {
     const COLORREF c = DimColor(RGB(qRed(pen), qGreen(pen), qBlue(pen)), RGB(255, 255, 255));
     return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));

@@ -42,18 +42,6 @@ QImage Picture(const SmoothCase& c, bool smooth, int threads = 0) {
     return f.view.GetPicture().GetImage().copy();
 }
 
-bool PaintedNear(const QImage& image, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const QPoint p(x + dx, y + dy);
-            if (image.valid(p) && image.pixel(p) != kWhite) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 class SmoothLines : public testing::TestWithParam<SmoothCase> {};
 
 // Every pixel the smooth picture paints lies within a pixel of one the crisp

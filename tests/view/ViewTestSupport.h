@@ -30,6 +30,20 @@ inline void Drag(COskeltView& view, CPoint from, CPoint to) {
     view.OnLButtonUp(0, to);
 }
 
+// Whether a pixel of image at (x, y) or one of its eight neighbours is not
+// white, the background of the tests' scenes.
+inline bool PaintedNear(const QImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p(x + dx, y + dy);
+            if (image.valid(p) && image.pixel(p) != 0xFFFFFFFF) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class ViewFixture {
 public:
     RecordingHost host;
