@@ -202,6 +202,29 @@ TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
     }
 }
 
+// A pan (Shift and the left button) moves the camera sideways: the oracle
+// must draw it too, in perspective and in orthographic.
+TEST(FastPath, GivesTheStraightforwardPictureWhenPanned) {
+    for (const bool orthographic : {false, true}) {
+        ViewFixture f;
+        f.Load(Records("200 150", "0.01 0.5", "1 1 1 1 1 12 12 2", "0.5 2 1 1 1 12 12 2",
+                       "2 0.3 1 1 1 12 12 2"));
+        f.Start();
+        if (orthographic) {
+            f.view.OnViewOrthographic();
+        }
+        Drag(f.view, CPoint(10, 10), CPoint(40, -5));
+        f.view.OnLButtonDown(MK_LBUTTON | MK_SHIFT, CPoint(50, 50));
+        f.view.OnMouseMove(MK_LBUTTON | MK_SHIFT, CPoint(87, 31));
+        f.view.OnLButtonUp(MK_SHIFT, CPoint(87, 31));
+        f.Paint();
+        ASSERT_NE(f.view.GetCamera().GetPanX(), 0);
+        EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(),
+                                StraightforwardPicture(f.view, f.doc),
+                                orthographic ? "panned-orthographic" : "panned"));
+    }
+}
+
 // Every pen width, later wireframes over earlier ones, and points in the
 // camera's own plane (w = 0), which draw nothing.
 TEST(FastPath, DrawsEveryPenAndLeavesOutPointsAtWZero) {

@@ -86,7 +86,9 @@ inline QImage StraightforwardPicture(COskeltView& view, CSize size,
     dc.SetSmoothLines(smooth);
     if (view.GetViewport().Width() > 0 && view.GetViewport().Height() > 0) {
         const Matrix4 camera =
-            (view.GetProjection() * Translation(Vector3(0, 0, -view.GetDistance()))) *
+            (view.GetProjection() *
+             Translation(Vector3(view.GetCamera().GetPanX(), view.GetCamera().GetPanY(),
+                                 -view.GetDistance()))) *
             view.GetRotation();
         const auto normalize = [](const Vector4& p) {
             return Vector3(Vector3(p.x(), p.y(), p.z()) / std::fabs(p.w()));
