@@ -223,38 +223,37 @@ COskeltView* CMainFrame::GetSceneView() const {
     return dynamic_cast<COskeltView*>(GetActiveView());
 }
 
-void CMainFrame::OnViewFitPicture() {
+void CMainFrame::ToggleViewSwitch(const wchar_t* entry, ViewSwitchGet get, ViewSwitchSet set) {
     COskeltView* view = GetSceneView();
     if (view == nullptr) {
         return;
     }
-    view->SetFitToWindow(!view->IsFitToWindow());
+    (view->*set)(!(view->*get)());
     if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSettingsSection, kFitPictureEntry, view->IsFitToWindow() ? 1 : 0);
+        app->WriteProfileInt(kSettingsSection, entry, (view->*get)() ? 1 : 0);
     }
+}
+
+void CMainFrame::UpdateViewSwitch(CCmdUI* pCmdUI, ViewSwitchGet get) const {
+    const COskeltView* view = GetSceneView();
+    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
+    pCmdUI->SetCheck(view != nullptr && (view->*get)() ? 1 : 0);
+}
+
+void CMainFrame::OnViewFitPicture() {
+    ToggleViewSwitch(kFitPictureEntry, &COskeltView::IsFitToWindow, &COskeltView::SetFitToWindow);
 }
 
 void CMainFrame::OnUpdateViewFitPicture(CCmdUI* pCmdUI) {
-    const COskeltView* view = GetSceneView();
-    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
-    pCmdUI->SetCheck(view != nullptr && view->IsFitToWindow() ? 1 : 0);
+    UpdateViewSwitch(pCmdUI, &COskeltView::IsFitToWindow);
 }
 
 void CMainFrame::OnViewSmoothLines() {
-    COskeltView* view = GetSceneView();
-    if (view == nullptr) {
-        return;
-    }
-    view->SetSmoothLines(!view->IsSmoothLines());
-    if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSettingsSection, kSmoothLinesEntry, view->IsSmoothLines() ? 1 : 0);
-    }
+    ToggleViewSwitch(kSmoothLinesEntry, &COskeltView::IsSmoothLines, &COskeltView::SetSmoothLines);
 }
 
 void CMainFrame::OnUpdateViewSmoothLines(CCmdUI* pCmdUI) {
-    const COskeltView* view = GetSceneView();
-    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
-    pCmdUI->SetCheck(view != nullptr && view->IsSmoothLines() ? 1 : 0);
+    UpdateViewSwitch(pCmdUI, &COskeltView::IsSmoothLines);
 }
 
 void CMainFrame::SetHiddenLines(HiddenLineMode mode) {

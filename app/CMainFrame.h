@@ -67,8 +67,9 @@ public:
 
     void OnViewReloadOnChange();
     void OnUpdateViewReloadOnChange(CCmdUI* pCmdUI);
-    // The view keeps whether its lines are smooth; the frame remembers it.
-    // View > Fit Picture to Window (off unless the settings say otherwise).
+    // The view keeps whether its lines are smooth and whether its picture
+    // fits the window (off unless the settings say otherwise); the frame
+    // remembers them.
     void OnViewFitPicture();
     void OnUpdateViewFitPicture(CCmdUI* pCmdUI);
     void OnViewSmoothLines();
@@ -117,6 +118,12 @@ protected:
     int OnCreate(CCreateContext* pContext) override;
 
 private:
+    // A switch the view keeps and the settings remember under entry.
+    using ViewSwitchGet = bool (COskeltView::*)() const;
+    using ViewSwitchSet = void (COskeltView::*)(bool);
+    void ToggleViewSwitch(const wchar_t* entry, ViewSwitchGet get, ViewSwitchSet set);
+    void UpdateViewSwitch(CCmdUI* pCmdUI, ViewSwitchGet get) const;
+
     COskeltView* GetSceneView() const;
     void SetHiddenLines(HiddenLineMode mode);
     // "Ready", or why the view has no picture.
