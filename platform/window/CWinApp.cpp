@@ -146,12 +146,12 @@ QString SettingKey(const wchar_t* section, const wchar_t* entry) {
 
 UINT CWinApp::GetProfileInt(const wchar_t* lpszSection, const wchar_t* lpszEntry,
                             int nDefault) const {
-    const std::unique_ptr<QSettings> settings = OpenProfile();
-    if (settings == nullptr) {
+    const SettingsFile* file = GetSettingsFile();
+    if (file == nullptr) {
         return static_cast<UINT>(nDefault);
     }
     bool isNumber = false;
-    const int value = settings->value(SettingKey(lpszSection, lpszEntry)).toInt(&isNumber);
+    const int value = file->Value(SettingKey(lpszSection, lpszEntry)).toInt(&isNumber);
     return static_cast<UINT>(isNumber ? value : nDefault);
 }
 

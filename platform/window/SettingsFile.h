@@ -45,6 +45,10 @@ public:
     // made (the temporary folder is full), and the defaults then apply.
     std::unique_ptr<QSettings> Open() const;
 
+    // One value of the settings in memory, as Open's QSettings gives it;
+    // invalid when there is none. For reading, without Open's private copy.
+    QVariant Value(const QString& key) const { return m_values.value(key); }
+
     enum class Saved { written, keptInMemory, failed };
     // The values of settings, from Open, become the settings in memory and are
     // written; failed with the reason when the write was tried and failed.
