@@ -1,7 +1,7 @@
 #include "platform/draw/CSvgDC.h"
 
 #include "platform/draw/AtomicFileDevice.h"
-#include "platform/draw/PictureFile.h"
+#include "platform/draw/PictureFormat.h"
 
 #include <QColor>
 #include <QFont>
@@ -61,7 +61,8 @@ CSvgDC::~CSvgDC() {
 }
 
 bool CSvgDC::IsSvgName(const CString& path) {
-    return PictureFile::ExtensionOf(path) == "svg";
+    const PictureFormat* format = PictureFormat::OfName(path);
+    return format != nullptr && format->id == PictureFormat::Id::svg;
 }
 
 bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CString& reason,
