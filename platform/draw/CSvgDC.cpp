@@ -1,6 +1,6 @@
 #include "platform/draw/CSvgDC.h"
 
-#include "platform/draw/PictureFile.h"
+#include "platform/draw/PictureFormat.h"
 #include "platform/draw/SvgWriter.h"
 
 #include <algorithm>
@@ -49,7 +49,8 @@ CSvgDC::~CSvgDC() {
 }
 
 bool CSvgDC::IsSvgName(const CString& path) {
-    return PictureFile::ExtensionOf(path) == "svg";
+    const PictureFormat* format = PictureFormat::OfName(path);
+    return format != nullptr && format->id == PictureFormat::Id::svg;
 }
 
 bool CSvgDC::Create(const CString& path, CSize size, const CString& title, CString& reason,
