@@ -8,12 +8,12 @@
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 #include "platform/draw/PictureFile.h"
+#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/CameraJson.h"
 #include "view/ParametersEditor.h"
 
-#include <QImage>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -29,10 +29,10 @@ namespace {
 
 // The picture fitted into box x box pixels, its aspect kept, at the plain
 // picture's resolution: what a file manager shows of a scene.
-QImage Thumbnail(const QImage& picture, int box) {
-    QImage thumbnail = picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    thumbnail.setDotsPerMeterX(3780);
-    thumbnail.setDotsPerMeterY(3780);
+PixelBuffer Thumbnail(const PixelBuffer& picture, int box) {
+    PixelBuffer thumbnail = QtPixels::CopyOf(
+        QtPixels::Image(picture).scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    thumbnail.SetDotsPerMetre(3780, 3780);
     return thumbnail;
 }
 
@@ -239,7 +239,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
             written = PictureExport::Write(*view, name, reason, drawing.transparent);
         } else {
             view->UpdatePicture();
-            const QImage picture =
+            const PixelBuffer picture =
                 drawing.transparent
                     ? PictureExport::WithoutBackground(view->GetPicture().GetImage())
                     : view->GetPicture().GetImage();

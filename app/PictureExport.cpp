@@ -20,17 +20,19 @@ bool PictureExport::IsKnownName(const CString& path) {
     return CSvgDC::IsSvgName(path) || PictureFile::FormatOfName(path).has_value();
 }
 
-QImage PictureExport::WithoutBackground(const QImage& picture) {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-    if (out.isNull()) {
+PixelBuffer PictureExport::WithoutBackground(const PixelBuffer& picture) {
+    PixelBuffer out = picture.Copy();
+    if (out.IsNull()) {
         return out;
     }
-    const QRgb background = out.pixel(0, 0);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+    out.SetAlpha(true);
+    const Rgb32 background = out.Pixel(0, 0);
+    const Rgb32 clear = background & 0x00FFFFFFu;
+    for (int y = 0; y < out.Height(); ++y) {
+        Rgb32* row = out.Row(y);
+        for (int x = 0; x < out.Width(); ++x) {
             if (row[x] == background) {
-                row[x] = qRgba(qRed(background), qGreen(background), qBlue(background), 0);
+                row[x] = clear;
             }
         }
     }
@@ -87,16 +89,16 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
         return false;
     }
     const PictureFile::Format format = *PictureFile::FormatOfName(path);
-    const QImage& picture = view.GetPicture().GetImage();
+    const PixelBuffer& picture = view.GetPicture().GetImage();
     return SaveRaster(view,
                       transparent && format == PictureFile::Format::png ? WithoutBackground(picture)
                                                                         : picture,
                       path, format, doc->GetPathName().ToUtf8(), reason);
 }
 
-bool PictureExport::SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
-                               PictureFile::Format format, const std::string& scenePath,
-                               CString& reason) {
+bool PictureExport::SaveRaster(const COskeltView& view, const PixelBuffer& picture,
+                               const CString& path, PictureFile::Format format,
+                               const std::string& scenePath, CString& reason) {
     return PictureFile::Save(picture, path, format, reason, CameraJson::kPictureKey,
                              CameraJson::WritePicture(view.GetCamera(), scenePath));
 }

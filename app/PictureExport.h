@@ -2,8 +2,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/draw/PictureFile.h"
-
-#include <QImage>
+#include "platform/draw/PixelBuffer.h"
 
 #include <string>
 
@@ -36,12 +35,12 @@ public:
     // The picture with its background pixels (those of the colour of its
     // top-left pixel, which lies in the margin no line is drawn into) of
     // alpha 0; every other pixel as it is.
-    static QImage WithoutBackground(const QImage& picture);
+    static PixelBuffer WithoutBackground(const PixelBuffer& picture);
 
     // A picture of the view (its off-screen picture as it stands, or one made
     // from it) in format; a PNG carries the view's camera and scenePath in
     // its text chunk (CameraJson).
-    static bool SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
+    static bool SaveRaster(const COskeltView& view, const PixelBuffer& picture, const CString& path,
                            PictureFile::Format format, const std::string& scenePath,
                            CString& reason);
 };
