@@ -1,34 +1,11 @@
 #include "platform/draw/PictureFile.h"
 
 #include "platform/core/CAtomicFile.h"
-#include "platform/draw/BmpWriter.h"
-#include "platform/draw/JpegWriter.h"
 #include "platform/draw/PixelBuffer.h"
 #include "platform/draw/PixelRows.h"
-#include "platform/draw/PngWriter.h"
-#include "platform/draw/PpmWriter.h"
 
 #include <cstdint>
 #include <string>
-
-namespace {
-
-bool WriteAs(PictureFile::Format format, const PixelRows& rows, CAtomicFile& file, CString& reason,
-             const std::string& textKey, const std::string& text) {
-    switch (format) {
-    case PictureFile::Format::bmp:
-        return BmpWriter::Write(rows, file, reason);
-    case PictureFile::Format::ppm:
-        return PpmWriter::Write(rows, file, reason);
-    case PictureFile::Format::jpeg:
-        return JpegWriter::Write(rows, file, reason);
-    case PictureFile::Format::png:
-        break;
-    }
-    return PngWriter::Write(rows, file, reason, textKey, text);
-}
-
-} // namespace
 
 std::string PictureFile::ExtensionOf(const CString& path) {
     const std::string name = path.ToFileName();
@@ -47,26 +24,22 @@ std::string PictureFile::ExtensionOf(const CString& path) {
 }
 
 std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path) {
-    const std::string extension = ExtensionOf(path);
-    if (extension == "png") {
-        return Format::png;
+    const PictureFormat* format = PictureFormat::OfName(path);
+    if (format == nullptr || format->IsVector()) {
+        return std::nullopt;
     }
-    if (extension == "bmp") {
-        return Format::bmp;
-    }
-    if (extension == "ppm") {
-        return Format::ppm;
-    }
-    if (extension == "jpg" || extension == "jpeg") {
-        return Format::jpeg;
-    }
-    return std::nullopt;
+    return format->id;
 }
 
 bool PictureFile::Save(const PixelRows& picture, const CString& path, Format format,
                        CString& reason, const std::string& textKey, const std::string& text) {
     if (picture.width <= 0 || picture.height <= 0) {
         reason = L"there is no picture";
+        return false;
+    }
+    const PictureFormat::RasterWriter write = PictureFormat::Of(format).raster;
+    if (write == nullptr) {
+        reason = L"the format is not one of pixels";
         return false;
     }
     CAtomicFile file;
@@ -76,7 +49,7 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
     PixelRows rows = picture;
     // Only a PNG keeps an alpha channel.
     rows.alpha = rows.alpha && format == Format::png;
-    if (!WriteAs(format, rows, file, reason, textKey, text)) {
+    if (!write(rows, file, reason, textKey, text)) {
         file.Abort();
         return false;
     }
