@@ -13,8 +13,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/CArchive.h"
 #include "platform/draw/CPaintDC.h"
+#include "reference/StraightforwardRebuild.h"
 #include "scene/COskeltDoc.h"
-#include "tests/view/StraightforwardRebuild.h"
 #include "view/COskeltView.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -7,8 +7,8 @@
 #include "platform/window/CStatusBar.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ShellTestFixture.h"
-#include "tests/platform/FileSizeLimit.h"
-#include "tests/platform/RootFileRights.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RootFileRights.h"
 #include "view/CameraJson.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "app/PictureExport.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ShellTestFixture.h"
-#include "tests/platform/PixelPicture.h"
+#include "tests/support/PixelPicture.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "platform/core/CArchive.h"
 #include "platform/draw/CPaintDC.h"
 #include "scene/COskeltDoc.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "view/COskeltView.h"
 
 #include <QImage>

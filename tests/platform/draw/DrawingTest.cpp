@@ -9,8 +9,8 @@
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 
-#include "tests/platform/PixelPicture.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PixelPicture.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -2,8 +2,8 @@
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
-#include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/PixelPicture.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
