@@ -22,6 +22,7 @@
 #include "platform/draw/CDC.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/PixelPolylines.h"
@@ -130,7 +131,7 @@ inline QImage StraightforwardPicture(COskeltView& view, CSize size,
             dc.SelectObject(previous);
         }
     }
-    return picture.GetImage().copy();
+    return QtPixels::Image(picture.GetImage()).copy();
 }
 
 inline QImage StraightforwardPicture(COskeltView& view, const COskeltDoc& doc, bool smooth = false,
