@@ -94,6 +94,11 @@ HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe
             item.solid = static_cast<int>(m_solids.size());
             m_solids.emplace_back(item.quadric->GetLatitudeExponent(),
                                   item.quadric->GetLongitudeExponent(), unit, !invertible);
+            m_solids.back().SetBounds(item.cameraFrom);
+            // The camera's origin, or the direction of -z, in unit coordinates.
+            for (int r = 0; r < 3; ++r) {
+                item.eye[r] = m_parallel ? -unit[r][2] : unit[r][3];
+            }
         }
         m_items.push_back(item);
     }
@@ -167,12 +172,62 @@ bool HiddenLines::HiddenAt(const Item& item, int polyline, int point, const doub
             }
         }
     }
+    return BehindOthers(item, c, eye);
+}
+
+bool HiddenLines::BehindOthers(const Item& item, const double (&c)[3],
+                               const double (&eye)[3]) const {
     for (std::size_t k = 0; k < m_solids.size(); ++k) {
         if (static_cast<int>(k) != item.solid && m_solids[k].Blocks(eye, c, 1)) {
             return true;
         }
     }
     return false;
+}
+
+bool HiddenLines::GetNormals(int item, int polyline, int first, int count,
+                             Vector3* normals) const {
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    if (it.quadric == nullptr) {
+        return false;
+    }
+    it.quadric->GetNormals(polyline * it.polylineStep, first, count, normals);
+    return true;
+}
+
+bool HiddenLines::IsPointHidden(int item, const Vector3& a, const Vector3& normal) const {
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    double c[3];
+    Transform(it, a, c);
+    double eye[3];
+    EyeFor(c, eye);
+    if (it.solid >= 0) {
+        const SuperquadricSolid& own = m_solids[static_cast<std::size_t>(it.solid)];
+        if (own.IsSolid()) {
+            // The ray arrives at a along v; it comes out of the inside when F
+            // grows along it.
+            const double v[3] = {m_parallel ? it.eye[0] : a.x() - it.eye[0],
+                                 m_parallel ? it.eye[1] : a.y() - it.eye[1],
+                                 m_parallel ? it.eye[2] : a.z() - it.eye[2]};
+            const double dot = normal.x() * v[0] + normal.y() * v[1] + normal.z() * v[2];
+            const double nn = normal.dot(normal);
+            const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+            if (own.IsConvex() && dot * dot > kGrazing * kGrazing * nn * vv) {
+                if (dot > 0) {
+                    return true;
+                }
+            } else if (own.BlocksOwnPoint(eye, c, kOwnMargin)) {
+                return true;
+            }
+        }
+    }
+    return BehindOthers(it, c, eye);
+}
+
+bool HiddenLines::IsShort(const Vector3& p, const Vector3& q) const {
+    const double length =
+        std::max(std::fabs(q.x() - p.x()) * m_halfWidth, std::fabs(q.y() - p.y()) * m_halfHeight);
+    return !(length > kSampleSpacing);
 }
 
 bool HiddenLines::IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,
@@ -194,6 +249,20 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
 void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                         const Vector3& p, const Vector3& q, bool atA, bool atB, int& carry,
                         std::vector<Piece>& pieces) const {
+    const auto state = [&](const Vector3& end, int j) {
+        Vector3 normal(0, 0, 0);
+        GetNormals(item, polyline, j, 1, &normal);
+        return IsPointHidden(item, end, normal) ? 1 : 0;
+    };
+    const int stateA = !atA ? -1 : carry >= 0 ? carry : state(a, point);
+    const int stateB = atB ? state(b, point + 1) : -1;
+    Split(item, polyline, point, a, b, p, q, stateA, stateB, pieces);
+    carry = stateB;
+}
+
+void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+                        const Vector3& p, const Vector3& q, int stateA, int stateB,
+                        std::vector<Piece>& pieces) const {
     pieces.clear();
     const Item& it = m_items[static_cast<std::size_t>(item)];
     double ca[3];
@@ -208,14 +277,11 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
     const int samples =
         static_cast<int>(std::clamp(std::ceil(length / kSampleSpacing), 1.0, kMostSamples));
     double start = 0;
-    bool state = atA && carry >= 0 ? carry != 0
-                 : atA             ? HiddenAt(it, polyline, point, ca, cb, p, ca)
-                                   : at(0);
-    bool last = state;
+    bool state = stateA >= 0 ? stateA != 0 : at(0);
     for (int k = 1; k <= samples; ++k) {
         const double s = k == samples ? 1.0 : static_cast<double>(k) / samples;
-        last = k == samples && atB ? HiddenAt(it, polyline, point, ca, cb, q, cb) : at(s);
-        if (last == state) {
+        const bool next = k == samples && stateB >= 0 ? stateB != 0 : at(s);
+        if (next == state) {
             continue;
         }
         double lo = static_cast<double>(k - 1) / samples;
@@ -230,5 +296,4 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
         state = !state;
     }
     pieces.push_back({start, 1.0, state});
-    carry = atB ? (last ? 1 : 0) : -1;
 }

@@ -19,6 +19,12 @@ class Wireframe;
 // lie just inside its surface, never hides itself, and its part behind the
 // surface's own silhouette turns hidden where the true surface turns away.
 //
+// At the points of a superquadric's own polylines the side its surface turns
+// to the camera is told by the surface's normal there (Quadric::GetNormals),
+// as long as the ray meets the surface more than kGrazing away from its
+// tangent plane; nearer its own silhouette, at an edge, or for a shape that is
+// not convex, by the inside-outside function as between them.
+//
 // A segment is tested at points at most kSampleSpacing pixels apart along its
 // drawn line; between two that differ the change is found by bisection to
 // kChangeTolerance pixels. A hidden stretch shorter than the spacing (a line
@@ -33,6 +39,8 @@ public:
     static constexpr double kChangeTolerance = 1.0 / 16;
     // Of the ray's parameter, 1 at the point.
     static constexpr double kOwnMargin = 1e-5;
+    // Of the cosine between the camera's ray and the surface's normal.
+    static constexpr double kGrazing = 0.02;
 
     // A stretch of a segment, from and to as parameters of its drawn line
     // (0 at its first end, 1 at its second).
@@ -65,6 +73,25 @@ public:
                const Vector3& p, const Vector3& q, bool atA, bool atB, int& carry,
                std::vector<Piece>& pieces) const;
 
+    // The same with what is known of the ends: stateA is 1 or 0 when p is a
+    // itself and hidden or not (IsPointHidden), -1 when p is some other point
+    // of the segment; stateB likewise for q and b.
+    void Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+               const Vector3& p, const Vector3& q, int stateA, int stateB,
+               std::vector<Piece>& pieces) const;
+    // Whether a segment from p to q (normalized coordinates) is short enough
+    // that Split tests it at its ends only.
+    bool IsShort(const Vector3& p, const Vector3& q) const;
+
+    // Whether a point of one of item's polylines is hidden, a being the
+    // point in the wireframe's coordinates and normal its normal there
+    // (GetNormals; (0, 0, 0) when unknown).
+    bool IsPointHidden(int item, const Vector3& a, const Vector3& normal) const;
+    // The normals of count points of polyline i of item from first on, as
+    // Quadric::GetNormals gives them; false, and normals left alone, for an
+    // item that is no superquadric.
+    bool GetNormals(int item, int polyline, int first, int count, Vector3* normals) const;
+
     // Whether the point n (normalized coordinates) of that segment is hidden.
     bool IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                   const Vector3& n) const;
@@ -81,12 +108,17 @@ private:
         const Quadric* quadric;  // null for lines and the box
         int solid;               // its own solid, or -1
         int polylineStep;        // of the polylines drawn
+        // In the wireframe's coordinates: where the camera's rays start, or
+        // for parallel rays their direction.
+        double eye[3];
     };
 
     // Item's point of wireframe coordinates in camera space.
     static void Transform(const Item& item, const Vector3& p, double (&c)[3]);
     // surface: the own surface point in camera space when it is known (an
     // end of the segment), else null.
+    // Whether the camera-space point c, of item, is behind another solid.
+    bool BehindOthers(const Item& item, const double (&c)[3], const double (&eye)[3]) const;
     bool HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
                   const double (&b)[3], const Vector3& n, const double* surface = nullptr) const;
 

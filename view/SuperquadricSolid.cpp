@@ -62,6 +62,46 @@ SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeEx
     m_polar = Power::Make(2 / m_e1);
 }
 
+void SuperquadricSolid::SetBounds(const double (&cameraFromUnit)[3][4]) {
+    // The inside lies within the unit cube, and with exponents of 1 and above
+    // within the unit ball, whose image lies within the ball of the
+    // Frobenius norm (the largest singular value is at most that).
+    double corner2 = 0;
+    for (int k = 0; k < 8; ++k) {
+        const double u[3] = {k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, k & 4 ? 1.0 : -1.0};
+        double d2 = 0;
+        for (int r = 0; r < 3; ++r) {
+            const double(&m)[4] = cameraFromUnit[r];
+            const double d = m[0] * u[0] + m[1] * u[1] + m[2] * u[2];
+            d2 += d * d;
+        }
+        corner2 = std::max(corner2, d2);
+    }
+    double frobenius2 = 0;
+    for (int r = 0; r < 3; ++r) {
+        m_centre[r] = cameraFromUnit[r][3];
+        for (int c = 0; c < 3; ++c) {
+            frobenius2 += cameraFromUnit[r][c] * cameraFromUnit[r][c];
+        }
+    }
+    const double radius2 = m_inBall ? std::min(corner2, frobenius2) : corner2;
+    // A little more than rounding could take off.
+    m_radius2 = std::isfinite(radius2) ? radius2 * (1 + 1e-9) + 1e-300 : HUGE_VAL;
+}
+
+bool SuperquadricSolid::MissesBounds(const double (&eye)[3], const double (&c)[3],
+                                     double tEnd) const {
+    const double d[3] = {(c[0] - eye[0]) * tEnd, (c[1] - eye[1]) * tEnd, (c[2] - eye[2]) * tEnd};
+    const double w[3] = {m_centre[0] - eye[0], m_centre[1] - eye[1], m_centre[2] - eye[2]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double wd = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
+    const double t = dd > 0 ? std::clamp(wd / dd, 0.0, 1.0) : 0.0;
+    const double x = w[0] - t * d[0];
+    const double y = w[1] - t * d[1];
+    const double z = w[2] - t * d[2];
+    return x * x + y * y + z * z > m_radius2;
+}
+
 void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
     for (int r = 0; r < 3; ++r) {
         u[r] = m_unit[r][0] * c[0] + m_unit[r][1] * c[1] + m_unit[r][2] * c[2] + m_unit[r][3];
@@ -81,7 +121,7 @@ double SuperquadricSolid::AlongRay(const double (&u0)[3], const double (&d)[3], 
 }
 
 bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], double tEnd) const {
-    if (!m_solid || !(tEnd > 0)) {
+    if (!m_solid || !(tEnd > 0) || MissesBounds(eye, c, tEnd)) {
         return false;
     }
     double u0[3];
