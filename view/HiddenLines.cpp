@@ -195,39 +195,92 @@ bool HiddenLines::GetNormals(int item, int polyline, int first, int count,
     return true;
 }
 
-bool HiddenLines::IsPointHidden(int item, const Vector3& a, const Vector3& normal) const {
-    const Item& it = m_items[static_cast<std::size_t>(item)];
-    double c[3];
-    Transform(it, a, c);
-    double eye[3];
-    EyeFor(c, eye);
-    if (it.solid >= 0) {
-        const SuperquadricSolid& own = m_solids[static_cast<std::size_t>(it.solid)];
-        if (own.IsSolid()) {
-            // The ray arrives at a along v; it comes out of the inside when F
-            // grows along it.
-            const double v[3] = {m_parallel ? it.eye[0] : a.x() - it.eye[0],
-                                 m_parallel ? it.eye[1] : a.y() - it.eye[1],
-                                 m_parallel ? it.eye[2] : a.z() - it.eye[2]};
-            const double dot = normal.x() * v[0] + normal.y() * v[1] + normal.z() * v[2];
-            const double nn = normal.dot(normal);
-            const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-            if (own.IsConvex() && dot * dot > kGrazing * kGrazing * nn * vv) {
-                if (dot > 0) {
-                    return true;
-                }
-            } else if (own.BlocksOwnPoint(eye, c, kOwnMargin)) {
-                return true;
-            }
-        }
+int HiddenLines::FacingState(const Item& item, const Vector3& a, const Vector3& normal) const {
+    // The ray arrives at a along v; it comes out of the inside when F grows
+    // along it.
+    const double v[3] = {m_parallel ? item.eye[0] : a.x() - item.eye[0],
+                         m_parallel ? item.eye[1] : a.y() - item.eye[1],
+                         m_parallel ? item.eye[2] : a.z() - item.eye[2]};
+    const double dot = normal.x() * v[0] + normal.y() * v[1] + normal.z() * v[2];
+    const double nn = normal.x() * normal.x() + normal.y() * normal.y() + normal.z() * normal.z();
+    const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    if (dot * dot > kGrazing * kGrazing * nn * vv) {
+        return dot > 0 ? 1 : 0;
     }
-    return BehindOthers(it, c, eye);
+    return -1;
 }
 
-bool HiddenLines::IsShort(const Vector3& p, const Vector3& q) const {
-    const double length =
-        std::max(std::fabs(q.x() - p.x()) * m_halfWidth, std::fabs(q.y() - p.y()) * m_halfHeight);
-    return !(length > kSampleSpacing);
+bool HiddenLines::IsPointHidden(int item, const Vector3& a, const Vector3& normal) const {
+    signed char state = 0;
+    PointStates(item, 1, &a, &normal, &state);
+    return state != 0;
+}
+
+void HiddenLines::PointStates(int item, int count, const Vector3* points, const Vector3* normals,
+                              signed char* states) const {
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    for (int first = 0; first < count; first += kRun) {
+        RunStates(it, std::min(kRun, count - first), points + first, normals + first,
+                  states + first);
+    }
+}
+
+void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
+                            const Vector3* normals, signed char* states) const {
+    double c[kRun][3];
+    double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int k = 0; k < count; ++k) {
+        Transform(item, points[k], c[k]);
+        for (int r = 0; r < 3; ++r) {
+            low[r] = std::min(low[r], c[k][r]);
+            high[r] = std::max(high[r], c[k][r]);
+        }
+    }
+    const SuperquadricSolid* own =
+        item.solid >= 0 ? &m_solids[static_cast<std::size_t>(item.solid)] : nullptr;
+    if (own != nullptr && !own->IsSolid()) {
+        own = nullptr;
+    }
+    for (int k = 0; k < count; ++k) {
+        states[k] = 0;
+        if (own == nullptr) {
+            continue;
+        }
+        const int facing = own->IsConvex() ? FacingState(item, points[k], normals[k]) : -1;
+        if (facing >= 0) {
+            states[k] = static_cast<signed char>(facing);
+            continue;
+        }
+        double eye[3];
+        EyeFor(c[k], eye);
+        states[k] = own->BlocksOwnPoint(eye, c[k], kOwnMargin) ? 1 : 0;
+    }
+    // Every point lies within spread of the middle of the box about them.
+    const double middle[3] = {(low[0] + high[0]) * 0.5, (low[1] + high[1]) * 0.5,
+                              (low[2] + high[2]) * 0.5};
+    const double half[3] = {(high[0] - low[0]) * 0.5, (high[1] - low[1]) * 0.5,
+                            (high[2] - low[2]) * 0.5};
+    const double spread = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]) *
+                              (1 + 1e-9) +
+                          1e-300;
+    double middleEye[3];
+    EyeFor(middle, middleEye);
+    for (std::size_t s = 0; s < m_solids.size(); ++s) {
+        const SuperquadricSolid& solid = m_solids[s];
+        if (static_cast<int>(s) == item.solid || !solid.IsSolid() ||
+            solid.MissesAll(middleEye, middle, spread)) {
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            if (states[k] != 0) {
+                continue;
+            }
+            double eye[3];
+            EyeFor(c[k], eye);
+            states[k] = solid.Blocks(eye, c[k], 1) ? 1 : 0;
+        }
+    }
 }
 
 bool HiddenLines::IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,

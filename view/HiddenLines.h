@@ -3,6 +3,8 @@
 #include "math/Vector3.h"
 #include "view/SuperquadricSolid.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 class Camera;
@@ -41,6 +43,8 @@ public:
     static constexpr double kOwnMargin = 1e-5;
     // Of the cosine between the camera's ray and the surface's normal.
     static constexpr double kGrazing = 0.02;
+    // Points of a run that PointStates tries against the solids together.
+    static constexpr int kRun = 32;
 
     // A stretch of a segment, from and to as parameters of its drawn line
     // (0 at its first end, 1 at its second).
@@ -81,12 +85,20 @@ public:
                std::vector<Piece>& pieces) const;
     // Whether a segment from p to q (normalized coordinates) is short enough
     // that Split tests it at its ends only.
-    bool IsShort(const Vector3& p, const Vector3& q) const;
+    bool IsShort(const Vector3& p, const Vector3& q) const {
+        return !(std::max(std::fabs(q.x() - p.x()) * m_halfWidth,
+                          std::fabs(q.y() - p.y()) * m_halfHeight) > kSampleSpacing);
+    }
 
     // Whether a point of one of item's polylines is hidden, a being the
     // point in the wireframe's coordinates and normal its normal there
     // (GetNormals; (0, 0, 0) when unknown).
     bool IsPointHidden(int item, const Vector3& a, const Vector3& normal) const;
+    // IsPointHidden of count such points at once, 1 or 0 into states: a
+    // superquadric is tried only for the points of a run of neighbours
+    // whose rays may come near it.
+    void PointStates(int item, int count, const Vector3* points, const Vector3* normals,
+                     signed char* states) const;
     // The normals of count points of polyline i of item from first on, as
     // Quadric::GetNormals gives them; false, and normals left alone, for an
     // item that is no superquadric.
@@ -117,6 +129,11 @@ private:
     static void Transform(const Item& item, const Vector3& p, double (&c)[3]);
     // surface: the own surface point in camera space when it is known (an
     // end of the segment), else null.
+    // 1 or 0 for the point a (camera space c, camera ray from eye) of item by
+    // its own surface's normal, -1 when the normal cannot tell.
+    int FacingState(const Item& item, const Vector3& a, const Vector3& normal) const;
+    void RunStates(const Item& item, int count, const Vector3* points, const Vector3* normals,
+                   signed char* states) const;
     // Whether the camera-space point c, of item, is behind another solid.
     bool BehindOthers(const Item& item, const double (&c)[3], const double (&eye)[3]) const;
     bool HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],

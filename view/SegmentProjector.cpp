@@ -89,6 +89,15 @@ void SegmentProjector::PrepareStates(int i, int first, int from, int to) {
         std::fill(m_normals + from, m_normals + to, Vector3(0, 0, 0));
     }
     std::fill(m_state + from, m_state + to, static_cast<signed char>(-1));
+    // Runs without a point in the view volume are left to StateOf.
+    for (int run = from; run < to; run += HiddenLines::kRun) {
+        const int end = std::min(run + HiddenLines::kRun, to);
+        if (std::any_of(m_inside + run, m_inside + end,
+                        [](unsigned inside) { return inside == ViewVolume::kAllPlanes; })) {
+            m_hiddenLines->PointStates(m_item, end - run, m_points + run, m_normals + run,
+                                       m_state + run);
+        }
+    }
 }
 
 int SegmentProjector::StateOf(int k) {
@@ -156,6 +165,16 @@ void SegmentProjector::Project(const Wireframe& w, int i, int first, int count, 
             const unsigned ib = m_inside[k + 1];
             const unsigned both = ia & ib;
             if (both == ViewVolume::kAllPlanes) {
+                if (m_hiddenLines != nullptr && m_state[k] == m_state[k + 1] &&
+                    m_hiddenLines->IsShort(Vector3(m_x[k], m_y[k], 0),
+                                           Vector3(m_x[k + 1], m_y[k + 1], 0))) {
+                    // Tested at its ends only, and both agree: the segment whole.
+                    PixelPolylines* to = m_state[k] != 0 ? hidden : &out;
+                    if (to != nullptr) {
+                        to->AddLine(m_pixel[k], m_pixel[k + 1]);
+                    }
+                    continue;
+                }
                 if (m_hiddenLines != nullptr) {
                     AddSplit(k, i, start + k, Vector3(m_x[k], m_y[k], m_z[k]),
                              Vector3(m_x[k + 1], m_y[k + 1], m_z[k + 1]), out, hidden);

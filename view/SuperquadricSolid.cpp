@@ -87,19 +87,33 @@ void SuperquadricSolid::SetBounds(const double (&cameraFromUnit)[3][4]) {
     const double radius2 = m_inBall ? std::min(corner2, frobenius2) : corner2;
     // A little more than rounding could take off.
     m_radius2 = std::isfinite(radius2) ? radius2 * (1 + 1e-9) + 1e-300 : HUGE_VAL;
+    m_radius = std::sqrt(m_radius2) * (1 + 1e-9);
 }
 
-bool SuperquadricSolid::MissesBounds(const double (&eye)[3], const double (&c)[3],
-                                     double tEnd) const {
+bool SuperquadricSolid::MissesBall(const double (&eye)[3], const double (&c)[3], double tEnd,
+                                   double radius2) const {
     const double d[3] = {(c[0] - eye[0]) * tEnd, (c[1] - eye[1]) * tEnd, (c[2] - eye[2]) * tEnd};
     const double w[3] = {m_centre[0] - eye[0], m_centre[1] - eye[1], m_centre[2] - eye[2]};
     const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     const double wd = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
-    const double t = dd > 0 ? std::clamp(wd / dd, 0.0, 1.0) : 0.0;
-    const double x = w[0] - t * d[0];
-    const double y = w[1] - t * d[1];
-    const double z = w[2] - t * d[2];
-    return x * x + y * y + z * z > m_radius2;
+    const double ww = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+    if (!(wd > 0)) {
+        return ww > radius2;
+    }
+    if (wd >= dd) {
+        const double x = w[0] - d[0];
+        const double y = w[1] - d[1];
+        const double z = w[2] - d[2];
+        return x * x + y * y + z * z > radius2;
+    }
+    // The square of the distance to the nearest point between, times dd.
+    return ww * dd - wd * wd > radius2 * dd;
+}
+
+bool SuperquadricSolid::MissesAll(const double (&eye)[3], const double (&c)[3],
+                                  double spread) const {
+    const double r = m_radius + spread;
+    return std::isfinite(r) && MissesBall(eye, c, 1, r * r);
 }
 
 void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
@@ -121,7 +135,7 @@ double SuperquadricSolid::AlongRay(const double (&u0)[3], const double (&d)[3], 
 }
 
 bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], double tEnd) const {
-    if (!m_solid || !(tEnd > 0) || MissesBounds(eye, c, tEnd)) {
+    if (!m_solid || !(tEnd > 0) || MissesBall(eye, c, tEnd, m_radius2)) {
         return false;
     }
     double u0[3];

@@ -34,6 +34,11 @@ public:
     // every segment is tested in full.
     void SetBounds(const double (&cameraFromUnit)[3][4]);
 
+    // Whether every segment from eye to a point within spread of c (and for
+    // parallel rays from eye moved as far as the point) misses the bounding
+    // ball; without bounds, false.
+    bool MissesAll(const double (&eye)[3], const double (&c)[3], double spread) const;
+
     bool IsSolid() const { return m_solid; }
     bool IsConvex() const { return m_convex; }
 
@@ -68,8 +73,10 @@ private:
     // The segment u0 + t d, t in [0, tEnd], meets the unit ball.
     static bool MeetsBall(const double (&u0)[3], const double (&d)[3], double tEnd);
 
-    // The segment from eye to eye + tEnd x (c - eye) misses the ball.
-    bool MissesBounds(const double (&eye)[3], const double (&c)[3], double tEnd) const;
+    // The segment from eye to eye + tEnd x (c - eye) misses the ball about
+    // the centre of radius squared radius2.
+    bool MissesBall(const double (&eye)[3], const double (&c)[3], double tEnd,
+                    double radius2) const;
 
     double m_e1;
     double m_e2;
@@ -82,6 +89,7 @@ private:
     bool m_inBall = false;
     // The ball about m_centre of radius squared m_radius2, camera space.
     double m_centre[3] = {};
+    double m_radius = HUGE_VAL;
     double m_radius2 = HUGE_VAL;
     Power m_across{1, Power::Kind::one};  // 2 / e2
     Power m_profile{1, Power::Kind::one}; // e2 / e1
