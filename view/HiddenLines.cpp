@@ -139,32 +139,25 @@ void HiddenLines::EyeFor(const double (&c)[3], double (&eye)[3]) const {
 }
 
 bool HiddenLines::HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
-                           const double (&b)[3], const Vector3& n, const double* surface) const {
+                           const double (&b)[3], const Vector3& n, bool testOwn) const {
     double c[3];
     ToCamera(n, c);
     double eye[3];
     EyeFor(c, eye);
-    if (item.solid >= 0) {
+    if (item.solid >= 0 && testOwn) {
         const SuperquadricSolid& own = m_solids[static_cast<std::size_t>(item.solid)];
         if (own.IsSolid()) {
-            double s[3];
-            if (surface != nullptr) {
-                s[0] = surface[0];
-                s[1] = surface[1];
-                s[2] = surface[2];
-            } else {
-                // Where the chord stands between its ends, on its own surface.
-                const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-                const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-                double u = 0;
-                if (dd > 0) {
-                    u = ((c[0] - a[0]) * d[0] + (c[1] - a[1]) * d[1] + (c[2] - a[2]) * d[2]) / dd;
-                    u = std::clamp(u, 0.0, 1.0);
-                }
-                Transform(item,
-                          item.quadric->GetSurfacePoint(polyline * item.polylineStep, point + u),
-                          s);
+            // Where the chord stands between its ends, on its own surface.
+            const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            double u = 0;
+            if (dd > 0) {
+                u = ((c[0] - a[0]) * d[0] + (c[1] - a[1]) * d[1] + (c[2] - a[2]) * d[2]) / dd;
+                u = std::clamp(u, 0.0, 1.0);
             }
+            double s[3];
+            Transform(item, item.quadric->GetSurfacePoint(polyline * item.polylineStep, point + u),
+                      s);
             double surfaceEye[3];
             EyeFor(s, surfaceEye);
             if (own.BlocksOwnPoint(surfaceEye, s, kOwnMargin)) {
@@ -195,9 +188,21 @@ bool HiddenLines::GetNormals(int item, int polyline, int first, int count,
     return true;
 }
 
-int HiddenLines::FacingState(const Item& item, const Vector3& a, const Vector3& normal) const {
+double HiddenLines::FacingCosine(const Item& item, const Vector3& a,
+                                 const Vector3& normal) const {
     // The ray arrives at a along v; it comes out of the inside when F grows
     // along it.
+    const double v[3] = {m_parallel ? item.eye[0] : a.x() - item.eye[0],
+                         m_parallel ? item.eye[1] : a.y() - item.eye[1],
+                         m_parallel ? item.eye[2] : a.z() - item.eye[2]};
+    const double dot = normal.x() * v[0] + normal.y() * v[1] + normal.z() * v[2];
+    const double nn = normal.x() * normal.x() + normal.y() * normal.y() + normal.z() * normal.z();
+    const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    const double length = std::sqrt(nn * vv);
+    return length > 0 ? dot / length : 0.0;
+}
+
+int HiddenLines::FacingState(const Item& item, const Vector3& a, const Vector3& normal) const {
     const double v[3] = {m_parallel ? item.eye[0] : a.x() - item.eye[0],
                          m_parallel ? item.eye[1] : a.y() - item.eye[1],
                          m_parallel ? item.eye[2] : a.z() - item.eye[2]};
@@ -208,6 +213,44 @@ int HiddenLines::FacingState(const Item& item, const Vector3& a, const Vector3& 
         return dot > 0 ? 1 : 0;
     }
     return -1;
+}
+
+int HiddenLines::SettledFacing(int item, const Vector3& a, const Vector3& b, const Vector3& na,
+                               const Vector3& nb) const {
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    if (it.solid < 0 || !m_solids[static_cast<std::size_t>(it.solid)].IsSolid()) {
+        return 0;
+    }
+    if (!m_solids[static_cast<std::size_t>(it.solid)].IsConvex()) {
+        return -1;
+    }
+    const double ca = FacingCosine(it, a, na);
+    const double cb = FacingCosine(it, b, nb);
+    if (!(std::fabs(ca) > kGrazing && std::fabs(cb) > kGrazing) || (ca > 0) != (cb > 0)) {
+        return -1;
+    }
+    // Angles in radians at most pi / 2 times the chords of unit vectors; the
+    // arc between two points of a convex curve turning this little is shorter
+    // than twice its chord.
+    const double la = std::sqrt(na.dot(na));
+    const double lb = std::sqrt(nb.dot(nb));
+    const Vector3 turn = na * (1 / la) - nb * (1 / lb);
+    const double normalTurn = 1.6 * std::sqrt(turn.dot(turn));
+    const Vector3 step = b - a;
+    const double arc = 2 * std::sqrt(step.dot(step));
+    double rayTurn = 0;
+    if (!m_parallel) {
+        const Vector3 v(a.x() - it.eye[0], a.y() - it.eye[1], a.z() - it.eye[2]);
+        const double near = std::sqrt(v.dot(v)) - arc;
+        if (!(near > 0)) {
+            return -1;
+        }
+        rayTurn = 1.6 * arc / near;
+    }
+    if (!(normalTurn + rayTurn < std::min(std::fabs(ca), std::fabs(cb)))) {
+        return -1;
+    }
+    return ca > 0 ? 1 : 0;
 }
 
 bool HiddenLines::IsPointHidden(int item, const Vector3& a, const Vector3& normal) const {
@@ -315,14 +358,16 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
 
 void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                         const Vector3& p, const Vector3& q, int stateA, int stateB,
-                        std::vector<Piece>& pieces) const {
+                        std::vector<Piece>& pieces, bool ownSettled) const {
     pieces.clear();
     const Item& it = m_items[static_cast<std::size_t>(item)];
     double ca[3];
     double cb[3];
     Transform(it, a, ca);
     Transform(it, b, cb);
-    const auto at = [&](double s) { return HiddenAt(it, polyline, point, ca, cb, lerp(p, q, s)); };
+    const auto at = [&](double s) {
+        return HiddenAt(it, polyline, point, ca, cb, lerp(p, q, s), !ownSettled);
+    };
     const double length =
         std::max(std::fabs(q.x() - p.x()) * m_halfWidth, std::fabs(q.y() - p.y()) * m_halfHeight);
     // A segment across the whole of any picture has fewer samples than this.

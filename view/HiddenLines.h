@@ -80,9 +80,21 @@ public:
     // The same with what is known of the ends: stateA is 1 or 0 when p is a
     // itself and hidden or not (IsPointHidden), -1 when p is some other point
     // of the segment; stateB likewise for q and b.
+    // With ownSettled (SettledFacing gave 0) its own surface is not tested
+    // between the ends.
     void Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                const Vector3& p, const Vector3& q, int stateA, int stateB,
-               std::vector<Piece>& pieces) const;
+               std::vector<Piece>& pieces, bool ownSettled = false) const;
+    // Whether item's own surface faces the camera alike all along the
+    // segment of its polyline from point a to the next point b (normals na
+    // and nb, as IsPointHidden): 1 when it turns away from the camera all
+    // along (the segment is hidden whole), 0 when it faces it all along or the
+    // item has no surface of its own, -1 when that cannot be told. Along a
+    // meridian or a parallel the normal turns one way only, so it stays
+    // within the angle between na and nb; with the turn of the camera's ray
+    // over the segment that bounds how far the cosine between them moves.
+    int SettledFacing(int item, const Vector3& a, const Vector3& b, const Vector3& na,
+                      const Vector3& nb) const;
     // Whether a segment from p to q (normalized coordinates) is short enough
     // that Split tests it at its ends only.
     bool IsShort(const Vector3& p, const Vector3& q) const {
@@ -136,8 +148,12 @@ private:
                    signed char* states) const;
     // Whether the camera-space point c, of item, is behind another solid.
     bool BehindOthers(const Item& item, const double (&c)[3], const double (&eye)[3]) const;
+    // testOwn false leaves the own surface out.
     bool HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
-                  const double (&b)[3], const Vector3& n, const double* surface = nullptr) const;
+                  const double (&b)[3], const Vector3& n, bool testOwn = true) const;
+    // The cosine between the normal at a and the camera's ray arriving at
+    // a, unit coordinates; 0 without a normal.
+    double FacingCosine(const Item& item, const Vector3& a, const Vector3& normal) const;
 
     std::vector<Item> m_items;
     std::vector<SuperquadricSolid> m_solids;

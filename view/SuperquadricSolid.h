@@ -70,8 +70,8 @@ private:
     // The least F on u0 + t d for t in [ta, tb] is below 1.
     bool DipsInside(const double (&u0)[3], const double (&d)[3], double ta, double tb) const;
     double AlongRay(const double (&u0)[3], const double (&d)[3], double t) const;
-    // The segment u0 + t d, t in [0, tEnd], meets the unit ball.
-    static bool MeetsBall(const double (&u0)[3], const double (&d)[3], double tEnd);
+    // The least |u0 + t d|^2 for t in [0, tEnd].
+    static double LeastNorm2(const double (&u0)[3], const double (&d)[3], double tEnd);
 
     // The segment from eye to eye + tEnd x (c - eye) misses the ball about
     // the centre of radius squared radius2.
@@ -87,6 +87,8 @@ private:
     // p-norm of an exponent up to 2 is at least the Euclidean one): a ray that
     // misses the ball misses it.
     bool m_inBall = false;
+    // Both exponents 1: the inside is the unit ball itself.
+    bool m_ball = false;
     // The ball about m_centre of radius squared m_radius2, camera space.
     double m_centre[3] = {};
     double m_radius = HUGE_VAL;
