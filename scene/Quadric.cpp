@@ -252,10 +252,9 @@ void Quadric::GetNormals(int i, int first, int count, Vector3* normals) const {
     const int c = n - 1;
     const NormalFactors latitude = NormalFactorsOf(
         ParallelLatitude(std::int64_t{i} - m_meridianCount, m_parallelCount), m_latitudeExponent);
-    const NormalFactors* table =
-        m_tables != nullptr && !m_tables->parallelLongitudeNormals.empty()
-            ? m_tables->parallelLongitudeNormals.data()
-            : nullptr;
+    const NormalFactors* table = m_tables != nullptr && !m_tables->parallelLongitudeNormals.empty()
+                                     ? m_tables->parallelLongitudeNormals.data()
+                                     : nullptr;
     int r = c == 0 ? 0 : first % c;
     for (int k = 0; k < count; ++k) {
         const NormalFactors longitude =

@@ -178,8 +178,7 @@ bool HiddenLines::BehindOthers(const Item& item, const double (&c)[3],
     return false;
 }
 
-bool HiddenLines::GetNormals(int item, int polyline, int first, int count,
-                             Vector3* normals) const {
+bool HiddenLines::GetNormals(int item, int polyline, int first, int count, Vector3* normals) const {
     const Item& it = m_items[static_cast<std::size_t>(item)];
     if (it.quadric == nullptr) {
         return false;
@@ -188,8 +187,7 @@ bool HiddenLines::GetNormals(int item, int polyline, int first, int count,
     return true;
 }
 
-double HiddenLines::FacingCosine(const Item& item, const Vector3& a,
-                                 const Vector3& normal) const {
+double HiddenLines::FacingCosine(const Item& item, const Vector3& a, const Vector3& normal) const {
     // The ray arrives at a along v; it comes out of the inside when F grows
     // along it.
     const double v[3] = {m_parallel ? item.eye[0] : a.x() - item.eye[0],
@@ -304,9 +302,8 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
                               (low[2] + high[2]) * 0.5};
     const double half[3] = {(high[0] - low[0]) * 0.5, (high[1] - low[1]) * 0.5,
                             (high[2] - low[2]) * 0.5};
-    const double spread = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]) *
-                              (1 + 1e-9) +
-                          1e-300;
+    const double spread =
+        std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]) * (1 + 1e-9) + 1e-300;
     double middleEye[3];
     EyeFor(middle, middleEye);
     for (std::size_t s = 0; s < m_solids.size(); ++s) {

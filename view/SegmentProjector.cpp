@@ -123,10 +123,10 @@ void SegmentProjector::AddSplit(int k, int i, int j, const Vector3& p, const Vec
         }
         return;
     }
-    const int facing = atA && atB ? m_hiddenLines->SettledFacing(m_item, m_points[k],
-                                                                  m_points[k + 1], m_normals[k],
-                                                                  m_normals[k + 1])
-                                  : -1;
+    const int facing = atA && atB
+                           ? m_hiddenLines->SettledFacing(m_item, m_points[k], m_points[k + 1],
+                                                          m_normals[k], m_normals[k + 1])
+                           : -1;
     if (facing == 1) {
         // Its own surface turns away all along.
         if (hidden != nullptr) {
@@ -134,8 +134,8 @@ void SegmentProjector::AddSplit(int k, int i, int j, const Vector3& p, const Vec
         }
         return;
     }
-    m_hiddenLines->Split(m_item, i, j, m_points[k], m_points[k + 1], p, q, stateA, stateB,
-                         m_pieces, facing == 0);
+    m_hiddenLines->Split(m_item, i, j, m_points[k], m_points[k + 1], p, q, stateA, stateB, m_pieces,
+                         facing == 0);
     for (const HiddenLines::Piece& piece : m_pieces) {
         PixelPolylines* to = piece.hidden ? hidden : &out;
         if (to == nullptr) {
