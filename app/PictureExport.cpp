@@ -3,7 +3,6 @@
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
-#include "platform/draw/CSvgDC.h"
 #include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
@@ -11,13 +10,28 @@
 
 #include <string>
 
-const char* PictureExport::KnownExtensions() {
-    // PictureFile's and the SVG picture's.
-    return ".png, .bmp, .ppm, .jpg, .jpeg or .svg";
+namespace {
+
+QImage Thumbnail(const QImage& picture, int box) {
+    QImage thumbnail = picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    thumbnail.setDotsPerMeterX(3780);
+    thumbnail.setDotsPerMeterY(3780);
+    return thumbnail;
+}
+
+} // namespace
+
+std::string PictureExport::KnownExtensions() {
+    return PictureFormat::ExtensionList();
 }
 
 bool PictureExport::IsKnownName(const CString& path) {
-    return CSvgDC::IsSvgName(path) || PictureFile::FormatOfName(path).has_value();
+    return PictureFormat::OfName(path) != nullptr;
+}
+
+std::string PictureExport::CannotBeMade(CSize size) {
+    return "the picture of " + std::to_string(size.cx) + " \u00d7 " + std::to_string(size.cy) +
+           " pixels cannot be made";
 }
 
 QImage PictureExport::WithoutBackground(const QImage& picture) {
@@ -43,8 +57,7 @@ CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
         return L"there is no picture";
     }
     if (!IsKnownName(path)) {
-        return CString::FromUtf8(std::string("the name's extension is none of ") +
-                                 KnownExtensions());
+        return CString::FromUtf8("the name's extension is none of " + KnownExtensions());
     }
     // Writing over the scene would lose it.
     if (!doc->GetPathName().IsEmpty() && CFile::IsSameFile(path, doc->GetPathName())) {
@@ -59,25 +72,15 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
     if (!reason.IsEmpty()) {
         return false;
     }
-    const COskeltDoc* doc = view.GetDocument();
-    // The picture the view draws, at its device pixel ratio.
-    const CSize size = view.GetPictureSize();
     if (!view.HasPicture()) {
-        reason = CString::FromUtf8("the picture of " + std::to_string(size.cx) + " \u00d7 " +
-                                   std::to_string(size.cy) + " pixels cannot be made");
+        reason = CString::FromUtf8(CannotBeMade(view.GetPictureSize()));
         return false;
     }
+    Options options;
+    options.transparent = transparent;
+    options.scenePath = view.GetDocument()->GetPathName().ToUtf8();
     try {
-        if (CSvgDC::IsSvgName(path)) {
-            CSvgDC svg;
-            // In a document as large as the plain picture, as a raster one is.
-            if (!svg.Create(path, size, doc->GetTitle(), reason, doc->GetPictureSize())) {
-                return false;
-            }
-            view.DrawPictureInto(svg, !transparent);
-            return svg.Close(reason);
-        }
-        view.UpdatePicture();
+        return WritePicture(view, path, *PictureFormat::OfName(path), options, reason);
     } catch (CException* e) {
         reason = L"the picture cannot be drawn";
         if (!e->GetReason().IsEmpty()) {
@@ -86,17 +89,25 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
         e->Delete();
         return false;
     }
-    const PictureFile::Format format = *PictureFile::FormatOfName(path);
-    const QImage& picture = view.GetPicture().GetImage();
-    return SaveRaster(view,
-                      transparent && format == PictureFile::Format::png ? WithoutBackground(picture)
-                                                                        : picture,
-                      path, format, doc->GetPathName().ToUtf8(), reason);
 }
 
-bool PictureExport::SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
-                               PictureFile::Format format, const std::string& scenePath,
-                               CString& reason) {
-    return PictureFile::Save(picture, path, format, reason, CameraJson::kPictureKey,
-                             CameraJson::WritePicture(view.GetCamera(), scenePath));
+bool PictureExport::WritePicture(COskeltView& view, const CString& path,
+                                 const PictureFormat& format, const Options& options,
+                                 CString& reason) {
+    const bool transparent = options.transparent && format.transparency;
+    if (format.IsVector()) {
+        const COskeltDoc* doc = view.GetDocument();
+        // In a document as large as the plain picture, as a raster one is.
+        return format.vector(
+            path, view.GetPictureSize(), doc->GetPictureSize(), doc->GetTitle(),
+            [&](CDC& dc) { view.DrawPictureInto(dc, !transparent); }, reason);
+    }
+    view.UpdatePicture();
+    const QImage& drawn = view.GetPicture().GetImage();
+    QImage picture = transparent ? WithoutBackground(drawn) : drawn;
+    if (options.thumbnail > 0) {
+        picture = Thumbnail(picture, options.thumbnail);
+    }
+    return PictureFile::Save(picture, path, format.id, reason, CameraJson::kPictureKey,
+                             CameraJson::WritePicture(view.GetCamera(), options.scenePath));
 }

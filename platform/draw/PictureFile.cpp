@@ -1,35 +1,12 @@
 #include "platform/draw/PictureFile.h"
 
 #include "platform/core/CAtomicFile.h"
-#include "platform/draw/BmpWriter.h"
-#include "platform/draw/JpegWriter.h"
 #include "platform/draw/PixelRows.h"
-#include "platform/draw/PngWriter.h"
-#include "platform/draw/PpmWriter.h"
 
 #include <QImage>
 
 #include <cstdint>
 #include <string>
-
-namespace {
-
-bool WriteAs(PictureFile::Format format, const PixelRows& rows, CAtomicFile& file, CString& reason,
-             const std::string& textKey, const std::string& text) {
-    switch (format) {
-    case PictureFile::Format::bmp:
-        return BmpWriter::Write(rows, file, reason);
-    case PictureFile::Format::ppm:
-        return PpmWriter::Write(rows, file, reason);
-    case PictureFile::Format::jpeg:
-        return JpegWriter::Write(rows, file, reason);
-    case PictureFile::Format::png:
-        break;
-    }
-    return PngWriter::Write(rows, file, reason, textKey, text);
-}
-
-} // namespace
 
 std::string PictureFile::ExtensionOf(const CString& path) {
     const std::string name = path.ToFileName();
@@ -48,20 +25,11 @@ std::string PictureFile::ExtensionOf(const CString& path) {
 }
 
 std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path) {
-    const std::string extension = ExtensionOf(path);
-    if (extension == "png") {
-        return Format::png;
+    const PictureFormat* format = PictureFormat::OfName(path);
+    if (format == nullptr || format->IsVector()) {
+        return std::nullopt;
     }
-    if (extension == "bmp") {
-        return Format::bmp;
-    }
-    if (extension == "ppm") {
-        return Format::ppm;
-    }
-    if (extension == "jpg" || extension == "jpeg") {
-        return Format::jpeg;
-    }
-    return std::nullopt;
+    return format->id;
 }
 
 bool PictureFile::Save(const PixelRows& picture, const CString& path, Format format,
@@ -70,11 +38,16 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
         reason = L"there is no picture";
         return false;
     }
+    const PictureFormat::RasterWriter write = PictureFormat::Of(format).raster;
+    if (write == nullptr) {
+        reason = L"the format is not one of pixels";
+        return false;
+    }
     CAtomicFile file;
     if (!file.Open(path, reason)) {
         return false;
     }
-    if (!WriteAs(format, picture, file, reason, textKey, text)) {
+    if (!write(picture, file, reason, textKey, text)) {
         file.Abort();
         return false;
     }

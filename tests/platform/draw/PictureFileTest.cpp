@@ -2,6 +2,7 @@
 // pixels Qt's readers find there and Qt's writers wrote before.
 
 #include "platform/draw/PictureFile.h"
+#include "platform/draw/PictureFormat.h"
 #include "platform/draw/PixelRows.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/PlatformTestSupport.h"
@@ -13,6 +14,7 @@
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -244,6 +246,48 @@ TEST(PictureFile, TheExtensionNamesTheFormat) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PictureFile::FormatOfName(CString::FromUtf8(c.name)), c.format) << c.name;
+    }
+}
+
+// Each row of the table of formats is the whole of its format: every one of
+// its extensions names it, in any case, and it is written by exactly one
+// writer, a raster one through PictureFile with a case of its own above.
+TEST(PictureFile, EveryFormatOfTheTableIsNamedAndWritten) {
+    for (const PictureFormat& format : PictureFormat::All()) {
+        SCOPED_TRACE(std::string(format.name));
+        EXPECT_EQ(&PictureFormat::Of(format.id), &format);
+        EXPECT_NE(format.raster == nullptr, format.vector == nullptr);
+        ASSERT_FALSE(format.extensions[0].empty());
+        for (std::string_view extension : format.extensions) {
+            if (extension.empty()) {
+                continue;
+            }
+            std::string upper(extension);
+            for (char& ch : upper) {
+                ch = static_cast<char>(ch - 'a' + 'A');
+            }
+            for (const std::string& name : {"dir/a." + std::string(extension), "A." + upper}) {
+                EXPECT_EQ(PictureFormat::OfName(CString::FromUtf8(name)), &format) << name;
+            }
+            EXPECT_NE(PictureFormat::ExtensionList().find("." + std::string(extension)),
+                      std::string::npos);
+        }
+        const std::string path = WriteTestFile("old", "." + std::string(format.extensions[0]));
+        CString reason;
+        if (format.IsVector()) {
+            EXPECT_EQ(PictureFile::FormatOfName(CString::FromUtf8(path)), std::nullopt);
+            EXPECT_FALSE(PictureFile::Save(Picture(), CString::FromUtf8(path), format.id, reason));
+            EXPECT_EQ(ReadFile(path), "old");
+            continue;
+        }
+        EXPECT_EQ(PictureFile::FormatOfName(CString::FromUtf8(path)), format.id);
+        const auto tested =
+            std::find_if(std::begin(kFormats), std::end(kFormats),
+                         [&](const FormatCase& c) { return c.format == format.id; });
+        ASSERT_NE(tested, std::end(kFormats)) << "no case of its own in kFormats";
+        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), format.id, reason))
+            << reason.ToUtf8();
+        EXPECT_EQ(ReadFile(path).rfind(tested->signature, 0), 0u);
     }
 }
 
