@@ -9,6 +9,7 @@
 #include "tests/app/ShellTestFixture.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/RootFileRights.h"
+#include "tests/platform/SvgViewBox.h"
 #include "view/CameraJson.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMimeData>
-#include <QSvgRenderer>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -72,9 +72,8 @@ TEST_F(ExportTest, WritesThePictureTheViewShowsInTheFormatOfTheExtension) {
         ASSERT_TRUE(fs::exists(path));
         const QImage shown = View().GetPicture().GetImage();
         if (std::string(format.extension) == ".svg") {
-            QSvgRenderer svg(QString::fromStdString(path));
-            ASSERT_TRUE(svg.isValid());
-            EXPECT_EQ(svg.viewBox(), QRect(0, 0, 640, 480));
+            std::string error;
+            EXPECT_EQ(SvgViewBox(path, error), QRect(0, 0, 640, 480)) << error;
             continue;
         }
         const QImage read(QString::fromStdString(path));

@@ -14,12 +14,12 @@
 //    half a pixel, overlap).
 
 #include "platform/draw/CSvgDC.h"
+#include "tests/platform/SvgViewBox.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/HiddenLineMode.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ QRgb ColorOf(const QString& text) {
     return QColor(text).rgb() | 0xFF000000;
 }
 
-// What QSvgGenerator writes: groups that carry the style, rectangles and
-// paths of absolute moves and lines inside them.
+// What CSvgDC writes: groups that carry the style, rectangles and paths of
+// absolute moves and lines inside them.
 Svg Parse(const QString& path) {
     Svg svg;
     QFile file(path);
@@ -254,7 +254,8 @@ protected:
         f.view.DrawPictureInto(dc);
         ASSERT_TRUE(dc.Close(reason)) << reason.ToUtf8();
         svg = Parse(QString::fromStdString(path));
-        EXPECT_TRUE(QSvgRenderer(QString::fromStdString(path)).isValid());
+        std::string error;
+        EXPECT_EQ(SvgViewBox(path, error), QRect(QPoint(0, 0), svg.size)) << error;
     }
 
     ViewFixture f;
