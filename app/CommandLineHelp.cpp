@@ -19,7 +19,11 @@ std::vector<std::string> Bracketed(std::initializer_list<Synopsis> groups) {
     for (const Synopsis group : groups) {
         for (const CommandLineOption& option : CommandLineOptions::All()) {
             if (option.synopsis == group) {
-                words.push_back("[" + option.Shown() + "]");
+                // Appended: GCC 12 at -O3 warns falsely of an overlap in "[" + s.
+                std::string word = "[";
+                word += option.Shown();
+                word += ']';
+                words.push_back(std::move(word));
             }
         }
     }
@@ -89,7 +93,8 @@ std::string HelpEntry(const std::string& shown, std::string_view help) {
     if (const std::size_t formats = text.find("{formats}"); formats != std::string::npos) {
         text.replace(formats, 9, FormatsHelp());
     }
-    std::string first = "  " + shown;
+    std::string first = "  ";
+    first += shown;
     first.resize(std::max<std::size_t>(first.size() + 1, 28), ' ');
     std::vector<std::string> words = Words(text);
     first += words.front();
@@ -115,7 +120,7 @@ std::string CommandLineHelp::Usage() {
     for (const CommandLineOption& option : CommandLineOptions::All()) {
         if (option.synopsis == Synopsis::alone) {
             alone += (alone.empty() ? "" : " | ") + std::string(option.name) +
-                     (option.alias.empty() ? "" : " | " + std::string(option.alias));
+                     (option.alias.empty() ? std::string() : std::string(" | ") += option.alias);
         }
     }
     return "Usage: oskelt [FILE]\n" + Wrapped(head + "--info", info, 14) +

@@ -112,7 +112,8 @@ std::string ManShown(const std::string& line) {
     // .B and .I show their words apart, the others alternate fonts without a space.
     std::string shown;
     for (const std::string& arg : args) {
-        shown += (macro.size() == 2 && !shown.empty() ? " " : "") + arg;
+        shown += macro.size() == 2 && !shown.empty() ? " " : "";
+        shown += arg;
     }
     for (std::size_t dash = shown.find("\\-"); dash != std::string::npos;
          dash = shown.find("\\-", dash)) {
@@ -439,7 +440,8 @@ TEST(CommandLine, TakesEveryPictureFormat) {
                 continue;
             }
             SCOPED_TRACE(std::string(extension));
-            const std::string frames = "f-%02d." + std::string(extension);
+            std::string frames = "f-%02d.";
+            frames += extension;
             CommandLine line;
             std::string error;
             ASSERT_TRUE(line.Parse({"--output", frames, "a.txt"}, error)) << error;
@@ -447,12 +449,12 @@ TEST(CommandLine, TakesEveryPictureFormat) {
             EXPECT_EQ(line.Parse({"--output", frames, "--transparent", "a.txt"}, error),
                       format.transparency);
             // The message names each format on its side of the colon.
-            const std::size_t named = transparency.find(" " + std::string(format.name));
+            const std::size_t named = transparency.find(std::string(" ") += format.name);
             EXPECT_EQ(named < transparency.find(':'), format.transparency);
             EXPECT_EQ(line.Parse({"--output", frames, "--thumbnail", "9", "a.txt"}, error),
                       !format.IsVector());
         }
-        EXPECT_NE(outputHelp.find("." + std::string(format.extensions[0])), std::string::npos)
+        EXPECT_NE(outputHelp.find(std::string(".") += format.extensions[0]), std::string::npos)
             << format.name;
     }
 }
@@ -671,11 +673,11 @@ TEST(CommandLine, ReadsAndShowsEveryOptionOfTheTable) {
         if (!option.alias.empty()) {
             EXPECT_TRUE(line.Parse({std::string(option.alias)}, error)) << error;
         }
-        EXPECT_NE(help.find("\n  " + option.Shown() + " "), std::string::npos);
+        EXPECT_NE(help.find((std::string("\n  ") += option.Shown()) += ' '), std::string::npos);
         const std::string inUsage = option.synopsis == CommandLineOption::Synopsis::mode ||
                                             option.synopsis == CommandLineOption::Synopsis::alone
-                                        ? " " + name
-                                        : "[" + option.Shown() + "]";
+                                        ? std::string(" ") += name
+                                        : (std::string("[") += option.Shown()) += ']';
         EXPECT_NE(usage.find(inUsage), std::string::npos) << inUsage;
     }
 }
@@ -704,7 +706,7 @@ TEST(CommandLine, TheManualPageHasEveryOptionAndNoOther) {
                                          line.compare(end, 2, "\\-") == 0)) {
                 end += line[end] == '\\' ? 2 : 1;
             }
-            named.insert(ManShown(".B " + line.substr(at, end - at)));
+            named.insert(ManShown(std::string(".B ") += line.substr(at, end - at)));
         }
     }
     std::set<std::string> names;
