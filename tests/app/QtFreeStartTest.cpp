@@ -4,7 +4,7 @@
 // which the command starts beside it.
 
 #include "tests/app/ProgramRun.h"
-#include "tests/platform/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "platform/draw/PictureFile.h"
 #include "platform/draw/PixelBuffer.h"
 #include "platform/draw/PngText.h"
-#include "tests/platform/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "platform/draw/PictureFormat.h"
 #include "platform/draw/PixelRows.h"
 #include "platform/draw/QtPixels.h"
-#include "tests/platform/FileSizeLimit.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -266,21 +267,26 @@ TEST(PictureFile, EveryFormatOfTheTableIsNamedAndWritten) {
             if (extension.empty()) {
                 continue;
             }
-            std::string upper(extension);
+            // Appended, not concatenated: GCC 12 at -O3 warns falsely of an overlap in "." + s.
+            std::string dotted = ".";
+            dotted += extension;
+            std::string upper = dotted;
             for (char& ch : upper) {
-                ch = static_cast<char>(ch - 'a' + 'A');
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             }
-            for (const std::string& name : {"dir/a." + std::string(extension), "A." + upper}) {
+            for (const std::string& name : {"dir/a" + dotted, "A" + upper}) {
                 EXPECT_EQ(PictureFormat::OfName(CString::FromUtf8(name)), &format) << name;
             }
-            EXPECT_NE(PictureFormat::ExtensionList().find("." + std::string(extension)),
-                      std::string::npos);
+            EXPECT_NE(PictureFormat::ExtensionList().find(dotted), std::string::npos);
         }
-        const std::string path = WriteTestFile("old", "." + std::string(format.extensions[0]));
+        std::string first = ".";
+        first += format.extensions[0];
+        const std::string path = WriteTestFile("old", first);
         CString reason;
         if (format.IsVector()) {
             EXPECT_EQ(PictureFile::FormatOfName(CString::FromUtf8(path)), std::nullopt);
-            EXPECT_FALSE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path), format.id, reason));
+            EXPECT_FALSE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                           format.id, reason));
             EXPECT_EQ(ReadFile(path), "old");
             continue;
         }
@@ -289,7 +295,8 @@ TEST(PictureFile, EveryFormatOfTheTableIsNamedAndWritten) {
             std::find_if(std::begin(kFormats), std::end(kFormats),
                          [&](const FormatCase& c) { return c.format == format.id; });
         ASSERT_NE(tested, std::end(kFormats)) << "no case of its own in kFormats";
-        ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path), format.id, reason))
+        ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                      format.id, reason))
             << reason.ToUtf8();
         EXPECT_EQ(ReadFile(path).rfind(tested->signature, 0), 0u);
     }
