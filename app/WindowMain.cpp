@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/InfoRunner.h"
 #include "app/OutputRunner.h"
+#include "app/PictureThumbnail.h"
 #include "app/StandardOutput.h"
 #include "app/WindowRunner.h"
 
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
         return OutputRunner::Run(
             commandLine.GetOutput(), commandLine.GetScenePath(), commandLine.GetSteps(),
             {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.IsDark(),
-             commandLine.GetThumbnail(), commandLine.GetSettings(), commandLine.GetHiddenLines(),
-             commandLine.IsTransparent()},
+             commandLine.GetThumbnail(), &PictureThumbnail::Fit, commandLine.GetSettings(),
+             commandLine.GetHiddenLines(), commandLine.IsTransparent()},
             std::cerr);
     case CommandLine::Mode::window:
         break;

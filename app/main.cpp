@@ -4,6 +4,7 @@
 // same arguments.
 #include "app/CommandLine.h"
 #include "app/InfoRunner.h"
+#include "app/OutputRunner.h"
 #include "app/StandardOutput.h"
 #include "app/WindowProgram.h"
 
@@ -28,6 +29,15 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::info:
         return InfoRunner::Run(commandLine.GetScenePath(), std::cerr, commandLine.GetSettings());
     case CommandLine::Mode::output:
+        // A thumbnail is scaled as Qt scales it: the window program's.
+        if (commandLine.GetThumbnail() > 0) {
+            break;
+        }
+        return OutputRunner::Run(
+            commandLine.GetOutput(), commandLine.GetScenePath(), commandLine.GetSteps(),
+            {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.IsDark(), 0, nullptr,
+             commandLine.GetSettings(), commandLine.GetHiddenLines(), commandLine.IsTransparent()},
+            std::cerr);
     case CommandLine::Mode::window:
         break;
     }

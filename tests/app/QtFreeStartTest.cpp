@@ -47,13 +47,22 @@ std::string LoaderLog(const std::vector<std::string>& args, int& status) {
 TEST(QtFreeStart, TheModesWithoutAWindowLoadNoLibraryOfQt) {
     const std::string png = TestFilePath(".png");
     const std::string bmp = TestFilePath(".bmp");
+    const std::string svg = TestFilePath(".svg");
+    const std::string jpg = TestFilePath(".jpg");
     const std::vector<std::vector<std::string>> runs = {
         {"--help"},
         {"--version"},
         {"--info", kExample},
+        {"--output", png, kExample},
+        {"--output", bmp, "--smooth", "--scale", "2", kExample},
+        {"--output", jpg, "--dark", "--hidden", "dim", kExample},
+        {"--output", svg, "--transparent", kExample},
+        {"--output", png, "--turn", "30,-12", "--wheel", "2", "--pan", "5,7", "--params",
+         "0.02,1,0.5,50", "--view", "iso", "--ortho", "--rotate", "x,15", "--initialize",
+         "--turntable", "3", kExample},
     };
     for (const auto& args : runs) {
-        SCOPED_TRACE(args[0]);
+        SCOPED_TRACE(args[0] + " " + args[args.size() / 2]);
         int status = -1;
         const std::string loaded = LoaderLog(args, status);
         EXPECT_EQ(status, 0);
