@@ -25,12 +25,13 @@ const char* const kScene = "320 240\n0.01 0.5\n"
                            "0.5 2 1 0.5 1.5 12 7 3\n"
                            "2 0.3 0.7 1 1 6 4 2\n";
 
-// The file drawn by rsvg-convert at size; a null image when it cannot be.
+// The file drawn by rsvg-convert at size, over magenta, which shows where the
+// picture's own background does not cover it; a null image when it cannot be.
 QImage Rendered(const std::string& svg, QSize size, std::string& error) {
     const std::string png = svg + ".png";
-    const std::string command = "rsvg-convert -w " + std::to_string(size.width()) + " -h " +
-                                std::to_string(size.height()) + " -o '" + png + "' '" + svg +
-                                "' 2>'" + png + ".err'";
+    const std::string command = "rsvg-convert -b '#ff00ff' -w " + std::to_string(size.width()) +
+                                " -h " + std::to_string(size.height()) + " -o '" + png + "' '" +
+                                svg + "' 2>'" + png + ".err'";
     if (std::system(command.c_str()) != 0) {
         error = "rsvg-convert failed (scripts/install-deps installs librsvg2-bin): " +
                 ReadFile(png + ".err");
