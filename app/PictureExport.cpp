@@ -4,6 +4,7 @@
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 #include "platform/draw/PictureFile.h"
+#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/CameraJson.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-QImage Thumbnail(const QImage& picture, int box) {
-    QImage thumbnail = picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    thumbnail.setDotsPerMeterX(3780);
-    thumbnail.setDotsPerMeterY(3780);
+PixelBuffer Thumbnail(const PixelBuffer& picture, int box) {
+    PixelBuffer thumbnail = QtPixels::CopyOf(
+        QtPixels::Image(picture).scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    thumbnail.SetDotsPerMetre(3780, 3780);
     return thumbnail;
 }
 
@@ -34,17 +35,19 @@ std::string PictureExport::CannotBeMade(CSize size) {
            " pixels cannot be made";
 }
 
-QImage PictureExport::WithoutBackground(const QImage& picture) {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-    if (out.isNull()) {
+PixelBuffer PictureExport::WithoutBackground(const PixelBuffer& picture) {
+    PixelBuffer out = picture.Copy();
+    if (out.IsNull()) {
         return out;
     }
-    const QRgb background = out.pixel(0, 0);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+    out.SetAlpha(true);
+    const Rgb32 background = out.Pixel(0, 0);
+    const Rgb32 clear = background & 0x00FFFFFFu;
+    for (int y = 0; y < out.Height(); ++y) {
+        Rgb32* row = out.Row(y);
+        for (int x = 0; x < out.Width(); ++x) {
             if (row[x] == background) {
-                row[x] = qRgba(qRed(background), qGreen(background), qBlue(background), 0);
+                row[x] = clear;
             }
         }
     }
@@ -103,8 +106,8 @@ bool PictureExport::WritePicture(COskeltView& view, const CString& path,
             [&](CDC& dc) { view.DrawPictureInto(dc, !transparent); }, reason);
     }
     view.UpdatePicture();
-    const QImage& drawn = view.GetPicture().GetImage();
-    QImage picture = transparent ? WithoutBackground(drawn) : drawn;
+    const PixelBuffer& drawn = view.GetPicture().GetImage();
+    PixelBuffer picture = transparent ? WithoutBackground(drawn) : drawn;
     if (options.thumbnail > 0) {
         picture = Thumbnail(picture, options.thumbnail);
     }

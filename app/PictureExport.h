@@ -3,8 +3,7 @@
 #include "platform/core/CSize.h"
 #include "platform/core/CString.h"
 #include "platform/draw/PictureFormat.h"
-
-#include <QImage>
+#include "platform/draw/PixelBuffer.h"
 
 #include <string>
 
@@ -57,7 +56,7 @@ public:
     // The picture with its background pixels (those of the colour of its
     // top-left pixel, which lies in the margin no line is drawn into) of
     // alpha 0; every other pixel as it is.
-    static QImage WithoutBackground(const QImage& picture);
+    static PixelBuffer WithoutBackground(const PixelBuffer& picture);
 
     // Why a view has no picture: "the picture of W × H pixels cannot be made".
     static std::string CannotBeMade(CSize size);

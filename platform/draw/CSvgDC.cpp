@@ -21,7 +21,7 @@ Half Place(i64 p, int width) {
     return 2 * p + (width >= 2 && width % 2 == 0 ? 0 : 1);
 }
 
-std::uint32_t Rgb(QRgb color) {
+std::uint32_t Rgb(Rgb32 color) {
     return static_cast<std::uint32_t>(color) & 0xFFFFFFu;
 }
 
@@ -29,7 +29,7 @@ std::uint32_t Rgb(QRgb color) {
 // round ends for a wider one, round joins either way. A dashed pen's round
 // ends take their share of both the dash and the gap, so that the line's
 // ends stay where they are.
-std::string LineStyle(QRgb color, int width, bool dashed) {
+std::string LineStyle(Rgb32 color, int width, bool dashed) {
     const bool wide = width >= 2;
     const double w = wide ? width : 1;
     if (!dashed) {
@@ -94,7 +94,7 @@ void CSvgDC::Abort() {
     m_file.Abort();
 }
 
-void CSvgDC::VectorFill(i64 left, i64 top, i64 right, i64 bottom, QRgb color) {
+void CSvgDC::VectorFill(i64 left, i64 top, i64 right, i64 bottom, Rgb32 color) {
     if (m_writer == nullptr || left >= right || top >= bottom) {
         return;
     }
@@ -102,7 +102,7 @@ void CSvgDC::VectorFill(i64 left, i64 top, i64 right, i64 bottom, QRgb color) {
     m_writer->Rect(2 * left, 2 * top, 2 * (right - left), 2 * (bottom - top));
 }
 
-void CSvgDC::VectorOutline(i64 left, i64 top, i64 right, i64 bottom, QRgb color, int width) {
+void CSvgDC::VectorOutline(i64 left, i64 top, i64 right, i64 bottom, Rgb32 color, int width) {
     if (m_writer == nullptr) {
         return;
     }
@@ -129,7 +129,7 @@ void CSvgDC::VectorOutline(i64 left, i64 top, i64 right, i64 bottom, QRgb color,
 }
 
 void CSvgDC::VectorLines(const CPoint* points, const DWORD* counts, int count, CPoint origin,
-                         QRgb color, int width) {
+                         Rgb32 color, int width) {
     if (m_writer == nullptr || count <= 0) {
         return;
     }

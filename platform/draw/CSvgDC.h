@@ -53,11 +53,11 @@ public:
 
 protected:
     void VectorFill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                    QRgb color) override;
+                    Rgb32 color) override;
     void VectorOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                       QRgb color, int width) override;
+                       Rgb32 color, int width) override;
     void VectorLines(const CPoint* points, const DWORD* counts, int count, CPoint origin,
-                     QRgb color, int width) override;
+                     Rgb32 color, int width) override;
 
 private:
     void End();

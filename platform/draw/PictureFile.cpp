@@ -1,9 +1,8 @@
 #include "platform/draw/PictureFile.h"
 
 #include "platform/core/CAtomicFile.h"
+#include "platform/draw/PixelBuffer.h"
 #include "platform/draw/PixelRows.h"
-
-#include <QImage>
 
 #include <cstdint>
 #include <string>
@@ -47,7 +46,10 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
     if (!file.Open(path, reason)) {
         return false;
     }
-    if (!write(picture, file, reason, textKey, text)) {
+    PixelRows rows = picture;
+    // Only a PNG keeps an alpha channel.
+    rows.alpha = rows.alpha && format == Format::png;
+    if (!write(rows, file, reason, textKey, text)) {
         file.Abort();
         return false;
     }
@@ -58,19 +60,7 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
     return true;
 }
 
-bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason,
-                       const std::string& textKey, const std::string& text) {
-    // A picture with an alpha channel keeps it in a PNG.
-    const bool alpha = picture.hasAlphaChannel() && format == Format::png;
-    const QImage::Format wanted = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    const QImage words = picture.format() == wanted ? picture : picture.convertToFormat(wanted);
-    PixelRows rows;
-    rows.top = reinterpret_cast<const std::uint32_t*>(words.constBits());
-    rows.width = words.width();
-    rows.height = words.height();
-    rows.stride = words.bytesPerLine();
-    rows.dotsPerMetreX = words.dotsPerMeterX();
-    rows.dotsPerMetreY = words.dotsPerMeterY();
-    rows.alpha = alpha;
-    return Save(rows, path, format, reason, textKey, text);
+bool PictureFile::Save(const PixelBuffer& picture, const CString& path, Format format,
+                       CString& reason, const std::string& textKey, const std::string& text) {
+    return Save(picture.Rows(), path, format, reason, textKey, text);
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-class QImage;
+class PixelBuffer;
 struct PixelRows;
 
 // Pictures written to files through a CAtomicFile, so a file named is
@@ -28,11 +28,11 @@ public:
     // False, with the reason, when the picture could not be written whole (or
     // has no pixel, or format is no raster one); the file at path is then as it was. JPEG is
     // written at quality 75, Qt's default. A PNG carries text under textKey in a text chunk when
-    // textKey is not empty (UTF-8 both); the other formats carry none.
+    // textKey is not empty (UTF-8 both); the other formats carry none, nor an alpha channel.
     static bool Save(const PixelRows& picture, const CString& path, Format format, CString& reason,
                      const std::string& textKey = {}, const std::string& text = {});
-    // The same for the pixels of a QImage, as 0xffRRGGBB words, its
-    // resolution its own.
-    static bool Save(const QImage& picture, const CString& path, Format format, CString& reason,
-                     const std::string& textKey = {}, const std::string& text = {});
+    // The same for a picture, its resolution and alpha its own.
+    static bool Save(const PixelBuffer& picture, const CString& path, Format format,
+                     CString& reason, const std::string& textKey = {},
+                     const std::string& text = {});
 };

@@ -245,7 +245,7 @@ protected:
     // The raster picture a paint makes, and the SVG of the same state.
     void Draw(QImage& raster, Svg& svg) {
         f.Paint();
-        raster = f.view.GetPicture().GetImage().copy();
+        raster = pixel::Of(f.view.GetPicture().GetImage());
         const std::string path = TestFilePath(".svg");
         CSvgDC dc;
         CString reason;
@@ -329,7 +329,7 @@ TEST_P(HiddenSvg, IsSplitAsTheRasterPictureIs) {
         SCOPED_TRACE(dim ? "dim" : "hide");
         f.view.SetHiddenLines(mode);
         const std::string path = write(dim ? "dim" : "hide");
-        const QImage raster = f.view.GetPicture().GetImage().copy();
+        const QImage raster = pixel::Of(f.view.GetPicture().GetImage());
         const Svg svg = Parse(QString::fromStdString(path));
         const Mismatch m = Compare(raster, svg);
         EXPECT_TRUE(m.painted.empty())

@@ -4,6 +4,7 @@
 #include "platform/draw/PictureFile.h"
 #include "platform/draw/PictureFormat.h"
 #include "platform/draw/PixelRows.h"
+#include "platform/draw/QtPixels.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/PlatformTestSupport.h"
 
@@ -71,7 +72,8 @@ std::string WrittenByQt(const QImage& picture, const char* format) {
 std::string Saved(const QImage& picture, Format format, const std::string& extension) {
     const std::string path = WriteTestFile("old", extension);
     CString reason;
-    EXPECT_TRUE(PictureFile::Save(picture, CString::FromUtf8(path), format, reason))
+    EXPECT_TRUE(
+        PictureFile::Save(QtPixels::CopyOf(picture), CString::FromUtf8(path), format, reason))
         << reason.ToUtf8();
     return ReadFile(path);
 }
@@ -90,8 +92,8 @@ int FilesLike(const std::string& path) {
 TEST(PictureFile, WritesThePictureAsPng) {
     const std::string path = WriteTestFile("old", ".png");
     CString reason;
-    ASSERT_TRUE(
-        PictureFile::Save(Picture(), CString::FromUtf8(path), PictureFile::Format::png, reason))
+    ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                  PictureFile::Format::png, reason))
         << reason.ToUtf8();
     const QImage read(QString::fromStdString(path), "PNG");
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), Picture());
@@ -106,7 +108,8 @@ TEST(PictureFile, AWriteThatFailsPartWayKeepsTheOldFile) {
         CString reason;
         {
             const FileSizeLimit limit(1000);
-            EXPECT_FALSE(PictureFile::Save(Picture(), CString::FromUtf8(path), c.format, reason));
+            EXPECT_FALSE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                           c.format, reason));
         }
         EXPECT_EQ(reason, CString(L"File too large"));
         EXPECT_EQ(ReadFile(path), "old");
@@ -121,7 +124,8 @@ TEST(PictureFile, WritesEachFormat) {
         SCOPED_TRACE(c.reader);
         const std::string path = WriteTestFile("old", std::string(".") + c.reader);
         CString reason;
-        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), c.format, reason))
+        ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                      c.format, reason))
             << reason.ToUtf8();
         const std::string bytes = ReadFile(path);
         EXPECT_EQ(bytes.substr(0, c.signature.size()), c.signature);
@@ -172,8 +176,8 @@ TEST(PictureFile, APngCarriesItsText) {
         SCOPED_TRACE(text);
         const std::string path = WriteTestFile("old", ".png");
         CString reason;
-        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), Format::png, reason,
-                                      "Oskelt key", text))
+        ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                      Format::png, reason, "Oskelt key", text))
             << reason.ToUtf8();
         const QImage read(QString::fromStdString(path), "PNG");
         EXPECT_EQ(read.text("Oskelt key").toStdString(), text);
@@ -228,7 +232,7 @@ TEST(PictureFile, ReadsRowsAtTheirStride) {
 TEST(PictureFile, RefusesAPictureWithoutPixels) {
     const std::string path = WriteTestFile("old", ".png");
     CString reason;
-    EXPECT_FALSE(PictureFile::Save(QImage(), CString::FromUtf8(path), Format::png, reason));
+    EXPECT_FALSE(PictureFile::Save(PixelBuffer(), CString::FromUtf8(path), Format::png, reason));
     EXPECT_EQ(reason, CString(L"there is no picture"));
     EXPECT_EQ(ReadFile(path), "old");
 }
@@ -295,8 +299,8 @@ TEST(PictureFile, RefusesADevice) {
     const std::string node = TestFilePath(".null");
     ASSERT_NO_FATAL_FAILURE(MakeDeviceNode(node));
     CString reason;
-    EXPECT_FALSE(
-        PictureFile::Save(Picture(), CString::FromUtf8(node), PictureFile::Format::png, reason));
+    EXPECT_FALSE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(node),
+                                   PictureFile::Format::png, reason));
     EXPECT_EQ(reason, CString(L"it is not a regular file"));
     EXPECT_TRUE(IsDeviceNode(node));
     ::unlink(node.c_str());
