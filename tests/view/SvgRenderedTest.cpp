@@ -100,7 +100,7 @@ TEST_P(SvgRendered, PaintsThePixelsOfTheRasterPictureWithinAPixel) {
     f.view.SetHiddenLines(GetParam().hidden);
     Drag(f.view, CPoint(100, 100), CPoint(137, 79));
     f.Paint();
-    const QImage raster = f.view.GetPicture().GetImage().copy();
+    const QImage raster = pixel::Of(f.view.GetPicture().GetImage());
     const std::string path = TestFilePath(".svg");
     CSvgDC dc;
     CString reason;
