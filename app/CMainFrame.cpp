@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CameraFile.h"
+#include "app/ExportPictureDialog.h"
 #include "app/PictureExport.h"
 #include "app/Resource.h"
 #include "app/WindowPlacement.h"
@@ -8,7 +9,6 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CException.h"
 #include "platform/core/CSize.h"
-#include "platform/window/CFileDialog.h"
 #include "platform/window/CSingleDocTemplate.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Clipboard.h"
@@ -16,7 +16,7 @@
 #include "view/COskeltView.h"
 #include "view/CameraJson.h"
 
-#include <filesystem>
+#include <cctype>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -176,9 +176,10 @@ void CMainFrame::ShowPictureStatus() {
     const COskeltView* view = GetSceneView();
     const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
     if (doc != nullptr && !view->HasPicture()) {
-        const CSize size = doc->GetPictureSize();
-        SetMessageText(CString::FromUtf8("The picture of " + std::to_string(size.cx) + " \u00d7 " +
-                                         std::to_string(size.cy) + " pixels cannot be made"));
+        // A sentence of its own here.
+        std::string message = PictureExport::CannotBeMade(doc->GetPictureSize());
+        message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+        SetMessageText(CString::FromUtf8(message));
     } else {
         SetMessageText(AFX_IDS_IDLEMESSAGE);
     }
@@ -286,40 +287,8 @@ void CMainFrame::OnUpdateViewHiddenLines(CCmdUI* pCmdUI) {
 }
 
 void CMainFrame::OnFileExportPicture() {
-    COskeltView* view = GetSceneView();
-    if (view == nullptr || view->GetDocument() == nullptr) {
-        return;
-    }
-    // The scene's name with the extension of a picture, beside the scene.
-    const CString scene = view->GetDocument()->GetPathName();
-    std::filesystem::path name = scene.IsEmpty() ? std::filesystem::path("picture")
-                                                 : std::filesystem::path(scene.ToFileName());
-    name.replace_extension(".png");
-    CFileDialog dialog(FALSE, L"png", CString::FromUtf8(name.native()),
-                       L"PNG Pictures (*.png)|*.png|JPEG Pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                       L"BMP Pictures (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg||",
-                       this);
-    dialog.m_title = L"Export Picture";
-    // For PNG and SVG, the filters' first and last.
-    dialog.m_checkBoxText = L"Transparent background";
-    dialog.m_checkBoxFilters = {0, 3};
-    // A name that cannot be written is said in the dialog, which stays, and
-    // before it asks whether to replace the file.
-    dialog.m_checkName = [view](const CString& path) {
-        const CString refusal = PictureExport::RefusalOf(*view, path);
-        if (!refusal.IsEmpty()) {
-            AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + path + L"\"", MB_ICONERROR,
-                                    refusal);
-        }
-        return refusal.IsEmpty();
-    };
-    if (dialog.DoModal() != IDOK) {
-        return;
-    }
-    CString reason;
-    if (!PictureExport::Write(*view, dialog.GetPathName(), reason, dialog.m_checkBoxChecked)) {
-        AfxMessageBoxWithDetail(L"Cannot export the picture to \"" + dialog.GetPathName() + L"\"",
-                                MB_ICONERROR, reason);
+    if (COskeltView* view = GetSceneView()) {
+        ExportPictureDialog::Run(*view, this);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/ArgumentReader.h"
 
-#include "platform/draw/PictureFile.h"
 #include "scene/SceneField.h"
 #include "view/PixelScale.h"
 
@@ -285,7 +284,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--transparent needs --output";
         return false;
     }
-    if (m_transparent && !m_output.IsSvg() && m_output.GetFormat() != PictureFile::Format::png) {
+    if (m_transparent && !m_output.GetFormat().transparency) {
         error = "--transparent needs a PNG or SVG picture: JPEG, BMP and PPM have no transparency";
         return false;
     }
@@ -293,8 +292,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--size needs --info or --output";
         return false;
     }
-    if (thumbnail && m_output.IsSvg()) {
-        error = "--thumbnail makes a raster picture, not an SVG";
+    if (thumbnail && m_output.GetFormat().IsVector()) {
+        error =
+            "--thumbnail makes a raster picture, not an " + std::string(m_output.GetFormat().name);
         return false;
     }
     if (!m_settings.empty() && !info && !output) {

@@ -1,13 +1,9 @@
 #include "app/FramePattern.h"
 
-#include "app/PictureExport.h"
-#include "platform/draw/CSvgDC.h"
-
 #include "platform/core/CString.h"
 
 #include <cctype>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -101,13 +97,14 @@ bool FramePattern::Parse(const std::string& text, std::string& error) {
         }
     }
     const CString first = CString::FromUtf8(NameOf(0));
-    const std::optional<PictureFile::Format> format = PictureFile::FormatOfName(first);
-    m_svg = CSvgDC::IsSvgName(first);
-    if (m_sequence && !format && !m_svg) {
-        error = where + "the frames' names must end in " + PictureExport::KnownExtensions();
+    const PictureFormat* format = PictureFormat::OfName(first);
+    if (m_sequence && format == nullptr) {
+        error = where + "the frames' names must end in " + PictureFormat::ExtensionList();
         return false;
     }
-    m_format = format.value_or(PictureFile::Format::png);
+    if (format != nullptr) {
+        m_format = format;
+    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/PictureFile.h"
+#include "platform/draw/PictureFormat.h"
 
 #include <cstdint>
 #include <string>
@@ -20,10 +20,9 @@
 // never read two ways and a mistyped "%3d" is no file name. The name is bytes, as the file system
 // takes it, whatever their encoding.
 //
-// The format follows the extension (PictureFile::FormatOfName), and .svg
-// is the picture as vector lines (CSvgDC). The frames of a sequence must name
-// one; a single picture with another extension, or none, is a PNG, as any
-// name has always been.
+// The format follows the extension (PictureFormat::OfName). The frames of a
+// sequence must name one; a single picture with another extension, or none,
+// is in the first format of PictureFormat::All(), a PNG.
 class FramePattern {
 public:
     // Reads text; on an error returns false with a one-line reason in error.
@@ -33,16 +32,12 @@ public:
     bool IsSequence() const { return m_sequence; }
     // The file name of frame (0 or more); a single picture's whatever the frame.
     std::string NameOf(std::int64_t frame) const;
-    PictureFile::Format GetFormat() const { return m_format; }
-    // The name ends in .svg: the picture is written as vector lines, and
-    // GetFormat does not apply.
-    bool IsSvg() const { return m_svg; }
+    const PictureFormat& GetFormat() const { return *m_format; }
 
 private:
     std::string m_prefix; // before the frame number, %% read
     std::string m_suffix; // after it
     int m_width = 0;      // of %0Nd; 0 for %d
     bool m_sequence = false;
-    bool m_svg = false;
-    PictureFile::Format m_format = PictureFile::Format::png;
+    const PictureFormat* m_format = PictureFormat::All().data();
 };

@@ -7,18 +7,17 @@
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
-#include "platform/draw/PictureFile.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/CameraJson.h"
 #include "view/ParametersEditor.h"
 
-#include <QImage>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -26,15 +25,6 @@
 #include <ostream>
 
 namespace {
-
-// The picture fitted into box x box pixels, its aspect kept, at the plain
-// picture's resolution: what a file manager shows of a scene.
-QImage Thumbnail(const QImage& picture, int box) {
-    QImage thumbnail = picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    thumbnail.setDotsPerMeterX(3780);
-    thumbnail.setDotsPerMeterY(3780);
-    return thumbnail;
-}
 
 // Confirms the Parameters dialog with values given in advance; the command
 // line has already refused what the dialog would refuse.
@@ -101,6 +91,42 @@ bool LoadCameras(std::vector<CameraStep>& steps, std::ostream& err) {
             err << "oskelt: --camera " << shown << ": " << CString::FromUtf8(reason).ToUtf8()
                 << "\n";
             return false;
+        }
+    }
+    return true;
+}
+
+// 2, with the reason on err, when one of output's names may not be written at
+// all; checked for every name before the first picture is drawn, so that a
+// refusal writes nothing.
+int RefuseNames(const FramePattern& output, std::int64_t frames, const CString& scene,
+                std::ostream& err) {
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        const CString name = CString::FromUtf8(output.NameOf(frame));
+        if (const CString refusal = RefusalOf(name, scene); !refusal.IsEmpty()) {
+            err << "oskelt: cannot write the picture to \"" << name.ToUtf8()
+                << "\": " << refusal.ToUtf8() << "\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+// The steps applied in order, with a picture written after each when output
+// is a sequence; false once a picture cannot be written.
+bool ApplySteps(COskeltView& view, const std::vector<CameraStep>& steps, bool sequence,
+                const std::function<bool()>& write) {
+    for (const CameraStep& step : steps) {
+        const Matrix4 start = view.GetRotation();
+        for (int i = 0; i < step.times; ++i) {
+            if (step.kind == CameraStep::Kind::turntable) {
+                OutputRunner::ApplyTurntableStep(view, step, start, i + 1);
+            } else {
+                OutputRunner::ApplyStep(view, step);
+            }
+            if (sequence && !write()) {
+                return false;
+            }
         }
     }
     return true;
@@ -198,15 +224,8 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
         return 1;
     }
     const CString scene = CString::FromUtf8(scenePath);
-    // Every name before the first picture is drawn: a refusal writes nothing.
-    const std::int64_t frames = FrameCount(output, steps);
-    for (std::int64_t frame = 0; frame < frames; ++frame) {
-        const CString name = CString::FromUtf8(output.NameOf(frame));
-        if (const CString refusal = RefusalOf(name, scene); !refusal.IsEmpty()) {
-            err << "oskelt: cannot write the picture to \"" << name.ToUtf8()
-                << "\": " << refusal.ToUtf8() << "\n";
-            return 2;
-        }
+    if (const int refused = RefuseNames(output, FrameCount(output, steps), scene, err)) {
+        return refused;
     }
 
     HeadlessHost host(err);
@@ -222,55 +241,31 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     view->SetSmoothLines(drawing.smoothLines);
     view->SetHiddenLines(drawing.hiddenLines);
     view->OnInitialUpdate();
-    const CSize size = view->GetPictureSize();
     if (!view->HasPicture()) {
-        err << "oskelt: the picture of " << size.cx << " \u00d7 " << size.cy
-            << " pixels cannot be made\n";
+        err << "oskelt: " << PictureExport::CannotBeMade(view->GetPictureSize()) << "\n";
         return 1;
     }
 
+    PictureExport::Options options;
+    options.transparent = drawing.transparent;
+    options.thumbnail = drawing.thumbnail;
+    options.scenePath = scenePath;
     std::int64_t frame = 0;
     const auto write = [&] {
         const CString name = CString::FromUtf8(output.NameOf(frame++));
         CString reason;
-        bool written = false;
-        if (output.IsSvg()) {
-            // Drawn as vector lines straight from the camera: no raster picture.
-            written = PictureExport::Write(*view, name, reason, drawing.transparent);
-        } else {
-            view->UpdatePicture();
-            const QImage picture =
-                drawing.transparent
-                    ? PictureExport::WithoutBackground(view->GetPicture().GetImage())
-                    : view->GetPicture().GetImage();
-            written = PictureExport::SaveRaster(
-                *view, drawing.thumbnail > 0 ? Thumbnail(picture, drawing.thumbnail) : picture,
-                name, output.GetFormat(), scenePath, reason);
-        }
-        if (!written) {
+        if (!PictureExport::WritePicture(*view, name, output.GetFormat(), options, reason)) {
             err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";
             return false;
         }
         return true;
     };
     try {
-        if (output.IsSequence() && !write()) {
+        const bool sequence = output.IsSequence();
+        if ((sequence && !write()) || !ApplySteps(*view, steps, sequence, write)) {
             return 1;
         }
-        for (const CameraStep& step : steps) {
-            const Matrix4 start = view->GetRotation();
-            for (int i = 0; i < step.times; ++i) {
-                if (step.kind == CameraStep::Kind::turntable) {
-                    ApplyTurntableStep(*view, step, start, i + 1);
-                } else {
-                    ApplyStep(*view, step);
-                }
-                if (output.IsSequence() && !write()) {
-                    return 1;
-                }
-            }
-        }
-        return output.IsSequence() || write() ? 0 : 1;
+        return sequence || write() ? 0 : 1;
     } catch (CException* e) {
         err << "oskelt: the picture cannot be drawn";
         if (!e->GetReason().IsEmpty()) {

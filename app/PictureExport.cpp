@@ -3,34 +3,51 @@
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
-#include "platform/draw/CSvgDC.h"
 #include "platform/draw/PictureFile.h"
+#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/CameraJson.h"
 
 #include <string>
 
-const char* PictureExport::KnownExtensions() {
-    // PictureFile's and the SVG picture's.
-    return ".png, .bmp, .ppm, .jpg, .jpeg or .svg";
+namespace {
+
+PixelBuffer Thumbnail(const PixelBuffer& picture, int box) {
+    PixelBuffer thumbnail = QtPixels::CopyOf(
+        QtPixels::Image(picture).scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    thumbnail.SetDotsPerMetre(3780, 3780);
+    return thumbnail;
+}
+
+} // namespace
+
+std::string PictureExport::KnownExtensions() {
+    return PictureFormat::ExtensionList();
 }
 
 bool PictureExport::IsKnownName(const CString& path) {
-    return CSvgDC::IsSvgName(path) || PictureFile::FormatOfName(path).has_value();
+    return PictureFormat::OfName(path) != nullptr;
 }
 
-QImage PictureExport::WithoutBackground(const QImage& picture) {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-    if (out.isNull()) {
+std::string PictureExport::CannotBeMade(CSize size) {
+    return "the picture of " + std::to_string(size.cx) + " \u00d7 " + std::to_string(size.cy) +
+           " pixels cannot be made";
+}
+
+PixelBuffer PictureExport::WithoutBackground(const PixelBuffer& picture) {
+    PixelBuffer out = picture.Copy();
+    if (out.IsNull()) {
         return out;
     }
-    const QRgb background = out.pixel(0, 0);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+    out.SetAlpha(true);
+    const Rgb32 background = out.Pixel(0, 0);
+    const Rgb32 clear = background & 0x00FFFFFFu;
+    for (int y = 0; y < out.Height(); ++y) {
+        Rgb32* row = out.Row(y);
+        for (int x = 0; x < out.Width(); ++x) {
             if (row[x] == background) {
-                row[x] = qRgba(qRed(background), qGreen(background), qBlue(background), 0);
+                row[x] = clear;
             }
         }
     }
@@ -43,8 +60,7 @@ CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
         return L"there is no picture";
     }
     if (!IsKnownName(path)) {
-        return CString::FromUtf8(std::string("the name's extension is none of ") +
-                                 KnownExtensions());
+        return CString::FromUtf8("the name's extension is none of " + KnownExtensions());
     }
     // Writing over the scene would lose it.
     if (!doc->GetPathName().IsEmpty() && CFile::IsSameFile(path, doc->GetPathName())) {
@@ -59,25 +75,15 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
     if (!reason.IsEmpty()) {
         return false;
     }
-    const COskeltDoc* doc = view.GetDocument();
-    // The picture the view draws, at its device pixel ratio.
-    const CSize size = view.GetPictureSize();
     if (!view.HasPicture()) {
-        reason = CString::FromUtf8("the picture of " + std::to_string(size.cx) + " \u00d7 " +
-                                   std::to_string(size.cy) + " pixels cannot be made");
+        reason = CString::FromUtf8(CannotBeMade(view.GetPictureSize()));
         return false;
     }
+    Options options;
+    options.transparent = transparent;
+    options.scenePath = view.GetDocument()->GetPathName().ToUtf8();
     try {
-        if (CSvgDC::IsSvgName(path)) {
-            CSvgDC svg;
-            // In a document as large as the plain picture, as a raster one is.
-            if (!svg.Create(path, size, doc->GetTitle(), reason, doc->GetPictureSize())) {
-                return false;
-            }
-            view.DrawPictureInto(svg, !transparent);
-            return svg.Close(reason);
-        }
-        view.UpdatePicture();
+        return WritePicture(view, path, *PictureFormat::OfName(path), options, reason);
     } catch (CException* e) {
         reason = L"the picture cannot be drawn";
         if (!e->GetReason().IsEmpty()) {
@@ -86,17 +92,25 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
         e->Delete();
         return false;
     }
-    const PictureFile::Format format = *PictureFile::FormatOfName(path);
-    const QImage& picture = view.GetPicture().GetImage();
-    return SaveRaster(view,
-                      transparent && format == PictureFile::Format::png ? WithoutBackground(picture)
-                                                                        : picture,
-                      path, format, doc->GetPathName().ToUtf8(), reason);
 }
 
-bool PictureExport::SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
-                               PictureFile::Format format, const std::string& scenePath,
-                               CString& reason) {
-    return PictureFile::Save(picture, path, format, reason, CameraJson::kPictureKey,
-                             CameraJson::WritePicture(view.GetCamera(), scenePath));
+bool PictureExport::WritePicture(COskeltView& view, const CString& path,
+                                 const PictureFormat& format, const Options& options,
+                                 CString& reason) {
+    const bool transparent = options.transparent && format.transparency;
+    if (format.IsVector()) {
+        const COskeltDoc* doc = view.GetDocument();
+        // In a document as large as the plain picture, as a raster one is.
+        return format.vector(
+            path, view.GetPictureSize(), doc->GetPictureSize(), doc->GetTitle(),
+            [&](CDC& dc) { view.DrawPictureInto(dc, !transparent); }, reason);
+    }
+    view.UpdatePicture();
+    const PixelBuffer& drawn = view.GetPicture().GetImage();
+    PixelBuffer picture = transparent ? WithoutBackground(drawn) : drawn;
+    if (options.thumbnail > 0) {
+        picture = Thumbnail(picture, options.thumbnail);
+    }
+    return PictureFile::Save(picture, path, format.id, reason, CameraJson::kPictureKey,
+                             CameraJson::WritePicture(view.GetCamera(), options.scenePath));
 }

@@ -1,22 +1,36 @@
 #pragma once
 
+#include "platform/core/CSize.h"
 #include "platform/core/CString.h"
-#include "platform/draw/PictureFile.h"
-
-#include <QImage>
+#include "platform/draw/PictureFormat.h"
+#include "platform/draw/PixelBuffer.h"
 
 #include <string>
 
 class COskeltView;
 
-// The picture of a view written to a file, in the format its extension names:
-// .png, .bmp, .ppm, .jpg or .jpeg as the off-screen picture the view shows
-// (PictureFile), .svg as the same picture in vector lines (CSvgDC). Either way
-// through a CAtomicFile: the file is replaced only by a whole picture.
+// The picture of a view written to a file in a format of PictureFormat: a
+// raster format's as the off-screen picture the view shows (PictureFile), a
+// vector format's as the same picture in lines (CSvgDC). Either way through a
+// CAtomicFile: the file is replaced only by a whole picture. File > Export
+// Picture and --output both write through WritePicture.
 class PictureExport {
 public:
+    // How a picture is written, beyond its format.
+    struct Options {
+        // The background left out where the format can leave it
+        // (PictureFormat::transparency); ignored elsewhere.
+        bool transparent = false;
+        // A raster picture fitted into thumbnail x thumbnail pixels, its
+        // aspect kept, at the plain picture's resolution: what a file manager
+        // shows of a scene. 0 for the picture as it is drawn.
+        int thumbnail = 0;
+        // The scene's name that a PNG's camera carries (CameraJson).
+        std::string scenePath;
+    };
+
     // The extensions, for messages: ".png, .bmp, .ppm, .jpg, .jpeg or .svg".
-    static const char* KnownExtensions();
+    static std::string KnownExtensions();
     // The extension of path names a format Write knows.
     static bool IsKnownName(const CString& path);
 
@@ -28,20 +42,22 @@ public:
 
     // False, with the reason, when the picture could not be written whole (the
     // view has none, the name has no known extension or is the scene file, the
-    // file cannot be written); the file at path is then as it was.
-    // With transparent, a PNG's background pixels get alpha 0 and an SVG has
-    // no background; the other formats ignore it.
+    // file cannot be written, the picture cannot be drawn); the file at path
+    // is then as it was. With transparent, a PNG's background pixels get
+    // alpha 0 and an SVG has no background; the other formats ignore it.
     static bool Write(COskeltView& view, const CString& path, CString& reason,
                       bool transparent = false);
+    // The picture of view, which has one, written to path in format, whatever
+    // path's extension; false, with the reason, when the file could not be
+    // written whole. Throws the CException of a picture that cannot be drawn.
+    static bool WritePicture(COskeltView& view, const CString& path, const PictureFormat& format,
+                             const Options& options, CString& reason);
+
     // The picture with its background pixels (those of the colour of its
     // top-left pixel, which lies in the margin no line is drawn into) of
     // alpha 0; every other pixel as it is.
-    static QImage WithoutBackground(const QImage& picture);
+    static PixelBuffer WithoutBackground(const PixelBuffer& picture);
 
-    // A picture of the view (its off-screen picture as it stands, or one made
-    // from it) in format; a PNG carries the view's camera and scenePath in
-    // its text chunk (CameraJson).
-    static bool SaveRaster(const COskeltView& view, const QImage& picture, const CString& path,
-                           PictureFile::Format format, const std::string& scenePath,
-                           CString& reason);
+    // Why a view has no picture: "the picture of W × H pixels cannot be made".
+    static std::string CannotBeMade(CSize size);
 };

@@ -20,6 +20,7 @@
 #include "platform/draw/CPen.h"
 #include "platform/draw/CSvgDC.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
 #include "view/HiddenLineMode.h"
@@ -68,7 +69,8 @@ struct Scene {
     }
 
     void Paint() {
-        CPaintDC dc(window);
+        PixelBuffer dcPixels = QtPixels::Over(window);
+        CPaintDC dc(dcPixels);
         view.OnDraw(&dc);
     }
 

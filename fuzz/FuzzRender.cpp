@@ -13,6 +13,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/CArchive.h"
 #include "platform/draw/CPaintDC.h"
+#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
 #include "tests/view/StraightforwardRebuild.h"
 #include "view/COskeltView.h"
@@ -161,21 +162,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The window may be any size; the paint copies only the picture.
     QImage window(std::max(picture.cx, 1), std::max(picture.cy, 1), QImage::Format_RGB32);
-    CPaintDC dc(window);
+    PixelBuffer dcPixels = QtPixels::Over(window);
+    CPaintDC dc(dcPixels);
     view->OnDraw(&dc);
     Require(view->IsPictureValid());
     if (view->HasPicture()) {
         Require(view->GetPicture().GetSize() == picture);
-        Require(view->GetPicture().GetImage() == StraightforwardPicture(*view, *doc));
+        Require(pixel::Of(view->GetPicture().GetImage()) == StraightforwardPicture(*view, *doc));
 
         // The same camera at a fractional device pixel ratio, and with smooth
         // lines there: the other roads of the drawing, on the same segments.
         view->SetScale(1.5);
         const CSize scaled = view->GetPictureSize();
         QImage large(scaled.cx, scaled.cy, QImage::Format_RGB32);
-        CPaintDC largeDC(large);
+        PixelBuffer largeDCPixels = QtPixels::Over(large);
+        CPaintDC largeDC(largeDCPixels);
         view->OnDraw(&largeDC);
-        Require(view->GetPicture().GetImage() == StraightforwardPicture(*view, *doc));
+        Require(pixel::Of(view->GetPicture().GetImage()) == StraightforwardPicture(*view, *doc));
         view->SetSmoothLines(true);
         view->OnDraw(&largeDC);
         Require(view->IsPictureValid() && view->GetPicture().GetSize() == scaled);

@@ -11,8 +11,8 @@
 
 namespace {
 
-QRgb ToRgb(COLORREF color) {
-    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+Rgb32 ToRgb(COLORREF color) {
+    return MakeRgb32(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 } // namespace

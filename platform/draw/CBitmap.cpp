@@ -11,8 +11,8 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     }
     auto handle = std::make_shared<Handle>();
     handle->kind = Kind::Bitmap;
-    handle->image = QImage(width, height, QImage::Format_RGB32);
-    if (handle->image.isNull()) {
+    handle->image = PixelBuffer(width, height);
+    if (handle->image.IsNull()) {
         return FALSE;
     }
     Attach(std::move(handle));
@@ -24,13 +24,11 @@ void CBitmap::SetPixelRatio(double ratio) {
     if (!IsValid() || !(ratio > 0)) {
         return;
     }
-    // 96 dots per inch. Qt's default comes from the primary screen, and is
-    // 100 without one.
+    // 96 dots per inch, whatever the screen.
     constexpr double kDotsPerMetre = 3780;
     const int dots = static_cast<int>(std::lround(kDotsPerMetre * ratio));
-    QImage& image = GetHandle()->image;
-    image.setDotsPerMeterX(dots);
-    image.setDotsPerMeterY(dots);
+    PixelBuffer& image = GetHandle()->image;
+    image.SetDotsPerMetre(dots, dots);
 }
 
 void CBitmap::Swap(CBitmap& other) {
@@ -41,12 +39,12 @@ void CBitmap::Swap(CBitmap& other) {
 }
 
 CSize CBitmap::GetSize() const {
-    const QImage& image = GetImage();
-    return {image.width(), image.height()};
+    const PixelBuffer& image = GetImage();
+    return {image.Width(), image.Height()};
 }
 
-const QImage& CBitmap::GetImage() const {
-    static const QImage none;
+const PixelBuffer& CBitmap::GetImage() const {
+    static const PixelBuffer none;
     return IsValid() ? GetHandle()->image : none;
 }
 

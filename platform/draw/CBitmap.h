@@ -5,8 +5,8 @@
 
 class CDC;
 
-// A picture of 32-bit pixels (QImage::Format_RGB32) that a memory context draws
-// into once it is selected there.
+// A picture of 32-bit pixels 0xffRRGGBB (PixelBuffer) that a memory context
+// draws into once it is selected there.
 class CBitmap : public CGdiObject {
 public:
     // The largest picture that can be made: at most kMaxSide pixels on either
@@ -40,7 +40,7 @@ public:
 
     // The pixels; a null image for an empty bitmap. The image is shared with
     // the contexts that draw into it: copy it to keep a picture that stays.
-    const QImage& GetImage() const;
+    const PixelBuffer& GetImage() const;
 
 private:
     friend class CGdiObject;

@@ -2,12 +2,8 @@
 
 #include "platform/core/CAppHost.h"
 #include "platform/core/CResourceException.h"
+#include "platform/draw/DesktopColors.h"
 #include "platform/draw/GdiConstants.h"
-
-#include <QColor>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPalette>
 
 CBrush::CBrush(COLORREF color) {
     if (!CreateSolidBrush(color)) {
@@ -18,7 +14,7 @@ CBrush::CBrush(COLORREF color) {
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
     auto handle = std::make_shared<Handle>();
     handle->kind = Kind::Brush;
-    handle->color = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    handle->color = MakeRgb32(GetRValue(color), GetGValue(color), GetBValue(color));
     Attach(std::move(handle));
     return TRUE;
 }
@@ -59,10 +55,8 @@ COLORREF GetSysColor(int index) {
     if (const CAppHost* host = AfxGetHost(); host != nullptr && host->GetSystemColor(index, own)) {
         return own;
     }
-    const bool window = index == COLOR_WINDOW;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return window ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    if (DesktopColors::Get(index, own)) {
+        return own;
     }
-    const QColor c = QGuiApplication::palette().color(window ? QPalette::Base : QPalette::Text);
-    return RGB(c.red(), c.green(), c.blue());
+    return index == COLOR_WINDOW ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }

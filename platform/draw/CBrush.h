@@ -22,15 +22,14 @@ private:
 };
 
 // The system's brush of a system colour, owned by the system: never delete it.
-// COLOR_WINDOW paints in the Base colour of the application palette at the time
-// it paints (white on Qt's default palette), the colour Qt gives the background
-// of views and text fields. Null for the colours this layer does not have.
+// COLOR_WINDOW paints in the colour GetSysColor gives at the time it paints. Null for the colours
+// this layer does not have.
 CBrush* GetSysColorBrush(int index);
 
 // The colour that GetSysColorBrush(index) paints with now, and for
-// COLOR_WINDOWTEXT the colour of text on it (Qt's Text role); 0 for the
+// COLOR_WINDOWTEXT the colour of text on it; 0 for the
 // colours this layer does not have. The host's own colour comes first
-// (CAppHost::GetSystemColor); without a GUI application, white and black. It
-// reads the application palette: call it on the application's thread and
-// hand the colour to other threads.
+// (CAppHost::GetSystemColor), then the desktop's (DesktopColors); without a
+// desktop, white and black. The desktop's come from the application palette:
+// call it on the application's thread and hand the colour to other threads.
 COLORREF GetSysColor(int index);

@@ -13,10 +13,10 @@ namespace {
 
 using i64 = std::int64_t;
 
-QRgb BrushColor(const CGdiObject::Handle& brush) {
+Rgb32 BrushColor(const CGdiObject::Handle& brush) {
     if (brush.sysColor == COLOR_WINDOW) {
         const COLORREF color = GetSysColor(COLOR_WINDOW);
-        return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+        return MakeRgb32(GetRValue(color), GetGValue(color), GetBValue(color));
     }
     return brush.color;
 }
@@ -29,7 +29,7 @@ CDC::~CDC() {
     DeleteDC();
 }
 
-void CDC::Begin(Kind kind, QImage* target) {
+void CDC::Begin(Kind kind, PixelBuffer* target) {
     DeleteDC();
     m_kind = kind;
     m_target = target;
@@ -61,23 +61,23 @@ BOOL CDC::DeleteDC() {
     return TRUE;
 }
 
-QImage* CDC::PaintSurface() const {
+PixelBuffer* CDC::PaintSurface() const {
     return m_target;
 }
 
-bool CDC::KeepBlit(i64 /*x*/, i64 /*y*/, int /*width*/, int /*height*/, const QImage& /*from*/,
+bool CDC::KeepBlit(i64 /*x*/, i64 /*y*/, int /*width*/, int /*height*/, const PixelBuffer& /*from*/,
                    i64 /*xSrc*/, i64 /*ySrc*/) {
     return false;
 }
 
-QImage* CDC::Surface() const {
-    QImage* image = nullptr;
+PixelBuffer* CDC::Surface() const {
+    PixelBuffer* image = nullptr;
     if (m_kind == Kind::Memory && m_bitmap != nullptr) {
         image = &m_bitmap->image;
     } else if (m_kind == Kind::Paint) {
         image = PaintSurface();
     }
-    return image != nullptr && !image->isNull() ? image : nullptr;
+    return image != nullptr && !image->IsNull() ? image : nullptr;
 }
 
 CGdiObject* CDC::Select(HandlePtr& slot, CGdiObject* object, CGdiObject::Kind kind) {
@@ -124,18 +124,18 @@ CGdiObject* CDC::SelectStockObject(int index) {
     return stock != nullptr ? SelectObject(stock) : nullptr;
 }
 
-void CDC::VectorFill(i64, i64, i64, i64, QRgb) {}
+void CDC::VectorFill(i64, i64, i64, i64, Rgb32) {}
 
 bool CDC::IsPenDashed() const {
     return m_pen != nullptr && m_pen->dashed;
 }
 
-void CDC::VectorOutline(i64, i64, i64, i64, QRgb, int) {}
+void CDC::VectorOutline(i64, i64, i64, i64, Rgb32, int) {}
 
-void CDC::VectorLines(const CPoint*, const DWORD*, int, CPoint, QRgb, int) {}
+void CDC::VectorLines(const CPoint*, const DWORD*, int, CPoint, Rgb32, int) {}
 
 void CDC::FillRect(const CRect& rect, CBrush* brush) {
-    QImage* image = Surface();
+    PixelBuffer* image = Surface();
     if ((image == nullptr && m_kind != Kind::Vector) || brush == nullptr ||
         brush->m_handle == nullptr || brush->m_handle->kind != CGdiObject::Kind::Brush ||
         brush->m_handle->hollow) {
@@ -160,7 +160,7 @@ BOOL CDC::Rectangle(const CRect& rect) {
     if (m_kind == Kind::None) {
         return FALSE;
     }
-    QImage* image = Surface();
+    PixelBuffer* image = Surface();
     if (image == nullptr && m_kind != Kind::Vector) {
         return TRUE;
     }
@@ -189,7 +189,7 @@ BOOL CDC::Rectangle(const CRect& rect) {
 
 void CDC::Outline(i64 left, i64 top, i64 right, i64 bottom) {
     RasterSurface surface(*Surface());
-    const QRgb color = m_pen->color;
+    const Rgb32 color = m_pen->color;
     if (m_pen->width <= 1) {
         surface.FillRect(left, top, right, top + 1, color);
         surface.FillRect(left, bottom - 1, right, bottom, color);
@@ -233,7 +233,7 @@ BOOL CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int count) {
         VectorLines(points, counts, count, m_viewportOrg, m_pen->color, m_pen->width);
         return TRUE;
     }
-    QImage* image = Surface();
+    PixelBuffer* image = Surface();
     if (image == nullptr) {
         return TRUE;
     }
@@ -246,7 +246,7 @@ BOOL CDC::PolyPolyline(const CPoint* points, const DWORD* counts, int count) {
 }
 
 std::optional<RasterSurface> CDC::GetRasterSurface() {
-    QImage* image = m_kind == Kind::Vector ? nullptr : Surface();
+    PixelBuffer* image = m_kind == Kind::Vector ? nullptr : Surface();
     if (image == nullptr) {
         return std::nullopt;
     }
@@ -258,7 +258,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
         rop != SRCCOPY || width < 0 || height < 0) {
         return FALSE;
     }
-    const QImage* from = source->Surface();
+    const PixelBuffer* from = source->Surface();
     if (from == nullptr) {
         return TRUE;
     }
@@ -269,7 +269,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
     if (m_kind == Kind::Paint && KeepBlit(dx, dy, width, height, *from, sox + xSrc, soy + ySrc)) {
         return TRUE;
     }
-    QImage* target = Surface();
+    PixelBuffer* target = Surface();
     if (target == nullptr) {
         return TRUE;
     }

@@ -6,7 +6,7 @@
 #include "platform/draw/CGdiObject.h"
 #include "platform/draw/RasterSurface.h"
 
-#include <QRgb>
+#include "platform/draw/Rgb32.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,7 @@
 class CBitmap;
 class CBrush;
 class CPen;
-class QImage;
+class PixelBuffer;
 
 // A drawing context. Three kinds exist here, and a derived class may add a
 // fourth that draws vectors rather than pixels (CSvgDC):
@@ -121,26 +121,26 @@ protected:
     // pen (as PolyPolyline takes them, every point already moved by origin).
     // A pen's width is 0 or 1 for one pixel, else its width in pixels.
     virtual void VectorFill(std::int64_t left, std::int64_t top, std::int64_t right,
-                            std::int64_t bottom, QRgb color);
+                            std::int64_t bottom, Rgb32 color);
     virtual void VectorOutline(std::int64_t left, std::int64_t top, std::int64_t right,
-                               std::int64_t bottom, QRgb color, int width);
+                               std::int64_t bottom, Rgb32 color, int width);
     virtual void VectorLines(const CPoint* points, const DWORD* counts, int count, CPoint origin,
-                             QRgb color, int width);
+                             Rgb32 color, int width);
 
     // The selected pen is dashed (PS_DASH): for a vector context's lines.
     bool IsPenDashed() const;
 
     // Starts a context of kind with the default objects; target is the surface
     // of a paint context (null for the others).
-    void Begin(Kind kind, QImage* target);
+    void Begin(Kind kind, PixelBuffer* target);
     // A paint context's pixels, asked for by every drawing call into it: the
     // target given to Begin, or pixels a derived context makes only then.
-    virtual QImage* PaintSurface() const;
+    virtual PixelBuffer* PaintSurface() const;
     // A BitBlt into a paint context, in device coordinates: true when the
     // derived context keeps the copy to show as it is, without pixels of its
     // own; false (the default) copies into PaintSurface().
-    virtual bool KeepBlit(std::int64_t x, std::int64_t y, int width, int height, const QImage& from,
-                          std::int64_t xSrc, std::int64_t ySrc);
+    virtual bool KeepBlit(std::int64_t x, std::int64_t y, int width, int height,
+                          const PixelBuffer& from, std::int64_t xSrc, std::int64_t ySrc);
 
 private:
     friend class CWnd;
@@ -148,12 +148,12 @@ private:
     using HandlePtr = std::shared_ptr<CGdiObject::Handle>;
 
     // The pixels drawn into, or null when there are none.
-    QImage* Surface() const;
+    PixelBuffer* Surface() const;
     CGdiObject* Select(HandlePtr& slot, CGdiObject* object, CGdiObject::Kind kind);
     void Outline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     Kind m_kind = Kind::None;
-    QImage* m_target = nullptr;
+    PixelBuffer* m_target = nullptr;
     HandlePtr m_pen;
     HandlePtr m_brush;
     HandlePtr m_bitmap;

@@ -2,8 +2,8 @@
 
 #include "platform/core/AfxTypes.h"
 
-#include <QImage>
-#include <QRgb>
+#include "platform/draw/PixelBuffer.h"
+#include "platform/draw/Rgb32.h"
 
 #include <memory>
 
@@ -25,15 +25,15 @@ public:
         Kind kind = Kind::Pen;
         CGdiObject* owner = nullptr; // the wrapper, null once it let go
         // Pens: colour and width in pixels (0 and 1 are both one pixel wide).
-        QRgb color = 0xFF000000;
+        Rgb32 color = 0xFF000000;
         int width = 1;
         bool dashed = false; // PS_DASH
         // Brushes: a hollow brush paints nothing; a system brush takes its
         // colour from the application palette when it paints.
         bool hollow = false;
         int sysColor = -1;
-        // Bitmaps: the pixels, Format_RGB32; a null image for the empty bitmap.
-        QImage image;
+        // Bitmaps: the pixels; a null picture for the empty bitmap.
+        PixelBuffer image;
     };
 
     CGdiObject(const CGdiObject&) = delete;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/core/CSize.h"
 #include "platform/draw/CDC.h"
-
-#include <QImage>
-#include <QRect>
+#include "platform/draw/PixelBuffer.h"
 
 #include <vector>
 
@@ -18,36 +17,35 @@
 // Any other drawing makes the pixels first, copies included.
 class CPaintDC : public CDC {
 public:
-    // target is converted to Format_RGB32 if it has another format; it must
-    // outlive the context.
-    explicit CPaintDC(QImage& target);
-    // A paint of size pixels (Format_RGB32) on background, made into target
+    // target must outlive the context.
+    explicit CPaintDC(PixelBuffer& target);
+    // A paint of size pixels on background, made into target
     // only when something other than BitBlt draws. target must outlive the
     // context.
-    CPaintDC(QImage& target, QSize size, QRgb background);
+    CPaintDC(PixelBuffer& target, CSize size, Rgb32 background);
 
     // A copy kept: the pixels at at in from go to the rectangle to of the
     // paint. from shares the bitmap's pixels: show it before the bitmap is
     // drawn into again.
     struct Copy {
-        QRect to;
-        QImage from;
-        QPoint at;
+        CRect to;
+        PixelBuffer from;
+        CPoint at;
     };
     // What the paint comes to while target is unmade (null): background, and
     // these copies over it in order, each inside the paint and its source.
     const std::vector<Copy>& GetCopies() const { return m_copies; }
-    QRgb GetBackground() const { return m_background; }
+    Rgb32 GetBackground() const { return m_background; }
 
 protected:
-    QImage* PaintSurface() const override;
-    bool KeepBlit(std::int64_t x, std::int64_t y, int width, int height, const QImage& from,
+    PixelBuffer* PaintSurface() const override;
+    bool KeepBlit(std::int64_t x, std::int64_t y, int width, int height, const PixelBuffer& from,
                   std::int64_t xSrc, std::int64_t ySrc) override;
 
 private:
-    QImage& m_target;
-    QSize m_size;
-    QRgb m_background = 0;
+    PixelBuffer& m_target;
+    CSize m_size;
+    Rgb32 m_background = 0;
     // The pixels are still to be made.
     mutable bool m_unmade = false;
     mutable std::vector<Copy> m_copies;

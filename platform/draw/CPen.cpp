@@ -15,7 +15,7 @@ BOOL CPen::CreatePen(int style, int width, COLORREF color) {
     }
     auto handle = std::make_shared<Handle>();
     handle->kind = Kind::Pen;
-    handle->color = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    handle->color = MakeRgb32(GetRValue(color), GetGValue(color), GetBValue(color));
     handle->width = width;
     handle->dashed = style == PS_DASH;
     Attach(std::move(handle));

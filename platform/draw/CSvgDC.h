@@ -7,15 +7,13 @@
 
 #include <memory>
 
-class AtomicFileDevice;
-class QPainter;
-class QSvgGenerator;
+class SvgWriter;
 
 // A drawing context that writes what is drawn into it as an SVG picture, in
 // the place of a memory context's pixels: a picture that scales without blur.
 // The file is written through a CAtomicFile (see there for which names may be
-// written and what a failure leaves) by Qt's SVG generator, which holds the
-// picture's text until Close.
+// written and what a failure leaves) by an SvgWriter as it is drawn: each
+// call's lines go to the file and are not kept.
 //
 // The picture has the size given and one unit per pixel, pixel (x, y) the
 // square from (x, y) to (x + 1, y + 1). Lines keep the pixel rules of the
@@ -27,11 +25,10 @@ class QSvgGenerator;
 // so that it covers the pixels whose centres lie within w / 2 of the segment,
 // as the raster does. A rectangle's outline with a one-pixel pen covers the
 // columns left and right - 1 and the rows top and bottom - 1; a fill covers
-// its columns and rows. Coordinates are written with six significant digits,
-// exact for every point of a picture a bitmap may have. A dashed pen
-// (PS_DASH) strokes its lines in dashes of 6 units with gaps of 4, the round
-// ends of a wide pen's dashes included, each polyline's dashes starting at its
-// first point.
+// its columns and rows. Coordinates are written exactly, whatever their size
+// (each a whole number or a half). A dashed pen (PS_DASH) strokes its lines in
+// dashes of 6 units with gaps of 4, the round ends of a wide pen's dashes
+// included, each polyline's dashes starting at its first point.
 class CSvgDC : public CDC {
 public:
     CSvgDC();
@@ -56,17 +53,15 @@ public:
 
 protected:
     void VectorFill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                    QRgb color) override;
+                    Rgb32 color) override;
     void VectorOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                       QRgb color, int width) override;
+                       Rgb32 color, int width) override;
     void VectorLines(const CPoint* points, const DWORD* counts, int count, CPoint origin,
-                     QRgb color, int width) override;
+                     Rgb32 color, int width) override;
 
 private:
     void End();
 
     CAtomicFile m_file;
-    std::unique_ptr<AtomicFileDevice> m_device;
-    std::unique_ptr<QSvgGenerator> m_generator;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<SvgWriter> m_writer;
 };

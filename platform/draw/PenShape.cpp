@@ -1,6 +1,6 @@
 #include "platform/draw/PenShape.h"
 
-#include <QImage>
+#include "platform/draw/PixelBuffer.h"
 
 PenShape::PenShape(int width, bool smooth) {
     if (width < 2 || width > kMaxWidth) {
@@ -17,7 +17,7 @@ PenShape::PenShape(int width, bool smooth) {
     const int margin = width / 2 + 3;
     const int side = 2 * (kReach + margin) + 1;
     const int origin = kReach + margin;
-    QImage scratch(side, side, QImage::Format_RGB32);
+    PixelBuffer scratch(side, side);
     RasterSurface surface(scratch);
     m_start.reserve(kSide * kSide + 1);
     for (int dy = -kReach; dy <= kReach; ++dy) {
@@ -40,7 +40,7 @@ PenShape::PenShape(int width, bool smooth) {
 }
 
 bool PenShape::Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                    std::int64_t y1, QRgb color) const {
+                    std::int64_t y1, Rgb32 color) const {
     return Visit(surface, x0, y0, x1, y1,
                  [&](std::int64_t y, std::int64_t first, std::int64_t last) {
                      surface.FillSpan(y, first, last, color);

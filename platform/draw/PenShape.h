@@ -2,7 +2,7 @@
 
 #include "platform/draw/RasterSurface.h"
 
-#include <QRgb>
+#include "platform/draw/Rgb32.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +39,7 @@ public:
     // width: true when drawn, false when the line is not in the table (too
     // long, an end outside the image, or no table), and nothing is drawn.
     bool Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-              std::int64_t y1, QRgb color) const;
+              std::int64_t y1, Rgb32 color) const;
 
     // Hands span(y, first, last) the pixels of the line in the surface's rows
     // and columns, as Draw paints them; false as for Draw.

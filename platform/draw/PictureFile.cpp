@@ -1,35 +1,11 @@
 #include "platform/draw/PictureFile.h"
 
 #include "platform/core/CAtomicFile.h"
-#include "platform/draw/BmpWriter.h"
-#include "platform/draw/JpegWriter.h"
+#include "platform/draw/PixelBuffer.h"
 #include "platform/draw/PixelRows.h"
-#include "platform/draw/PngWriter.h"
-#include "platform/draw/PpmWriter.h"
-
-#include <QImage>
 
 #include <cstdint>
 #include <string>
-
-namespace {
-
-bool WriteAs(PictureFile::Format format, const PixelRows& rows, CAtomicFile& file, CString& reason,
-             const std::string& textKey, const std::string& text) {
-    switch (format) {
-    case PictureFile::Format::bmp:
-        return BmpWriter::Write(rows, file, reason);
-    case PictureFile::Format::ppm:
-        return PpmWriter::Write(rows, file, reason);
-    case PictureFile::Format::jpeg:
-        return JpegWriter::Write(rows, file, reason);
-    case PictureFile::Format::png:
-        break;
-    }
-    return PngWriter::Write(rows, file, reason, textKey, text);
-}
-
-} // namespace
 
 std::string PictureFile::ExtensionOf(const CString& path) {
     const std::string name = path.ToFileName();
@@ -48,20 +24,11 @@ std::string PictureFile::ExtensionOf(const CString& path) {
 }
 
 std::optional<PictureFile::Format> PictureFile::FormatOfName(const CString& path) {
-    const std::string extension = ExtensionOf(path);
-    if (extension == "png") {
-        return Format::png;
+    const PictureFormat* format = PictureFormat::OfName(path);
+    if (format == nullptr || format->IsVector()) {
+        return std::nullopt;
     }
-    if (extension == "bmp") {
-        return Format::bmp;
-    }
-    if (extension == "ppm") {
-        return Format::ppm;
-    }
-    if (extension == "jpg" || extension == "jpeg") {
-        return Format::jpeg;
-    }
-    return std::nullopt;
+    return format->id;
 }
 
 bool PictureFile::Save(const PixelRows& picture, const CString& path, Format format,
@@ -70,11 +37,19 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
         reason = L"there is no picture";
         return false;
     }
+    const PictureFormat::RasterWriter write = PictureFormat::Of(format).raster;
+    if (write == nullptr) {
+        reason = L"the format is not one of pixels";
+        return false;
+    }
     CAtomicFile file;
     if (!file.Open(path, reason)) {
         return false;
     }
-    if (!WriteAs(format, picture, file, reason, textKey, text)) {
+    PixelRows rows = picture;
+    // Only a PNG keeps an alpha channel.
+    rows.alpha = rows.alpha && format == Format::png;
+    if (!write(rows, file, reason, textKey, text)) {
         file.Abort();
         return false;
     }
@@ -85,19 +60,7 @@ bool PictureFile::Save(const PixelRows& picture, const CString& path, Format for
     return true;
 }
 
-bool PictureFile::Save(const QImage& picture, const CString& path, Format format, CString& reason,
-                       const std::string& textKey, const std::string& text) {
-    // A picture with an alpha channel keeps it in a PNG.
-    const bool alpha = picture.hasAlphaChannel() && format == Format::png;
-    const QImage::Format wanted = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    const QImage words = picture.format() == wanted ? picture : picture.convertToFormat(wanted);
-    PixelRows rows;
-    rows.top = reinterpret_cast<const std::uint32_t*>(words.constBits());
-    rows.width = words.width();
-    rows.height = words.height();
-    rows.stride = words.bytesPerLine();
-    rows.dotsPerMetreX = words.dotsPerMeterX();
-    rows.dotsPerMetreY = words.dotsPerMeterY();
-    rows.alpha = alpha;
-    return Save(rows, path, format, reason, textKey, text);
+bool PictureFile::Save(const PixelBuffer& picture, const CString& path, Format format,
+                       CString& reason, const std::string& textKey, const std::string& text) {
+    return Save(picture.Rows(), path, format, reason, textKey, text);
 }

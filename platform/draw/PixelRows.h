@@ -5,7 +5,7 @@
 
 // The pixels of a picture as they lie in memory, for the writers of picture
 // files: height rows of width 32-bit words 0xffRRGGBB in the machine's byte
-// order (a QImage of Format_RGB32), each row stride bytes after the one
+// order (a PixelBuffer), each row stride bytes after the one
 // above it. The rows are only read, and must outlive the value.
 struct PixelRows {
     const std::uint32_t* top = nullptr;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-RasterLines::RasterLines(const RasterSurface& surface, int width, QRgb color, bool smooth,
+RasterLines::RasterLines(const RasterSurface& surface, int width, Rgb32 color, bool smooth,
                          const PenShape* shape)
     : m_surface(surface), m_smoothLines(surface, width, color, shape), m_shape(shape),
       m_width(width), m_color(color), m_smooth(smooth) {}

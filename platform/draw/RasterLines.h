@@ -5,7 +5,7 @@
 #include "platform/draw/RasterSurface.h"
 #include "platform/draw/SmoothLines.h"
 
-#include <QRgb>
+#include "platform/draw/Rgb32.h"
 
 #include <cstdint>
 
@@ -20,7 +20,7 @@ class RasterLines {
 public:
     // shape, when given, is the pen's shape for short lines of width (see
     // PenShape), smooth for smooth lines; it must outlive this and is only read.
-    RasterLines(const RasterSurface& surface, int width, QRgb color, bool smooth,
+    RasterLines(const RasterSurface& surface, int width, Rgb32 color, bool smooth,
                 const PenShape* shape = nullptr);
 
     // Segments from .. to - 1 of the polyline of count points (segment n joins
@@ -37,6 +37,6 @@ private:
     SmoothLines m_smoothLines;
     const PenShape* m_shape;
     int m_width;
-    QRgb m_color;
+    Rgb32 m_color;
     bool m_smooth;
 };

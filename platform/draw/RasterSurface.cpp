@@ -42,7 +42,7 @@ i64 ClampToIndex(double v, i64 lo, i64 hi) {
 // color over dst by weight / 256 (0 .. 256), each channel rounded:
 // (c * weight + d * (256 - weight) + 128) >> 8. Red and blue are worked out
 // together, 16 bits apart, where no channel's sum can reach the other's.
-QRgb Mix(QRgb dst, QRgb color, int weight) {
+Rgb32 Mix(Rgb32 dst, Rgb32 color, int weight) {
     const auto w = static_cast<std::uint32_t>(weight);
     const std::uint32_t rest = 256 - w;
     const std::uint32_t rb =
@@ -54,9 +54,9 @@ QRgb Mix(QRgb dst, QRgb color, int weight) {
 
 } // namespace
 
-RasterSurface::RasterSurface(QImage& image)
-    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_width(image.width()),
-      m_height(image.height()), m_top(0), m_bottom(m_height) {}
+RasterSurface::RasterSurface(PixelBuffer& image)
+    : m_bits(image.Bits()), m_stride(image.Stride()), m_width(image.Width()),
+      m_height(image.Height()), m_top(0), m_bottom(m_height) {}
 
 RasterSurface::RasterSurface(const RasterSurface& whole, i64 top, i64 bottom)
     : m_bits(whole.m_bits), m_stride(whole.m_stride), m_width(whole.m_width),
@@ -64,12 +64,12 @@ RasterSurface::RasterSurface(const RasterSurface& whole, i64 top, i64 bottom)
       m_top(static_cast<int>(std::clamp<i64>(top, whole.m_top, whole.m_bottom))),
       m_bottom(static_cast<int>(std::clamp<i64>(bottom, m_top, whole.m_bottom))) {}
 
-void RasterSurface::Span(i64 y, i64 x0, i64 x1, QRgb color) {
+void RasterSurface::Span(i64 y, i64 x0, i64 x1, Rgb32 color) {
     // Columns x0 .. x1 inclusive, already clipped by the caller.
     std::fill(Row(y) + x0, Row(y) + x1 + 1, color);
 }
 
-void RasterSurface::FillSpan(i64 y, i64 first, i64 last, QRgb color) const {
+void RasterSurface::FillSpan(i64 y, i64 first, i64 last, Rgb32 color) const {
     first = std::max<i64>(first, 0);
     last = std::min<i64>(last, m_width - 1);
     if (y >= m_top && y < m_bottom && first <= last) {
@@ -77,7 +77,7 @@ void RasterSurface::FillSpan(i64 y, i64 first, i64 last, QRgb color) const {
     }
 }
 
-void RasterSurface::FillRect(i64 left, i64 top, i64 right, i64 bottom, QRgb color) {
+void RasterSurface::FillRect(i64 left, i64 top, i64 right, i64 bottom, Rgb32 color) {
     left = std::max<i64>(left, 0);
     top = std::max<i64>(top, m_top);
     right = std::min<i64>(right, m_width);
@@ -90,16 +90,16 @@ void RasterSurface::FillRect(i64 left, i64 top, i64 right, i64 bottom, QRgb colo
     }
 }
 
-void RasterSurface::Line(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
+void RasterSurface::Line(i64 x0, i64 y0, i64 x1, i64 y1, Rgb32 color) {
     OnePixelLine<false>(x0, y0, x1, y1, color);
 }
 
-void RasterSurface::SmoothLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
+void RasterSurface::SmoothLine(i64 x0, i64 y0, i64 x1, i64 y1, Rgb32 color) {
     OnePixelLine<true>(x0, y0, x1, y1, color);
 }
 
 template <bool Smooth>
-void RasterSurface::OnePixelLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
+void RasterSurface::OnePixelLine(i64 x0, i64 y0, i64 x1, i64 y1, Rgb32 color) {
     const i64 dx = x1 - x0;
     const i64 dy = y1 - y0;
     if (dx == 0 && dy == 0) {
@@ -119,7 +119,7 @@ void RasterSurface::OnePixelLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb color) {
 // when the pixel itself does not. Only the surface's rows are written; which
 // pixels and shades a step gives does not depend on them.
 template <bool Steep, bool Smooth>
-void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
+void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, Rgb32 color) {
     // Each axis's pixels loA .. hiA - 1 and loB .. hiB - 1.
     const i64 loA = Steep ? m_top : 0;
     const i64 hiA = Steep ? m_bottom : m_width;
@@ -186,12 +186,12 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
 
     // Locals, so that the stores below cannot make the compiler read the
     // members again.
-    uchar* const bits = m_bits;
-    const qsizetype stride = m_stride;
-    const auto pixel = [bits, stride](i64 a, i64 b) -> QRgb& {
+    unsigned char* const bits = m_bits;
+    const std::ptrdiff_t stride = m_stride;
+    const auto pixel = [bits, stride](i64 a, i64 b) -> Rgb32& {
         const i64 x = Steep ? b : a;
         const i64 y = Steep ? a : b;
-        return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x];
+        return reinterpret_cast<Rgb32*>(bits + static_cast<std::ptrdiff_t>(y) * stride)[x];
     };
     // Smooth: the exact minor coordinate is b + (e - d) / 2d; the neighbour
     // on its side gets |e - d| / 2d of the colour, in 256ths, the pixel the rest.
@@ -199,12 +199,12 @@ void RasterSurface::Walk(i64 a0, i64 b0, i64 da, i64 db, QRgb color) {
         const i64 off = e - d;
         const int weight = static_cast<int>((Abs(off) * 256 + d) / twoD);
         if (shown) {
-            QRgb& p = pixel(a, b);
+            Rgb32& p = pixel(a, b);
             p = Mix(p, color, 256 - weight);
         }
         const i64 n = off > 0 ? b + 1 : b - 1;
         if (weight > 0 && n >= loB && n < hiB) {
-            QRgb& p = pixel(a, n);
+            Rgb32& p = pixel(a, n);
             p = Mix(p, color, weight);
         }
     };
@@ -359,7 +359,8 @@ public:
     using Segment = RasterSurface::Segment;
 
     SmoothWeigher(const Segment& line, const Reach& self, bool uncut, const Segment* before,
-                  const Segment* after, int width, QRgb color, uchar* bits, qsizetype stride)
+                  const Segment* after, int width, Rgb32 color, unsigned char* bits,
+                  std::ptrdiff_t stride)
         : m_offset(PenOffset(width)), m_self(self), m_previous(Neighbour(before)),
           m_next(Neighbour(after)),
           m_joints(line, uncut, m_previous ? before : nullptr, m_next ? after : nullptr, m_offset),
@@ -370,7 +371,7 @@ public:
     }
 
     void operator()(std::int64_t y, std::int64_t first, std::int64_t last) const {
-        QRgb* row = reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
+        Rgb32* row = reinterpret_cast<Rgb32*>(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride);
         const double py = static_cast<double>(y);
         for (std::int64_t x = first; x <= last; ++x) {
             const double px = static_cast<double>(x);
@@ -409,9 +410,9 @@ private:
     JointTest m_joints;
     double m_reach;
     double m_paint2 = 0;
-    QRgb m_color;
-    uchar* m_bits;
-    qsizetype m_stride;
+    Rgb32 m_color;
+    unsigned char* m_bits;
+    std::ptrdiff_t m_stride;
 };
 
 } // namespace
@@ -497,7 +498,7 @@ void RasterSurface::CapsuleRows(double ax, double ay, double bx, double by, doub
     Capsule(ax, ay, bx, by, r, span);
 }
 
-void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb color) {
+void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, Rgb32 color) {
     if (x0 == x1 && y0 == y1) {
         return;
     }
@@ -515,7 +516,7 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, QRgb col
     Capsule(ax, ay, bx, by, r, [&](i64 y, i64 first, i64 last) { Span(y, first, last, color); });
 }
 
-void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
+void RasterSurface::SmoothWideLine(const Segment& line, int width, Rgb32 color,
                                    const Segment* before, const Segment* after,
                                    const PenShape* shape) {
     if (line.x0 == line.x1 && line.y0 == line.y1) {
@@ -548,28 +549,28 @@ void RasterSurface::SmoothWideLine(const Segment& line, int width, QRgb color,
     }
 }
 
-void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const QImage& source, i64 sx, i64 sy) {
-    if (w <= 0 || h <= 0 || source.isNull()) {
+void RasterSurface::Blit(i64 x, i64 y, i64 w, i64 h, const PixelBuffer& source, i64 sx, i64 sy) {
+    if (w <= 0 || h <= 0 || source.IsNull()) {
         return;
     }
     // Clip to the source, then to this image, moving both corners together.
     i64 left = std::max<i64>({0, -sx + x, x});
     i64 top = std::max<i64>({i64{m_top}, -sy + y, y});
-    i64 right = std::min<i64>({x + w, source.width() - sx + x, m_width});
-    i64 bottom = std::min<i64>({y + h, source.height() - sy + y, i64{m_bottom}});
+    i64 right = std::min<i64>({x + w, source.Width() - sx + x, m_width});
+    i64 bottom = std::min<i64>({y + h, source.Height() - sy + y, i64{m_bottom}});
     if (left >= right || top >= bottom) {
         return;
     }
     const i64 dxs = sx - x;
     const i64 dys = sy - y;
-    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
-    const uchar* srcBits = source.constBits();
-    const qsizetype srcStride = source.bytesPerLine();
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(Rgb32);
+    const unsigned char* srcBits = source.Bits();
+    const std::ptrdiff_t srcStride = source.Stride();
     const bool same = srcBits == m_bits;
     auto copyRow = [&](i64 row) {
-        const auto* from =
-            reinterpret_cast<const QRgb*>(srcBits + static_cast<qsizetype>(row + dys) * srcStride) +
-            (left + dxs);
+        const auto* from = reinterpret_cast<const Rgb32*>(
+                               srcBits + static_cast<std::ptrdiff_t>(row + dys) * srcStride) +
+                           (left + dxs);
         std::memmove(Row(row) + left, from, bytes);
     };
     if (same && dys < 0) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QImage>
-#include <QRgb>
+#include "platform/draw/PixelBuffer.h"
+#include "platform/draw/Rgb32.h"
 
 #include <cstdint>
 #include <functional>
 
-// The pixel work of the drawing contexts, straight on the scanlines of a
-// Format_RGB32 image. Coordinates are device pixels in 64 bits, so a 32-bit
+// The pixel work of the drawing contexts, straight on the rows of a picture
+// (PixelBuffer). Coordinates are device pixels in 64 bits, so a 32-bit
 // logical coordinate moved by a 32-bit origin never overflows; everything is
 // clipped to the image before a single pixel is touched, and the work of a
 // call is bounded by the part of it that falls inside the image.
@@ -22,8 +22,9 @@ class PenShape;
 
 class RasterSurface {
 public:
-    // image must be a non-null Format_RGB32 image; it is detached here if shared.
-    explicit RasterSurface(QImage& image);
+    // image must be a non-null picture; it draws into its pixels, which every
+    // copy of image shares.
+    explicit RasterSurface(PixelBuffer& image);
     // The rows top .. bottom - 1 of whole, as far as they lie in it. Reads
     // nothing of the image, so it may be made on any thread.
     RasterSurface(const RasterSurface& whole, std::int64_t top, std::int64_t bottom);
@@ -35,18 +36,18 @@ public:
     int Bottom() const { return m_bottom; }
 
     // Columns first .. last of row y, as far as they lie in the surface.
-    void FillSpan(std::int64_t y, std::int64_t first, std::int64_t last, QRgb color) const;
+    void FillSpan(std::int64_t y, std::int64_t first, std::int64_t last, Rgb32 color) const;
 
     // Columns left .. right - 1 of rows top .. bottom - 1.
     void FillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                  QRgb color);
+                  Rgb32 color);
 
     // A one-pixel line from (x0, y0) up to, not including, (x1, y1).
     // Along the longer axis (x when both are equal) every pixel gets one pixel
     // of the other axis: the one nearest the exact line, the larger coordinate
     // where the line passes midway. The pixels of a line and of its reverse
     // differ only at the two ends.
-    void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb color);
+    void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Rgb32 color);
 
     // The same line antialiased: at every step along the longer axis, the
     // pixel Line paints gets color by 1 - |o| over what is there, and its
@@ -56,7 +57,8 @@ public:
     // through their centres, and the only other pixels touched are their
     // neighbours, by at most half. The end pixel is left out, so that the
     // lines of a polyline blend their common pixels once.
-    void SmoothLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb color);
+    void SmoothLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                    Rgb32 color);
 
     // A line of the given width (2 or more): every pixel whose centre lies within
     // width / 2 of the segment, so the ends are rounded and the end point is
@@ -65,7 +67,7 @@ public:
     // covers w rows: y - w / 2 .. y + w / 2 - 1. A segment of length 0 paints
     // nothing, as a one-pixel line does.
     void WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width,
-                  QRgb color);
+                  Rgb32 color);
 
     // A segment from (x0, y0) to (x1, y1).
     struct Segment {
@@ -81,26 +83,27 @@ public:
     // is blended once, by the segment nearest to it.
     // shape, when given, is the smooth PenShape of width: the pixels it visits
     // come from its table when the line is in it.
-    void SmoothWideLine(const Segment& line, int width, QRgb color, const Segment* before = nullptr,
-                        const Segment* after = nullptr, const PenShape* shape = nullptr);
+    void SmoothWideLine(const Segment& line, int width, Rgb32 color,
+                        const Segment* before = nullptr, const Segment* after = nullptr,
+                        const PenShape* shape = nullptr);
 
     // Copies the w × h pixels at (sx, sy) of source to (x, y) here, as much of
     // it as lies inside both images. source may be this surface's own image.
-    void Blit(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const QImage& source,
-              std::int64_t sx, std::int64_t sy);
+    void Blit(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+              const PixelBuffer& source, std::int64_t sx, std::int64_t sy);
 
 private:
     friend class PenShape;
 
-    QRgb* Row(std::int64_t y) const {
-        return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride);
+    Rgb32* Row(std::int64_t y) const {
+        return reinterpret_cast<Rgb32*>(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride);
     }
-    void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb color);
+    void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, Rgb32 color);
     template <bool Smooth>
     void OnePixelLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                      QRgb color);
+                      Rgb32 color);
     template <bool Steep, bool Smooth>
-    void Walk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db, QRgb color);
+    void Walk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db, Rgb32 color);
     // Hands span the columns of each row whose centres lie within r of the
     // segment a-b, in pixel-centre coordinates, inside the image.
     template <typename SpanFn>
@@ -109,8 +112,8 @@ private:
     void CapsuleRows(double ax, double ay, double bx, double by, double r,
                      const std::function<void(std::int64_t, std::int64_t, std::int64_t)>& span);
 
-    uchar* m_bits = nullptr;
-    qsizetype m_stride = 0;
+    unsigned char* m_bits = nullptr;
+    std::ptrdiff_t m_stride = 0;
     int m_width = 0;
     int m_height = 0;
     int m_top = 0;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-SmoothLines::SmoothLines(QImage& image, int width, QRgb color)
+SmoothLines::SmoothLines(PixelBuffer& image, int width, Rgb32 color)
     : m_surface(image), m_width(width), m_color(color) {}
 
-SmoothLines::SmoothLines(const RasterSurface& surface, int width, QRgb color, const PenShape* shape)
+SmoothLines::SmoothLines(const RasterSurface& surface, int width, Rgb32 color,
+                         const PenShape* shape)
     : m_surface(surface), m_width(width), m_color(color), m_shape(shape) {}
 
 void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, std::int64_t oy) {

@@ -4,13 +4,13 @@
 #include "platform/core/CPoint.h"
 #include "platform/draw/RasterSurface.h"
 
-#include <QRgb>
+#include "platform/draw/Rgb32.h"
 
 #include <cstdint>
 
 class PenShape;
 
-// Antialiased polylines with one pen on a Format_RGB32 image, as the drawing
+// Antialiased polylines with one pen on a picture (PixelBuffer), as the drawing
 // contexts draw them when their lines are smooth. The lines are those the
 // crisp pens draw between the same pixels, shaded at their edges:
 // - one-pixel pens (width 0 or 1) go through RasterSurface::SmoothLine, the
@@ -24,10 +24,10 @@ class PenShape;
 // Coordinates are device pixels in 64 bits, as RasterSurface takes them.
 class SmoothLines {
 public:
-    SmoothLines(QImage& image, int width, QRgb color);
+    SmoothLines(PixelBuffer& image, int width, Rgb32 color);
     // Into the rows of surface only (a band of a larger picture); shape, when
     // given, the smooth PenShape of width (RasterSurface::SmoothWideLine).
-    SmoothLines(const RasterSurface& surface, int width, QRgb color,
+    SmoothLines(const RasterSurface& surface, int width, Rgb32 color,
                 const PenShape* shape = nullptr);
 
     // The polyline of count points, each moved by (ox, oy).
@@ -41,6 +41,6 @@ public:
 private:
     RasterSurface m_surface;
     int m_width;
-    QRgb m_color;
+    Rgb32 m_color;
     const PenShape* m_shape = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/CInvalidArgException.h"
 #include "platform/draw/CPaintDC.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/draw/QtPixels.h"
 #include "platform/window/ScrollViewWidget.h"
 
 #include <QApplication>
@@ -150,24 +151,22 @@ void CScrollView::PaintInto(QImage& target) {
     PaintClient(target, CPoint());
 }
 
-QRgb CScrollView::ClientBackground() const {
+Rgb32 CScrollView::ClientBackground() const {
     const QWidget* client = GetClientWidget();
     return client != nullptr ? client->palette().color(client->backgroundRole()).rgb()
                              : QColor(Qt::white).rgb();
 }
 
 void CScrollView::PaintClient(QImage& target, CPoint clientOrigin) {
-    if (target.format() != QImage::Format_RGB32) {
-        target = target.convertToFormat(QImage::Format_RGB32);
-    }
-    target.fill(ClientBackground());
-    CPaintDC dc(target);
+    PixelBuffer pixels = QtPixels::Over(target);
+    pixels.Fill(ClientBackground());
+    CPaintDC dc(pixels);
     DrawClient(dc, clientOrigin);
 }
 
 void CScrollView::PaintClient(QPainter& painter, const QRect& frame) {
-    QImage target;
-    CPaintDC dc(target, frame.size(), ClientBackground());
+    PixelBuffer target;
+    CPaintDC dc(target, CSize(frame.width(), frame.height()), ClientBackground());
     // What was drawn is shown, also when OnDraw fails part-way.
     const auto show = [&] {
         const double scale = m_contentScale;
@@ -175,20 +174,24 @@ void CScrollView::PaintClient(QPainter& painter, const QRect& frame) {
             return QRectF((frame.left() + r.left()) / scale, (frame.top() + r.top()) / scale,
                           r.width() / scale, r.height() / scale);
         };
-        if (!target.isNull()) {
-            painter.drawImage(logical(QRect(QPoint(), frame.size())), target,
-                              QRectF(target.rect()));
+        if (!target.IsNull()) {
+            const QImage shown = QtPixels::Image(target);
+            painter.drawImage(logical(QRect(QPoint(), frame.size())), shown, QRectF(shown.rect()));
             return;
         }
+        const auto rect = [](const CRect& r) {
+            return QRect(r.left, r.top, r.Width(), r.Height());
+        };
         QRegion rest(QRect(QPoint(), frame.size()));
         for (const CPaintDC::Copy& c : dc.GetCopies()) {
-            rest -= c.to;
+            rest -= rect(c.to);
         }
         for (const QRect& r : rest) {
             painter.fillRect(logical(r), QColor(dc.GetBackground()));
         }
         for (const CPaintDC::Copy& c : dc.GetCopies()) {
-            painter.drawImage(logical(c.to), c.from, QRectF(QRect(c.at, c.to.size())));
+            painter.drawImage(logical(rect(c.to)), QtPixels::Image(c.from),
+                              QRectF(c.at.x, c.at.y, c.to.Width(), c.to.Height()));
         }
     };
     try {

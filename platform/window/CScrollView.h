@@ -2,6 +2,7 @@
 
 #include "platform/core/CPoint.h"
 #include "platform/core/CSize.h"
+#include "platform/draw/Rgb32.h"
 #include "platform/window/CView.h"
 
 class CDC;
@@ -116,7 +117,7 @@ private:
     void PaintClient(QPainter& painter, const QRect& frame);
     // OnDraw on dc, its origin moved by the scroll position and clientOrigin.
     void DrawClient(CDC& dc, CPoint clientOrigin);
-    QRgb ClientBackground() const;
+    Rgb32 ClientBackground() const;
     void UpdateBars();
 
     CSize m_total;

@@ -1,5 +1,7 @@
 #include "platform/window/Clipboard.h"
 
+#include "platform/draw/QtPixels.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,8 +28,9 @@ CString Clipboard::GetText() {
     return clipboard != nullptr ? CString(clipboard->text().toStdWString()) : CString();
 }
 
-void Clipboard::SetImage(const QImage& image) {
+void Clipboard::SetImage(const PixelBuffer& image) {
     if (QClipboard* clipboard = TheClipboard()) {
-        clipboard->setImage(image);
+        // A picture of its own: the one given may be drawn into again.
+        clipboard->setImage(QtPixels::Image(image).copy());
     }
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/CString.h"
 
-class QImage;
+class PixelBuffer;
 
 // The desktop's clipboard, through the running GUI application's (none
 // without one: then nothing is put and nothing is found).
@@ -12,5 +12,5 @@ public:
     // The clipboard's text; empty when it holds none.
     static CString GetText();
     // A picture, at its device pixel ratio, for programs that paste images.
-    static void SetImage(const QImage& image);
+    static void SetImage(const PixelBuffer& image);
 };

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/FramePattern.h"
 #include "platform/core/CString.h"
-#include "platform/draw/PictureFile.h"
+#include "platform/draw/PictureFormat.h"
 #include "platform/window/DDX_Text.h"
 #include "scene/SceneLineScanner.h"
 
@@ -390,6 +390,39 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
     }
 }
 
+// Every format of the table is one --output writes, alone or as frames, that
+// its help names and whose transparency and kind the checks of --transparent
+// and --thumbnail know.
+TEST(CommandLine, TakesEveryPictureFormat) {
+    const std::string help = CommandLine::Help();
+    const std::string output = help.substr(help.find("\n  --output OUT.png "));
+    const std::string outputHelp = output.substr(0, output.find("\n  --output OUT-%03d.png"));
+    const std::string transparency = "--transparent needs a PNG or SVG picture: JPEG, BMP and PPM "
+                                     "have no transparency";
+    for (const PictureFormat& format : PictureFormat::All()) {
+        for (std::string_view extension : format.extensions) {
+            if (extension.empty()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(extension));
+            const std::string frames = "f-%02d." + std::string(extension);
+            CommandLine line;
+            std::string error;
+            ASSERT_TRUE(line.Parse({"--output", frames, "a.txt"}, error)) << error;
+            EXPECT_EQ(line.GetOutput().GetFormat().id, format.id);
+            EXPECT_EQ(line.Parse({"--output", frames, "--transparent", "a.txt"}, error),
+                      format.transparency);
+            // The message names each format on its side of the colon.
+            const std::size_t named = transparency.find(" " + std::string(format.name));
+            EXPECT_EQ(named < transparency.find(':'), format.transparency);
+            EXPECT_EQ(line.Parse({"--output", frames, "--thumbnail", "9", "a.txt"}, error),
+                      !format.IsVector());
+        }
+        EXPECT_NE(outputHelp.find("." + std::string(format.extensions[0])), std::string::npos)
+            << format.name;
+    }
+}
+
 // One reading of numbers for the scene file, the Parameters dialog and the
 // command line. The scene and the dialog skip white space before a number and
 // ignore what follows it; an argument of the command line must be the number
@@ -448,7 +481,7 @@ TEST(CommandLine, ReadsNumbersAsTheSceneFileAndTheDialogDo) {
 
 // What a % of --output's name stands for, and which names are refused.
 TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
-    using Format = PictureFile::Format;
+    using Format = PictureFormat::Id;
     const struct {
         const char* text;
         bool valid;
@@ -456,7 +489,7 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         const char* frame0 = "";
         const char* frame12 = "";
         Format format = Format::png;
-        bool svg = false;
+        bool vector = false;
     } cases[] = {
         {"spin-%d.png", true, true, "spin-0.png", "spin-12.png", Format::png},
         {"spin-%03d.png", true, true, "spin-000.png", "spin-012.png", Format::png},
@@ -465,7 +498,7 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         {"dir-%d/f.JPG", true, true, "dir-0/f.JPG", "dir-12/f.JPG", Format::jpeg},
         {"100%%-%02d.jpeg", true, true, "100%-00.jpeg", "100%-12.jpeg", Format::jpeg},
         {"p\xe9-%d.png", true, true, "p\xe9-0.png", "p\xe9-12.png", Format::png},
-        {"spin-%02d.svg", true, true, "spin-00.svg", "spin-12.svg", Format::png, true},
+        {"spin-%02d.svg", true, true, "spin-00.svg", "spin-12.svg", Format::svg, true},
         // No frame number: one picture, the name as it stands.
         {"out.png", true, false, "out.png", "out.png", Format::png},
         {"100%%.bmp", true, false, "100%%.bmp", "100%%.bmp", Format::bmp},
@@ -477,7 +510,7 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         {"out", true, false, "out", "out", Format::png},
         {"tmp.Xy12Ab", true, false, "tmp.Xy12Ab", "tmp.Xy12Ab", Format::png},
         {"out.gif", true, false, "out.gif", "out.gif", Format::png},
-        {"out.SVG", true, false, "out.SVG", "out.SVG", Format::png, true},
+        {"out.SVG", true, false, "out.SVG", "out.SVG", Format::svg, true},
         {"out.svgz", true, false, "out.svgz", "out.svgz", Format::png},
         // Refused.
         {"a%d%d.png", false},
@@ -512,8 +545,8 @@ TEST(CommandLine, ReadsTheFrameNumberOfTheOutputsName) {
         EXPECT_EQ(pattern.IsSequence(), c.sequence);
         EXPECT_EQ(pattern.NameOf(0), c.frame0);
         EXPECT_EQ(pattern.NameOf(12), c.frame12);
-        EXPECT_EQ(pattern.GetFormat(), c.format);
-        EXPECT_EQ(pattern.IsSvg(), c.svg);
+        EXPECT_EQ(pattern.GetFormat().id, c.format);
+        EXPECT_EQ(pattern.GetFormat().IsVector(), c.vector);
     }
     FramePattern wide;
     std::string error;

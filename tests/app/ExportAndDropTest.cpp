@@ -8,7 +8,9 @@
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ShellTestFixture.h"
 #include "tests/platform/FileSizeLimit.h"
+#include "tests/platform/PixelPicture.h"
 #include "tests/platform/RootFileRights.h"
+#include "tests/platform/SvgViewBox.h"
 #include "view/CameraJson.h"
 
 #include <QCheckBox>
@@ -18,7 +20,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMimeData>
-#include <QSvgRenderer>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -70,11 +71,10 @@ TEST_F(ExportTest, WritesThePictureTheViewShowsInTheFormatOfTheExtension) {
         byKey = false;
         EXPECT_TRUE(answerer.seen.empty());
         ASSERT_TRUE(fs::exists(path));
-        const QImage shown = View().GetPicture().GetImage();
+        const QImage shown = pixel::Of(View().GetPicture().GetImage());
         if (std::string(format.extension) == ".svg") {
-            QSvgRenderer svg(QString::fromStdString(path));
-            ASSERT_TRUE(svg.isValid());
-            EXPECT_EQ(svg.viewBox(), QRect(0, 0, 640, 480));
+            std::string error;
+            EXPECT_EQ(SvgViewBox(path, error), QRect(0, 0, 640, 480)) << error;
             continue;
         }
         const QImage read(QString::fromStdString(path));
@@ -153,9 +153,10 @@ TEST_F(ExportTest, TransparentBackgroundForPngAndSvg) {
     ASSERT_TRUE(dialog.ran);
     const QImage read(QString::fromStdString(path));
     ASSERT_TRUE(read.hasAlphaChannel());
-    const QImage shown = View().GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    const PixelBuffer& shown = View().GetPicture().GetImage();
     EXPECT_EQ(qAlpha(read.pixel(0, 0)), 0);
-    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), PictureExport::WithoutBackground(shown));
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32),
+              pixel::Of(PictureExport::WithoutBackground(shown)));
 }
 
 TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas) {
@@ -318,7 +319,7 @@ TEST_F(ShellTest, TheCameraAndThePictureGoToTheClipboardAndTheCameraComesBack) {
     const QImage image = QApplication::clipboard()->image();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
-              View().GetPicture().GetImage().convertToFormat(QImage::Format_RGB32));
+              pixel::Of(View().GetPicture().GetImage()));
 }
 
 // A PNG the program wrote, dropped onto the window, gives the view the camera
@@ -333,7 +334,7 @@ TEST_F(ShellTest, ADroppedPictureGivesBackItsCamera) {
     ASSERT_TRUE(DropOnto(Window(), UriOf(picture) + "\r\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().GetCamera().IsOrthographic(); }, 10000));
     View().UpdatePicture();
-    EXPECT_EQ(View().GetPicture().GetImage().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(pixel::Of(View().GetPicture().GetImage()),
               QImage(QString::fromStdString(picture)).convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(Doc().GetPathName().ToFileName(), Abs(kExample));
     EXPECT_TRUE(answerer.seen.empty());

@@ -11,6 +11,7 @@
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ShellTestFixture.h"
 #include "tests/platform/PixelPicture.h"
+#include "tests/platform/SvgViewBox.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -217,7 +217,8 @@ TEST_F(HighDensity, ExportPictureWritesThePictureTheScreenShows) {
                             Written(kExample, gRatio), "exported"));
     EXPECT_EQ(exported.dotsPerMeterX(), std::lround(3780 * gRatio));
     const QSize device = Shown().size();
-    EXPECT_EQ(QSvgRenderer(QString::fromStdString(svg)).viewBox(), QRect(QPoint(0, 0), device));
+    std::string error;
+    EXPECT_EQ(SvgViewBox(svg, error), QRect(QPoint(0, 0), device)) << error;
     // On paper the SVG is as large as the PNG: 640 x 480 at 96 dots an inch.
     QFile file(QString::fromStdString(svg));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -66,7 +66,7 @@ void Apply(COskeltView& view, const std::vector<Step>& steps, int sign) {
 // The picture of a view after its paint, in the format of the files read.
 QImage PictureOf(ViewFixture& f) {
     f.Paint();
-    return f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    return pixel::Of(f.view.GetPicture().GetImage());
 }
 
 // The scene as the view shows it after steps through its handlers.

@@ -3,6 +3,7 @@
 
 #include "math/Rotation.h"
 #include "tests/app/ShellTestFixture.h"
+#include "tests/platform/PixelPicture.h"
 #include "view/HiddenLineMode.h"
 
 #include <QActionGroup>
@@ -127,14 +128,14 @@ TEST_F(ShellTest, SmoothLinesFromTheViewMenuAreRememberedAcrossARestart) {
     EXPECT_FALSE(View().IsSmoothLines());
     EXPECT_FALSE(stored().isValid());
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
-    const QImage crisp = View().GetPicture().GetImage().copy();
+    const QImage crisp = pixel::Of(View().GetPicture().GetImage());
 
     Choose(ID_VIEW_SMOOTH_LINES);
     EXPECT_TRUE(View().IsSmoothLines());
     EXPECT_TRUE(Item(ID_VIEW_SMOOTH_LINES)->isChecked());
     EXPECT_EQ(stored().toInt(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
-    EXPECT_NE(View().GetPicture().GetImage(), crisp);
+    EXPECT_NE(pixel::Of(View().GetPicture().GetImage()), crisp);
 
     for (const bool smooth : {true, false}) {
         SCOPED_TRACE(smooth ? "on" : "off");
@@ -146,7 +147,7 @@ TEST_F(ShellTest, SmoothLinesFromTheViewMenuAreRememberedAcrossARestart) {
         EXPECT_EQ(stored().toInt(), smooth ? 0 : 1);
         if (smooth) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
-            EXPECT_EQ(View().GetPicture().GetImage(), crisp);
+            EXPECT_EQ(pixel::Of(View().GetPicture().GetImage()), crisp);
         }
     }
 }
@@ -182,13 +183,13 @@ TEST_F(ShellTest, HiddenLinesFromTheViewMenuAreRememberedAcrossARestart) {
     EXPECT_TRUE(shows(HiddenLineMode::showAll)) << "the default";
     EXPECT_FALSE(stored().isValid());
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
-    const QImage all = View().GetPicture().GetImage().copy();
+    const QImage all = pixel::Of(View().GetPicture().GetImage());
 
     Choose(ID_VIEW_HIDDEN_HIDE);
     EXPECT_TRUE(shows(HiddenLineMode::hide));
     EXPECT_EQ(stored().toInt(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
-    EXPECT_NE(View().GetPicture().GetImage(), all);
+    EXPECT_NE(pixel::Of(View().GetPicture().GetImage()), all);
 
     app.ExitInstance();
     ASSERT_TRUE(Start({kExample}));
@@ -200,7 +201,7 @@ TEST_F(ShellTest, HiddenLinesFromTheViewMenuAreRememberedAcrossARestart) {
     EXPECT_TRUE(shows(HiddenLineMode::showAll));
     EXPECT_EQ(stored().toInt(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().IsPictureValid(); }));
-    EXPECT_EQ(View().GetPicture().GetImage(), all);
+    EXPECT_EQ(pixel::Of(View().GetPicture().GetImage()), all);
 }
 
 // View > Fit Picture to Window: the picture takes the client area's size and

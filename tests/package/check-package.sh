@@ -32,9 +32,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = oskelt ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 depends=$(field Depends)
-for lib in libc6 libstdc++6 libpng16-16 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+for lib in libc6 libstdc++6 libpng16-16 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6; do
   [[ ", $depends," == *", $lib ("* ]] || fail "Depends has no versioned $lib: $depends"
 done
+# SVG pictures are written by our own writer: Qt's SVG module is not needed.
+[[ "$depends" != *libqt6svg* ]] || fail "Depends names Qt's SVG module: $depends"
 
 dpkg-deb --extract "$deb" "$work/root"
 for file in usr/bin/oskelt usr/share/applications/oskelt.desktop usr/share/man/man1/oskelt.1.gz \

@@ -6,6 +6,9 @@
 // (expected-NAME.png and actual-NAME.png), and a picture compared with text
 // rows is printed in their notation.
 
+#include "platform/draw/PixelBuffer.h"
+#include "platform/draw/QtPixels.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRgb>
@@ -21,6 +24,12 @@ namespace pixel {
 
 using Rows = std::vector<std::string>;
 using Palette = std::map<char, QRgb>;
+
+// The pixels of a picture as they are now, in an image of their own that
+// later drawing into the picture leaves as it is.
+inline QImage Of(const PixelBuffer& picture) {
+    return QtPixels::Image(picture).copy();
+}
 
 inline QImage Filled(int width, int height, QRgb color) {
     QImage image(width, height, QImage::Format_RGB32);

@@ -32,7 +32,7 @@ QImage PaintedAtOnce(const std::string& scene, const std::function<void(COskeltV
     f.Start();
     steps(f.view);
     f.Paint();
-    return f.view.GetPicture().GetImage().copy();
+    return pixel::Of(f.view.GetPicture().GetImage());
 }
 
 void NoSteps(COskeltView&) {}

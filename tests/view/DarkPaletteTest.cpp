@@ -42,7 +42,7 @@ QImage Picture(double ratio) {
     f.Start();
     Drag(f.view, CPoint(0, 0), CPoint(17, -9));
     f.Paint();
-    return f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    return pixel::Of(f.view.GetPicture().GetImage());
 }
 
 TEST(DarkPalette, DrawsBlackInTheTextColourAndTheBoxLighterOnADarkWindow) {

@@ -146,7 +146,7 @@ void ExpectTheStraightforwardPicture(int seed, double ratio, bool smooth = false
         }
         f.Paint();
         const QImage expected = StraightforwardPicture(f.view, f.doc, smooth, chunk);
-        EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(), expected, "generated"))
+        EXPECT_TRUE(pixel::Same(pixel::Of(f.view.GetPicture().GetImage()), expected, "generated"))
             << g.description << threads << " threads, chunks of " << chunk;
         return;
     }
@@ -196,7 +196,7 @@ TEST(FastPath, GivesTheStraightforwardPictureOfADenseSceneOnEveryThreadCount) {
         f.view.OnMouseWheel(0, 120 * 4, CPoint());
         f.Paint();
         const QImage expected = StraightforwardPicture(f.view, f.doc, smooth);
-        EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(), expected,
+        EXPECT_TRUE(pixel::Same(pixel::Of(f.view.GetPicture().GetImage()), expected,
                                 "dense-" + std::to_string(threads) + "-" + std::to_string(ratio) +
                                     (smooth ? "-smooth" : "")));
     }
@@ -219,7 +219,7 @@ TEST(FastPath, GivesTheStraightforwardPictureWhenPanned) {
         f.view.OnLButtonUp(MK_SHIFT, CPoint(87, 31));
         f.Paint();
         ASSERT_NE(f.view.GetCamera().GetPanX(), 0);
-        EXPECT_TRUE(pixel::Same(f.view.GetPicture().GetImage(),
+        EXPECT_TRUE(pixel::Same(pixel::Of(f.view.GetPicture().GetImage()),
                                 StraightforwardPicture(f.view, f.doc),
                                 orthographic ? "panned-orthographic" : "panned"));
     }
@@ -294,7 +294,8 @@ TEST(FastPath, DrawsEveryPenAndLeavesOutPointsAtWZero) {
                             static_cast<int>(lines.GetCounts().size()));
         });
         dc.SelectObject(previous);
-        EXPECT_TRUE(pixel::Same(picture.GetImage(), expected, "pens-" + std::to_string(count)));
+        EXPECT_TRUE(
+            pixel::Same(pixel::Of(picture.GetImage()), expected, "pens-" + std::to_string(count)));
     }
 }
 

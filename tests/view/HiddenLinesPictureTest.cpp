@@ -39,7 +39,7 @@ QImage Picture(double ratio, HiddenLineMode mode, bool setBack = false) {
     f.view.SetHiddenLines(mode);
     Drag(f.view, CPoint(0, 0), CPoint(23, -11));
     f.Paint();
-    return f.view.GetPicture().GetImage().copy();
+    return pixel::Of(f.view.GetPicture().GetImage());
 }
 
 QRgb Dimmed(QRgb pen) {

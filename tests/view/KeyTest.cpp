@@ -112,7 +112,7 @@ TEST_F(KeyTest, PageKeysAndCtrlArrowsScrollAPictureLargerThanTheWindow) {
     const CPoint end(640 - client.Width(), 480 - client.Height());
     f.Paint();
     ASSERT_TRUE(f.view.IsPictureValid());
-    const QImage picture = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = pixel::Of(f.view.GetPicture().GetImage());
 
     const Qt::KeyboardModifiers control = Qt::ControlModifier;
     const struct {

@@ -49,7 +49,8 @@ protected:
     // Paints so that the picture is valid: a later change shows as invalid.
     void Validate() {
         QImage window(800, 600, QImage::Format_RGB32);
-        CPaintDC dc(window);
+        PixelBuffer dcPixels = QtPixels::Over(window);
+        CPaintDC dc(dcPixels);
         view.OnDraw(&dc);
         ASSERT_TRUE(view.IsPictureValid());
     }

@@ -2,6 +2,7 @@
 #include "platform/draw/CBrush.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/draw/QtPixels.h"
 #include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/view/ViewTestSupport.h"
@@ -54,9 +55,9 @@ protected:
         dc.FillRect(CRect(0, 0, 800, 600), GetSysColorBrush(COLOR_WINDOW));
     }
 
-    const QImage& Draw(Vector3 a, Vector3 b) {
+    QImage Draw(Vector3 a, Vector3 b) {
         fixture.view.DrawSegment(dc, a, b);
-        return picture.GetImage();
+        return pixel::Of(picture.GetImage());
     }
 
     ViewFixture fixture;
@@ -164,7 +165,8 @@ TEST(Render, WithoutADocumentNothingChanges) {
     EXPECT_FALSE(view.HasPicture());
     QImage window(4, 4, QImage::Format_RGB32);
     window.fill(qRgb(1, 2, 3));
-    CPaintDC dc(window);
+    PixelBuffer dcPixels = QtPixels::Over(window);
+    CPaintDC dc(dcPixels);
     view.OnDraw(&dc);
     EXPECT_EQ(window.pixel(0, 0), qRgb(1, 2, 3));
 }
@@ -173,7 +175,7 @@ TEST(Render, EmptyDocumentShowsOnlyTheFrame) {
     ViewFixture f;
     f.Start();
     const QImage shown = f.Paint();
-    const QImage& picture = f.view.GetPicture().GetImage();
+    const QImage& picture = pixel::Of(f.view.GetPicture().GetImage());
     ASSERT_EQ(picture.size(), QSize(800, 600));
     EXPECT_EQ(shown, picture);
     for (int y = 0; y < 600; ++y) {
@@ -206,7 +208,7 @@ TEST(Render, ThreeSpheresMatchTheGoldenPicture) {
     f.Load(kThreeSpheres);
     f.Start();
     f.Paint();
-    const QImage actual = f.view.GetPicture().GetImage().convertToFormat(QImage::Format_RGB32);
+    const QImage actual = pixel::Of(f.view.GetPicture().GetImage());
     const QString dir = QString(OSKELT_TEST_DATA_DIR) + "/golden/";
     const QImage expected = QImage(dir + "three-spheres.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(expected.isNull()) << "missing " << dir.toStdString() << "three-spheres.png";
@@ -222,7 +224,7 @@ TEST(Render, ColoursAndPenWidthsOfTheScene) {
     f.Load(kThreeSpheres);
     f.Start();
     f.Paint();
-    const QImage& picture = f.view.GetPicture().GetImage();
+    const QImage& picture = pixel::Of(f.view.GetPicture().GetImage());
     // The x axis runs right from the centre in red, three pixels wide.
     int redRows = 0;
     for (int y = 200; y < 280; ++y) {
@@ -253,7 +255,7 @@ TEST(Render, TheCameraInsideTheSceneCutsEdgesThatPassBehindItAtTheNearPlane) {
     }
     ASSERT_EQ(f.view.GetDistance(), 2.799038);
     f.Paint();
-    const QImage& picture = f.view.GetPicture().GetImage();
+    const QImage& picture = pixel::Of(f.view.GetPicture().GetImage());
     const pixel::Palette palette = {{'.', kWhite}, {'#', kBlack}, {'n', qRgb(0, 0, 128)}};
     // The back face's corners land on (27.46, 38.07), (67.54, 24.93) and so
     // on. Each long edge runs from its corner towards its end behind the
@@ -314,7 +316,7 @@ TEST(Render, ATurnedSceneTurnsAboutItsCentre) {
     f.view.OnLButtonDown(MK_LBUTTON, CPoint(10, 40));
     f.view.OnMouseMove(MK_LBUTTON, CPoint(34, 22));
     f.Paint();
-    const QImage& picture = f.view.GetPicture().GetImage();
+    const QImage& picture = pixel::Of(f.view.GetPicture().GetImage());
     const pixel::Palette palette = {{'.', kWhite},          {'#', kBlack},
                                     {'n', qRgb(0, 0, 128)}, {'r', qRgb(255, 0, 0)},
                                     {'g', qRgb(0, 255, 0)}, {'b', qRgb(0, 0, 255)}};
@@ -388,7 +390,7 @@ TEST_P(TinyPicture, IsClearedAndFramedWithoutWireframes) {
     f.Start();
     ASSERT_TRUE(f.view.HasPicture());
     f.Paint();
-    const QImage& picture = f.view.GetPicture().GetImage();
+    const QImage& picture = pixel::Of(f.view.GetPicture().GetImage());
     ASSERT_EQ(picture.size(), QSize(c.width, c.height));
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
@@ -411,7 +413,8 @@ TEST(Render, APictureThatCannotBeMadeShowsNothing) {
     EXPECT_FALSE(f.view.HasPicture());
     QImage window(8, 8, QImage::Format_RGB32);
     window.fill(qRgb(1, 2, 3));
-    CPaintDC dc(window);
+    PixelBuffer dcPixels = QtPixels::Over(window);
+    CPaintDC dc(dcPixels);
     f.view.OnDraw(&dc);
     EXPECT_EQ(window.pixel(3, 3), qRgb(1, 2, 3));
 }

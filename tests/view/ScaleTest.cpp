@@ -64,7 +64,7 @@ TEST_P(Geometry, IsTheLogicalOneTimesTheRatio) {
         f.view.OnMouseWheel(0, -120, CPoint());
     }
     f.Paint();
-    const QImage& picture = f.view.GetPicture().GetImage();
+    const QImage& picture = pixel::Of(f.view.GetPicture().GetImage());
     const int row = c.picture.cy / 2;
     for (int x = 0; x < c.viewport.left + c.frame + 2; ++x) {
         const bool frame = x >= c.viewport.left && x < c.viewport.left + c.frame;
@@ -120,7 +120,7 @@ TEST(Scale, PensAreTheirWidthTimesTheRatioRoundedAndAtLeastOnePixel) {
             f.view.SetScale(c.ratio);
             f.Start();
             f.Paint();
-            const QImage& picture = f.view.GetPicture().GetImage();
+            const QImage& picture = pixel::Of(f.view.GetPicture().GetImage());
             // A column through the axis, right of the centre.
             const int x = f.view.GetPictureSize().cx * 7 / 8;
             int red = 0;
@@ -220,17 +220,17 @@ TEST(Scale, TheBackgroundShowsTheOldPictureUntilTheNewRatioIsDrawn) {
     f.Start();
     f.Paint();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.view.IsPictureValid(); }, 60000));
-    const QImage old = f.view.GetPicture().GetImage().copy();
+    const QImage old = pixel::Of(f.view.GetPicture().GetImage());
     f.view.SetScale(1.5);
     EXPECT_EQ(f.view.GetContentScale(), 1.0);
-    EXPECT_EQ(f.view.GetPicture().GetImage(), old);
+    EXPECT_EQ(pixel::Of(f.view.GetPicture().GetImage()), old);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             f.Paint();
             return f.view.IsPictureValid() && f.view.GetContentScale() == 1.5;
         },
         60000));
-    EXPECT_EQ(f.view.GetPicture().GetImage(), StraightforwardPicture(f.view, f.doc));
+    EXPECT_EQ(pixel::Of(f.view.GetPicture().GetImage()), StraightforwardPicture(f.view, f.doc));
 }
 
 } // namespace

@@ -39,7 +39,7 @@ QImage Picture(const SmoothCase& c, bool smooth, int threads = 0) {
     f.view.SetSmoothLines(smooth);
     Drag(f.view, CPoint(0, 0), CPoint(17, -9));
     f.Paint();
-    return f.view.GetPicture().GetImage().copy();
+    return pixel::Of(f.view.GetPicture().GetImage());
 }
 
 class SmoothLines : public testing::TestWithParam<SmoothCase> {};
@@ -92,7 +92,7 @@ TEST(SmoothLines, LeaveTheFrameCrisp) {
             f.view.SetSmoothLines(smooth);
             f.Start(doc);
             f.Paint();
-            pictures[smooth ? 1 : 0] = f.view.GetPicture().GetImage().copy();
+            pictures[smooth ? 1 : 0] = pixel::Of(f.view.GetPicture().GetImage());
         }
         EXPECT_EQ(pictures[1], pictures[0]) << ratio;
     }

@@ -23,6 +23,7 @@
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 #include "scene/COskeltDoc.h"
+#include "tests/platform/PixelPicture.h"
 #include "view/COskeltView.h"
 #include "view/PixelPolylines.h"
 #include "view/WireframeRenderer.h"
@@ -130,7 +131,7 @@ inline QImage StraightforwardPicture(COskeltView& view, CSize size,
             dc.SelectObject(previous);
         }
     }
-    return picture.GetImage().copy();
+    return pixel::Of(picture.GetImage());
 }
 
 inline QImage StraightforwardPicture(COskeltView& view, const COskeltDoc& doc, bool smooth = false,

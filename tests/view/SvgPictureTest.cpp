@@ -14,12 +14,12 @@
 //    half a pixel, overlap).
 
 #include "platform/draw/CSvgDC.h"
+#include "tests/platform/SvgViewBox.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/HiddenLineMode.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ QRgb ColorOf(const QString& text) {
     return QColor(text).rgb() | 0xFF000000;
 }
 
-// What QSvgGenerator writes: groups that carry the style, rectangles and
-// paths of absolute moves and lines inside them.
+// What CSvgDC writes: groups that carry the style, rectangles and paths of
+// absolute moves and lines inside them.
 Svg Parse(const QString& path) {
     Svg svg;
     QFile file(path);
@@ -245,7 +245,7 @@ protected:
     // The raster picture a paint makes, and the SVG of the same state.
     void Draw(QImage& raster, Svg& svg) {
         f.Paint();
-        raster = f.view.GetPicture().GetImage().copy();
+        raster = pixel::Of(f.view.GetPicture().GetImage());
         const std::string path = TestFilePath(".svg");
         CSvgDC dc;
         CString reason;
@@ -254,7 +254,8 @@ protected:
         f.view.DrawPictureInto(dc);
         ASSERT_TRUE(dc.Close(reason)) << reason.ToUtf8();
         svg = Parse(QString::fromStdString(path));
-        EXPECT_TRUE(QSvgRenderer(QString::fromStdString(path)).isValid());
+        std::string error;
+        EXPECT_EQ(SvgViewBox(path, error), QRect(QPoint(0, 0), svg.size)) << error;
     }
 
     ViewFixture f;
@@ -328,7 +329,7 @@ TEST_P(HiddenSvg, IsSplitAsTheRasterPictureIs) {
         SCOPED_TRACE(dim ? "dim" : "hide");
         f.view.SetHiddenLines(mode);
         const std::string path = write(dim ? "dim" : "hide");
-        const QImage raster = f.view.GetPicture().GetImage().copy();
+        const QImage raster = pixel::Of(f.view.GetPicture().GetImage());
         const Svg svg = Parse(QString::fromStdString(path));
         const Mismatch m = Compare(raster, svg);
         EXPECT_TRUE(m.painted.empty())

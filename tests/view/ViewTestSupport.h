@@ -5,7 +5,9 @@
 #include "math/Vector3.h"
 #include "platform/core/CArchive.h"
 #include "platform/draw/CPaintDC.h"
+#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
+#include "tests/platform/PixelPicture.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "view/COskeltView.h"
 
@@ -70,7 +72,8 @@ public:
         const CSize size = view.GetPictureSize();
         QImage window(size.cx, size.cy, QImage::Format_RGB32);
         window.fill(qRgb(255, 0, 255));
-        CPaintDC dc(window);
+        PixelBuffer dcPixels = QtPixels::Over(window);
+        CPaintDC dc(dcPixels);
         view.OnDraw(&dc);
         return window;
     }

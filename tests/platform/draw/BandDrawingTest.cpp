@@ -4,6 +4,7 @@
 // from its table of spans are WideLine's own.
 
 #include "platform/draw/PenShape.h"
+#include "platform/draw/QtPixels.h"
 #include "platform/draw/RasterLines.h"
 #include "platform/draw/RasterSurface.h"
 
@@ -82,12 +83,14 @@ TEST_P(Bands, TogetherMakeThePictureOfTheWholeSurface) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         const std::vector<Drawing> lines = Lines(seed, width, height);
         QImage whole = Paper(width, height);
-        RasterSurface surface(whole);
+        PixelBuffer surfacePixels = QtPixels::Over(whole);
+        RasterSurface surface(surfacePixels);
         for (const Drawing& line : lines) {
             line(surface);
         }
         QImage banded = Paper(width, height);
-        const RasterSurface all(banded);
+        PixelBuffer allPixels = QtPixels::Over(banded);
+        const RasterSurface all(allPixels);
         for (int top = 0; top < height; top += GetParam()) {
             RasterSurface band(all, top, top + GetParam());
             for (const Drawing& line : lines) {
@@ -105,7 +108,8 @@ TEST(Bands, WriteNothingOutsideTheirRows) {
     const int height = 47;
     const std::vector<Drawing> lines = Lines(3, width, height);
     QImage image = Paper(width, height);
-    RasterSurface band(RasterSurface(image), 20, 27);
+    PixelBuffer pixels = QtPixels::Over(image);
+    RasterSurface band(RasterSurface(pixels), 20, 27);
     EXPECT_EQ(band.Top(), 20);
     EXPECT_EQ(band.Bottom(), 27);
     for (const Drawing& line : lines) {
@@ -126,8 +130,10 @@ TEST(PenShape, GivesWideLinesTheirOwnPixels) {
         const PenShape shape(width);
         QImage expected = Paper(kSize, kSize);
         QImage actual = Paper(kSize, kSize);
-        RasterSurface wide(expected);
-        RasterSurface table(actual);
+        PixelBuffer widePixels = QtPixels::Over(expected);
+        RasterSurface wide(widePixels);
+        PixelBuffer tablePixels = QtPixels::Over(actual);
+        RasterSurface table(tablePixels);
         const std::int64_t places[] = {0, 1, 2, 6, kSize / 2, kSize - 7, kSize - 2, kSize - 1};
         for (int dy = -PenShape::kReach; dy <= PenShape::kReach; ++dy) {
             for (int dx = -PenShape::kReach; dx <= PenShape::kReach; ++dx) {
@@ -152,8 +158,10 @@ TEST(PenShape, GivesWideLinesTheirOwnPixels) {
     // Far from the origin, where the coordinates' rounding is coarser.
     QImage expected = Paper(16384, 12);
     QImage actual = Paper(16384, 12);
-    RasterSurface wide(expected);
-    RasterSurface table(actual);
+    PixelBuffer widePixels = QtPixels::Over(expected);
+    RasterSurface wide(widePixels);
+    PixelBuffer tablePixels = QtPixels::Over(actual);
+    RasterSurface table(tablePixels);
     for (const int width : {2, 3, 6, 13}) {
         const PenShape shape(width);
         for (int dy = -3; dy <= 3; ++dy) {
@@ -232,8 +240,10 @@ TEST(SmoothWideLines, FollowTheirRulePixelByPixel) {
         QImage expected = Paper(kSize, kSize);
         QImage plain = Paper(kSize, kSize);
         QImage table = Paper(kSize, kSize);
-        RasterSurface plainSurface(plain);
-        RasterSurface tableSurface(table);
+        PixelBuffer plainSurfacePixels = QtPixels::Over(plain);
+        RasterSurface plainSurface(plainSurfacePixels);
+        PixelBuffer tableSurfacePixels = QtPixels::Over(table);
+        RasterSurface tableSurface(tableSurfacePixels);
         for (int n = 0; n < 1500; ++n) {
             std::int64_t x = place(random);
             std::int64_t y = place(random);
@@ -270,8 +280,10 @@ TEST(PenShape, GivesSmoothWideLinesTheirOwnPixels) {
         const PenShape shape(width, true);
         QImage expected = Paper(kSize, kSize);
         QImage actual = Paper(kSize, kSize);
-        RasterSurface weighed(expected);
-        RasterSurface table(actual);
+        PixelBuffer weighedPixels = QtPixels::Over(expected);
+        RasterSurface weighed(weighedPixels);
+        PixelBuffer tablePixels = QtPixels::Over(actual);
+        RasterSurface table(tablePixels);
         for (int n = 0; n < 4000; ++n) {
             // A polyline of three segments through the picture and past its edges.
             std::int64_t x = place(random);
@@ -296,7 +308,8 @@ TEST(PenShape, GivesSmoothWideLinesTheirOwnPixels) {
 
 TEST(PenShape, DrawsNothingForWidthsOutsideItsTable) {
     QImage image = Paper(20, 20);
-    RasterSurface surface(image);
+    PixelBuffer surfacePixels = QtPixels::Over(image);
+    RasterSurface surface(surfacePixels);
     for (const int width : {0, 1, PenShape::kMaxWidth + 1}) {
         EXPECT_FALSE(PenShape(width).Draw(surface, 5, 5, 6, 7, 0xFF000000)) << width;
         EXPECT_FALSE(PenShape(width).Draw(surface, 5, 5, 5 + PenShape::kReach + 1, 5, 0xFF000000));

@@ -8,6 +8,7 @@
 #include "platform/draw/CPaintDC.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/draw/QtPixels.h"
 
 #include "tests/platform/PixelPicture.h"
 #include "tests/platform/PlatformTestSupport.h"
@@ -45,7 +46,7 @@ public:
 
     CDC& dc() { return m_dc; }
     CBitmap& bitmap() { return m_bitmap; }
-    const QImage& image() const { return m_bitmap.GetImage(); }
+    QImage image() const { return pixel::Of(m_bitmap.GetImage()); }
     void Line(CPoint from, CPoint to) {
         m_dc.MoveTo(from);
         m_dc.LineTo(to);
@@ -118,19 +119,19 @@ TEST(CBitmap, SwapExchangesThePicturesAndContextsFollowWhenSelectedAgain) {
     b.dc().FillRect(CRect(0, 0, 2, 4), &ink);
     CBitmap& first = a.bitmap();
     CBitmap& second = b.bitmap();
-    const uchar* firstBits = first.GetImage().constBits();
+    const unsigned char* firstBits = first.GetImage().Bits();
     first.Swap(second);
     EXPECT_EQ(first.GetSize(), CSize(2, 4));
     EXPECT_EQ(second.GetSize(), CSize(3, 2));
-    EXPECT_EQ(second.GetImage().constBits(), firstBits) << "no pixel was copied";
-    EXPECT_EQ(first.GetImage().pixel(1, 3), kInkRgb);
+    EXPECT_EQ(second.GetImage().Bits(), firstBits) << "no pixel was copied";
+    EXPECT_EQ(first.GetImage().Pixel(1, 3), kInkRgb);
     // Until selected again, a's context draws into the picture it had.
     a.dc().FillRect(CRect(0, 0, 1, 1), &ink);
-    EXPECT_EQ(second.GetImage().pixel(0, 0), kInkRgb);
+    EXPECT_EQ(second.GetImage().Pixel(0, 0), kInkRgb);
     a.dc().SelectObject(&first);
     CBrush paper(kPaperRef);
     a.dc().FillRect(CRect(0, 0, 1, 1), &paper);
-    EXPECT_EQ(first.GetImage().pixel(0, 0), kPaper);
+    EXPECT_EQ(first.GetImage().Pixel(0, 0), kPaper);
     // An empty bitmap swaps too.
     CBitmap empty;
     empty.Swap(second);
@@ -585,7 +586,8 @@ TEST(SmoothLines, LeaveFillsAndOutlinesCrisp) {
 
 TEST(ViewportOrigin, MovesEveryCallWithoutOverflow) {
     QImage target = pixel::Filled(6, 4, kPaper);
-    CPaintDC dc(target);
+    PixelBuffer dcPixels = QtPixels::Over(target);
+    CPaintDC dc(dcPixels);
     CPen pen(PS_SOLID, 1, kInk);
     CPen* old = dc.SelectObject(&pen);
     EXPECT_EQ(dc.SetViewportOrg(-kFar, 0), CPoint(0, 0));
@@ -657,7 +659,8 @@ TEST(SelectObject, AContextOutlivesTheWrappersOfItsObjects) {
     dc.MoveTo(1, 0);
     dc.LineTo(3, 0);
     QImage shown = pixel::Filled(4, 1, qRgb(0, 0, 0));
-    CPaintDC out(shown);
+    PixelBuffer outPixels = QtPixels::Over(shown);
+    CPaintDC out(outPixels);
     out.BitBlt(0, 0, 4, 1, &dc, 0, 0, SRCCOPY);
     EXPECT_TRUE(pixel::Matches(shown, {".##."}, kPalette, "orphans"));
     // The wrappers are gone, so there is no previous object to give back.
@@ -691,7 +694,7 @@ TEST(CDC, DefaultPenIsSolidBlackOnePixel) {
     dc.FillRect(CRect(0, 0, 4, 2), &paper);
     dc.MoveTo(0, 1);
     dc.LineTo(3, 1);
-    EXPECT_TRUE(pixel::Matches(bitmap.GetImage(), {"....", "bbb."},
+    EXPECT_TRUE(pixel::Matches(pixel::Of(bitmap.GetImage()), {"....", "bbb."},
                                {{'.', kPaper}, {'b', qRgb(0, 0, 0)}}, "default"));
 }
 
@@ -737,11 +740,11 @@ TEST(CBitmap, RefusesSizesThatCannotOrShouldNotBeMade) {
             << r.width << " x " << r.height;
         EXPECT_FALSE(bitmap.IsValid());
         EXPECT_EQ(bitmap.GetSize(), CSize(0, 0));
-        EXPECT_TRUE(bitmap.GetImage().isNull());
+        EXPECT_TRUE(bitmap.GetImage().IsNull());
     }
     EXPECT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, CBitmap::kMaxSide, 2));
     EXPECT_EQ(bitmap.GetSize(), CSize(CBitmap::kMaxSide, 2));
-    EXPECT_EQ(bitmap.GetImage().format(), QImage::Format_RGB32);
+    EXPECT_FALSE(bitmap.GetImage().HasAlpha());
 }
 
 // ---------------------------------------------------------------- system brush
@@ -775,7 +778,7 @@ TEST(BitBlt, CopiesThePixelsUnchanged) {
             source.FillRect(CRect(x, y, x + 1, y + 1), &brush);
         }
     }
-    const QImage& s = bitmap.GetImage();
+    const QImage s = pixel::Of(bitmap.GetImage());
     const struct {
         const char* name;
         int x, y, w, h, xs, ys;
@@ -792,7 +795,8 @@ TEST(BitBlt, CopiesThePixelsUnchanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QImage target = pixel::Filled(6, 5, kPaper);
-        CPaintDC dc(target);
+        PixelBuffer dcPixels = QtPixels::Over(target);
+        CPaintDC dc(dcPixels);
         dc.SetViewportOrg(c.origin.x, c.origin.y);
         EXPECT_TRUE(dc.BitBlt(c.x, c.y, c.w, c.h, &source, c.xs, c.ys, SRCCOPY));
         for (int ty = 0; ty < 5; ++ty) {
@@ -816,7 +820,8 @@ TEST(BitBlt, CopiesThePixelsUnchanged) {
 TEST(BitBlt, RefusesOtherOperationsAndNegativeSizes) {
     Canvas source(2, 2);
     QImage target = pixel::Filled(2, 2, kPaper);
-    CPaintDC dc(target);
+    PixelBuffer dcPixels = QtPixels::Over(target);
+    CPaintDC dc(dcPixels);
     EXPECT_FALSE(dc.BitBlt(0, 0, 2, 2, &source.dc(), 0, 0, 0x00EE0086));
     EXPECT_FALSE(dc.BitBlt(0, 0, -2, 2, &source.dc(), 0, 0, SRCCOPY));
     EXPECT_FALSE(dc.BitBlt(0, 0, 2, 2, nullptr, 0, 0, SRCCOPY));

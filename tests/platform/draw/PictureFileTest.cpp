@@ -2,7 +2,9 @@
 // pixels Qt's readers find there and Qt's writers wrote before.
 
 #include "platform/draw/PictureFile.h"
+#include "platform/draw/PictureFormat.h"
 #include "platform/draw/PixelRows.h"
+#include "platform/draw/QtPixels.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/PlatformTestSupport.h"
 
@@ -13,6 +15,7 @@
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -69,7 +72,8 @@ std::string WrittenByQt(const QImage& picture, const char* format) {
 std::string Saved(const QImage& picture, Format format, const std::string& extension) {
     const std::string path = WriteTestFile("old", extension);
     CString reason;
-    EXPECT_TRUE(PictureFile::Save(picture, CString::FromUtf8(path), format, reason))
+    EXPECT_TRUE(
+        PictureFile::Save(QtPixels::CopyOf(picture), CString::FromUtf8(path), format, reason))
         << reason.ToUtf8();
     return ReadFile(path);
 }
@@ -88,8 +92,8 @@ int FilesLike(const std::string& path) {
 TEST(PictureFile, WritesThePictureAsPng) {
     const std::string path = WriteTestFile("old", ".png");
     CString reason;
-    ASSERT_TRUE(
-        PictureFile::Save(Picture(), CString::FromUtf8(path), PictureFile::Format::png, reason))
+    ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                  PictureFile::Format::png, reason))
         << reason.ToUtf8();
     const QImage read(QString::fromStdString(path), "PNG");
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), Picture());
@@ -104,7 +108,8 @@ TEST(PictureFile, AWriteThatFailsPartWayKeepsTheOldFile) {
         CString reason;
         {
             const FileSizeLimit limit(1000);
-            EXPECT_FALSE(PictureFile::Save(Picture(), CString::FromUtf8(path), c.format, reason));
+            EXPECT_FALSE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                           c.format, reason));
         }
         EXPECT_EQ(reason, CString(L"File too large"));
         EXPECT_EQ(ReadFile(path), "old");
@@ -119,7 +124,8 @@ TEST(PictureFile, WritesEachFormat) {
         SCOPED_TRACE(c.reader);
         const std::string path = WriteTestFile("old", std::string(".") + c.reader);
         CString reason;
-        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), c.format, reason))
+        ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                      c.format, reason))
             << reason.ToUtf8();
         const std::string bytes = ReadFile(path);
         EXPECT_EQ(bytes.substr(0, c.signature.size()), c.signature);
@@ -170,8 +176,8 @@ TEST(PictureFile, APngCarriesItsText) {
         SCOPED_TRACE(text);
         const std::string path = WriteTestFile("old", ".png");
         CString reason;
-        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), Format::png, reason,
-                                      "Oskelt key", text))
+        ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                      Format::png, reason, "Oskelt key", text))
             << reason.ToUtf8();
         const QImage read(QString::fromStdString(path), "PNG");
         EXPECT_EQ(read.text("Oskelt key").toStdString(), text);
@@ -226,7 +232,7 @@ TEST(PictureFile, ReadsRowsAtTheirStride) {
 TEST(PictureFile, RefusesAPictureWithoutPixels) {
     const std::string path = WriteTestFile("old", ".png");
     CString reason;
-    EXPECT_FALSE(PictureFile::Save(QImage(), CString::FromUtf8(path), Format::png, reason));
+    EXPECT_FALSE(PictureFile::Save(PixelBuffer(), CString::FromUtf8(path), Format::png, reason));
     EXPECT_EQ(reason, CString(L"there is no picture"));
     EXPECT_EQ(ReadFile(path), "old");
 }
@@ -247,12 +253,54 @@ TEST(PictureFile, TheExtensionNamesTheFormat) {
     }
 }
 
+// Each row of the table of formats is the whole of its format: every one of
+// its extensions names it, in any case, and it is written by exactly one
+// writer, a raster one through PictureFile with a case of its own above.
+TEST(PictureFile, EveryFormatOfTheTableIsNamedAndWritten) {
+    for (const PictureFormat& format : PictureFormat::All()) {
+        SCOPED_TRACE(std::string(format.name));
+        EXPECT_EQ(&PictureFormat::Of(format.id), &format);
+        EXPECT_NE(format.raster == nullptr, format.vector == nullptr);
+        ASSERT_FALSE(format.extensions[0].empty());
+        for (std::string_view extension : format.extensions) {
+            if (extension.empty()) {
+                continue;
+            }
+            std::string upper(extension);
+            for (char& ch : upper) {
+                ch = static_cast<char>(ch - 'a' + 'A');
+            }
+            for (const std::string& name : {"dir/a." + std::string(extension), "A." + upper}) {
+                EXPECT_EQ(PictureFormat::OfName(CString::FromUtf8(name)), &format) << name;
+            }
+            EXPECT_NE(PictureFormat::ExtensionList().find("." + std::string(extension)),
+                      std::string::npos);
+        }
+        const std::string path = WriteTestFile("old", "." + std::string(format.extensions[0]));
+        CString reason;
+        if (format.IsVector()) {
+            EXPECT_EQ(PictureFile::FormatOfName(CString::FromUtf8(path)), std::nullopt);
+            EXPECT_FALSE(PictureFile::Save(Picture(), CString::FromUtf8(path), format.id, reason));
+            EXPECT_EQ(ReadFile(path), "old");
+            continue;
+        }
+        EXPECT_EQ(PictureFile::FormatOfName(CString::FromUtf8(path)), format.id);
+        const auto tested =
+            std::find_if(std::begin(kFormats), std::end(kFormats),
+                         [&](const FormatCase& c) { return c.format == format.id; });
+        ASSERT_NE(tested, std::end(kFormats)) << "no case of its own in kFormats";
+        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), format.id, reason))
+            << reason.ToUtf8();
+        EXPECT_EQ(ReadFile(path).rfind(tested->signature, 0), 0u);
+    }
+}
+
 TEST(PictureFile, RefusesADevice) {
     const std::string node = TestFilePath(".null");
     ASSERT_NO_FATAL_FAILURE(MakeDeviceNode(node));
     CString reason;
-    EXPECT_FALSE(
-        PictureFile::Save(Picture(), CString::FromUtf8(node), PictureFile::Format::png, reason));
+    EXPECT_FALSE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(node),
+                                   PictureFile::Format::png, reason));
     EXPECT_EQ(reason, CString(L"it is not a regular file"));
     EXPECT_TRUE(IsDeviceNode(node));
     ::unlink(node.c_str());
