@@ -1,32 +1,20 @@
 #include "view/COskeltView.h"
 
-#include "platform/core/CException.h"
 #include "platform/draw/CBrush.h"
-#include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
-#include "view/BandPainter.h"
+#include "view/BackgroundRebuild.h"
 #include "view/CameraJson.h"
-#include "view/HiddenLines.h"
 #include "view/ParametersEditor.h"
-#include "view/PenPalette.h"
-#include "view/PixelPolylines.h"
-#include "view/SparseWireframe.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
 #include "view/WorkerThreads.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <numbers>
-#include <thread>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -41,223 +29,11 @@ constexpr std::int64_t kBusyPointCount = 250000;
 // (every step-th polyline of its larger wireframes) when the exact one would
 // not fit a frame. The dense scenes (about a million points) never do.
 constexpr std::int64_t kCoarsePointCount = 2000000;
-// Wireframes of more polylines than this are the ones thinned; the axes and
-// the box stay whole.
-constexpr int kCoarseMinPolylines = 64;
 // At most every step-th polyline is left out.
 constexpr int kMaxDragStep = 64;
 
-// The points of the document, counted as far as stopAbove.
 std::int64_t PointCount(const COskeltDoc& doc, std::int64_t stopAbove = kBusyPointCount) {
-    std::int64_t points = 0;
-    for (int i = 0; i < doc.GetWireframeCount() && points <= stopAbove; ++i) {
-        points += doc.GetWireframe(i)->CountPoints(stopAbove - points);
-    }
-    return points;
-}
-
-// What a rebuild needs, taken from the view and the document on the
-// application's thread: a rebuild in the background reads nothing else of
-// them but the wireframes' geometry.
-struct Snapshot {
-    std::uint64_t state = 0;
-    // In the picture's pixels, at scale.
-    CSize size;
-    PixelScale scale;
-    Camera camera;
-    std::vector<WireframeRenderer::Item> items;
-    using Pen = BandPainter::Pen;
-    // Their widths at scale, their colours on the window's background.
-    std::vector<Pen> pens;
-    COLORREF frameColor = RGB(0, 0, 0);
-    bool smooth = false;
-    int threadCount = 0;
-    HiddenLineMode hiddenLines = HiddenLineMode::showAll;
-    // The picture's background: what dimmed lines are mixed with.
-    COLORREF background = 0;
-    // Every step-th polyline of the larger wireframes, which sparse holds.
-    int step = 1;
-    std::vector<std::shared_ptr<const Wireframe>> sparse;
-    // Of each item, the document's wireframe and the step of its polylines:
-    // what the hidden lines are found from.
-    std::vector<const Wireframe*> wireframes;
-    std::vector<int> polylineSteps;
-};
-
-// The palette is the application thread's to read: so is the background.
-Snapshot TakeSnapshot(const COskeltDoc& doc, CSize pictureSize, const Camera& camera,
-                      const PixelScale& scale, bool smooth, int threadCount,
-                      HiddenLineMode hiddenLines, int step = 1) {
-    Snapshot s;
-    s.step = step;
-    s.scale = scale;
-    s.smooth = smooth;
-    s.hiddenLines = hiddenLines;
-    s.background = GetSysColor(COLOR_WINDOW);
-    s.threadCount = threadCount;
-    s.size = scale.Size(pictureSize);
-    s.camera = camera;
-    const PenPalette palette(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
-    s.frameColor = palette.Of(RGB(0, 0, 0));
-    const Matrix4 cameraMatrix = camera.GetSceneMatrix();
-    for (int i = 0; i < doc.GetWireframeCount(); ++i) {
-        const Wireframe* w = doc.GetWireframe(i);
-        const Wireframe* drawn = w;
-        int polylineStep = 1;
-        if (step > 1 && w->GetPolylineCount() > kCoarseMinPolylines) {
-            s.sparse.push_back(std::make_shared<SparseWireframe>(*w, step));
-            drawn = s.sparse.back().get();
-            polylineStep = step;
-        }
-        s.wireframes.push_back(w);
-        s.polylineSteps.push_back(polylineStep);
-        s.items.push_back({drawn, cameraMatrix * w->GetTransform()});
-        s.pens.push_back({scale.PenWidth(w->GetPenWidth()), palette.Of(w->GetColor())});
-    }
-    return s;
-}
-
-// The pen of the wireframe being drawn, selected into a context; the one
-// selected before comes back when the next is made and at the end, exceptions
-// included, so that no pen is destroyed selected.
-class PenSwitch {
-public:
-    explicit PenSwitch(CDC& dc) : m_dc(dc) {}
-    PenSwitch(const PenSwitch&) = delete;
-    PenSwitch& operator=(const PenSwitch&) = delete;
-    ~PenSwitch() { Release(); }
-
-    // A dashed pen draws dashes in vector pictures, solid in raster ones.
-    void Select(int width, COLORREF color, bool dashed = false) {
-        Release();
-        m_pen.emplace(dashed ? PS_DASH : PS_SOLID, width, color);
-        m_previous = m_dc.SelectObject(&*m_pen);
-        m_selected = true;
-    }
-
-private:
-    void Release() {
-        if (m_selected) {
-            m_dc.SelectObject(m_previous);
-            m_selected = false;
-        }
-        m_pen.reset();
-    }
-
-    CDC& m_dc;
-    std::optional<CPen> m_pen;
-    CPen* m_previous = nullptr;
-    bool m_selected = false;
-};
-
-// The items into a context without pixels of its own (an SVG picture), each
-// with its pen, the hidden parts with the dimmed ones (dashed) when there are.
-bool DrawVectors(CDC& dc, const Snapshot& s, WireframeRenderer& renderer,
-                 const std::atomic<bool>* cancel, const HiddenLines* hidden,
-                 const std::vector<BandPainter::Pen>& dimPens) {
-    PenSwitch pen(dc);
-    // The item whose pen is selected, and whether dimmed.
-    int penItem = -1;
-    bool penDimmed = false;
-    const auto draw = [&](int item, bool dimmed, const PixelPolylines& lines) {
-        if (lines.IsEmpty() && item == penItem) {
-            return;
-        }
-        if (item != penItem || dimmed != penDimmed) {
-            const auto i = static_cast<std::size_t>(item);
-            const BandPainter::Pen& p = dimmed ? dimPens[i] : s.pens[i];
-            pen.Select(p.width, p.color, dimmed);
-            penItem = item;
-            penDimmed = dimmed;
-        }
-        if (!lines.IsEmpty()) {
-            dc.PolyPolyline(lines.GetPoints().data(), lines.GetCounts().data(),
-                            static_cast<int>(lines.GetCounts().size()));
-        }
-    };
-    if (hidden != nullptr) {
-        WireframeRenderer::BandDrawer dim;
-        if (!dimPens.empty()) {
-            dim = [&](int item, const PixelPolylines& lines, int) { draw(item, true, lines); };
-        }
-        renderer.SetHiddenLines(hidden, std::move(dim));
-    }
-    // The renderer is shared with the next rebuild, which may draw all lines.
-    struct Unset {
-        WireframeRenderer& renderer;
-        ~Unset() { renderer.SetHiddenLines(nullptr); }
-    } unset{renderer};
-    return renderer.Render(
-        s.camera, s.items, [&](int item, const PixelPolylines& lines) { draw(item, false, lines); },
-        cancel);
-}
-
-// Clears the picture with background, frames the viewport and draws every
-// wireframe in order, each with its pen. False when cancelled.
-// The lines' part of the time goes to linesSeconds when given.
-bool DrawPicture(CDC& dc, const Snapshot& s, CBrush* background, WireframeRenderer& renderer,
-                 const std::atomic<bool>* cancel, double* linesSeconds = nullptr) {
-    if (background != nullptr) {
-        dc.FillRect(CRect(CPoint(0, 0), s.size), background);
-    }
-
-    // The pen in effect is the context's default, black and one pixel wide:
-    // every pen selected below is deselected again. A frame wider than a
-    // pixel is that many outlines, each inside the one before, so that it
-    // lies inside the viewport's edge as the one-pixel frame does.
-    const CRect& viewport = s.camera.GetViewport();
-    CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
-    {
-        // The frame of a dark window: its text colour instead of the default's black.
-        PenSwitch framePen(dc);
-        if (s.frameColor != RGB(0, 0, 0)) {
-            framePen.Select(1, s.frameColor);
-        }
-        dc.Rectangle(viewport);
-        CRect inner = viewport;
-        for (int k = 1; k < s.scale.PenWidth(1) && inner.Width() > 2 && inner.Height() > 2; ++k) {
-            inner = CRect(inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1);
-            dc.Rectangle(inner);
-        }
-    }
-    dc.SelectObject(previousBrush);
-
-    // A picture of 32 pixels or less across has no viewport to draw into: the
-    // projection's aspect would be 0, infinite or negative.
-    if (viewport.Width() <= 0 || viewport.Height() <= 0) {
-        return true;
-    }
-
-    renderer.SetThreadCount(s.threadCount);
-    // After the frame, which stays crisp.
-    dc.SetSmoothLines(s.smooth);
-    const auto started = std::chrono::steady_clock::now();
-    struct Timer {
-        std::chrono::steady_clock::time_point started;
-        double* seconds;
-        ~Timer() {
-            if (seconds != nullptr) {
-                *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                               .count();
-            }
-        }
-    } timer{started, linesSeconds};
-    std::optional<HiddenLines> hidden;
-    std::vector<BandPainter::Pen> dimPens;
-    if (s.hiddenLines != HiddenLineMode::showAll) {
-        hidden.emplace(s.camera, s.wireframes, s.polylineSteps);
-        if (s.hiddenLines == HiddenLineMode::dim) {
-            for (const BandPainter::Pen& p : s.pens) {
-                dimPens.push_back({p.width, DimColor(p.color, s.background)});
-            }
-        }
-    }
-    const HiddenLines* lines = hidden ? &*hidden : nullptr;
-    if (const std::optional<RasterSurface> surface = dc.GetRasterSurface()) {
-        return BandPainter::Render(*surface, dc.GetViewportOrg(), s.smooth, s.pens, renderer,
-                                   s.camera, s.items, cancel, lines, dimPens);
-    }
-    return DrawVectors(dc, s, renderer, cancel, lines, dimPens);
+    return ScenePicture::CountPoints(doc, stopAbove);
 }
 
 // A turn by a key: a whole drag of (dx, dy) pixels through the mouse
@@ -276,114 +52,6 @@ void TurnByKey(COskeltView& view, int dx, int dy) {
 }
 
 } // namespace
-
-// The thread of the background rebuilds and what it shares with the view. It
-// runs one rebuild at a time, the newest asked for, into a picture of its
-// own; a finished one waits there until the view takes it.
-struct COskeltView::Background {
-    enum class State { idle, running, finished, failed };
-
-    Background(COskeltView& v, WireframeRenderer& r) : view(v), renderer(r) {
-        thread = std::thread([this] { Loop(); });
-    }
-    Background(const Background&) = delete;
-    Background& operator=(const Background&) = delete;
-    ~Background() {
-        {
-            std::lock_guard lock(mutex);
-            quit = true;
-            cancel = true;
-        }
-        changed.notify_all();
-        thread.join();
-        DiscardException(error);
-    }
-
-    void Loop() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            changed.wait(lock, [this] {
-                return quit ||
-                       (request.has_value() && state != State::finished && state != State::failed);
-            });
-            if (quit) {
-                return;
-            }
-            Job job = std::move(*request);
-            request.reset();
-            state = State::running;
-            cancel = false;
-            lock.unlock();
-
-            bool done = false;
-            std::exception_ptr failure;
-            const auto started = std::chrono::steady_clock::now();
-            double lines = 0;
-            try {
-                if (!(picture.GetSize() == job.size)) {
-                    dc.DeleteDC();
-                    picture.DeleteObject();
-                    dc.CreateCompatibleDC(nullptr);
-                    picture.CreateCompatibleBitmap(&dc, job.size.cx, job.size.cy);
-                    picture.SetPixelRatio(job.scale.GetRatio());
-                    dc.SelectObject(&picture);
-                }
-                CBrush background(job.background);
-                done = DrawPicture(dc, job, &background, renderer, &cancel, &lines);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-
-            lock.lock();
-            if (!done && !failure) {
-                // Stopped: the document or the picture's size changes.
-                state = State::idle;
-            } else {
-                state = failure ? State::failed : State::finished;
-                error = failure;
-                doneState = job.state;
-                doneScale = job.scale;
-                doneStep = job.step;
-                doneSeconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                        .count();
-                doneLinesSeconds = lines;
-            }
-            const bool tell = state != State::idle;
-            changed.notify_all();
-            if (tell) {
-                lock.unlock();
-                view.PostMessage(kRebuiltMessage);
-                lock.lock();
-            }
-        }
-    }
-
-    struct Job : Snapshot {};
-
-    COskeltView& view;
-    // The view's, used by this thread alone while the view rebuilds in the
-    // background.
-    WireframeRenderer& renderer;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::optional<Job> request;
-    std::atomic<bool> cancel{false};
-    State state = State::idle;
-    std::uint64_t doneState = 0;
-    // The step of the finished picture, the time it took and that of its lines.
-    int doneStep = 1;
-    double doneSeconds = 0;
-    double doneLinesSeconds = 0;
-    // The scale of the finished picture.
-    PixelScale doneScale;
-    std::exception_ptr error;
-    bool quit = false;
-    // Drawn by the thread while running, read by the view once finished.
-    CDC dc;
-    CBitmap picture;
-    std::thread thread;
-};
 
 IMPLEMENT_DYNCREATE(COskeltView, CScrollView)
 
@@ -426,9 +94,11 @@ void COskeltView::SetRenderChunkSegments(int segments) {
     Renderer().SetChunkSegments(segments);
 }
 
-COskeltView::Background& COskeltView::BackgroundThread() {
+BackgroundRebuild& COskeltView::BackgroundThread() {
     if (m_rebuild == nullptr) {
-        m_rebuild = std::make_unique<Background>(*this, Renderer());
+        // Told on the rebuild's thread: the window takes the picture on its own.
+        m_rebuild = std::make_unique<BackgroundRebuild>(Renderer(),
+                                                        [this] { PostMessage(kRebuiltMessage); });
     }
     return *m_rebuild;
 }
@@ -491,21 +161,8 @@ CRect COskeltView::ComputeViewport() const {
 }
 
 PixelScale COskeltView::MakePicture(CBitmap& picture, CDC& dc) const {
-    const COskeltDoc* doc = GetDocument();
-    const CSize size = doc != nullptr ? LogicalPictureSize() : CSize();
-    PixelScale scale(AskedRatio());
-    // A size the bitmap refuses (none, or absurd) leaves the view without a
-    // picture: paints then copy nothing. The screen's ratio gives way first.
-    picture.DeleteObject();
-    const CSize device = scale.Size(size);
-    if (!picture.CreateCompatibleBitmap(&dc, device.cx, device.cy) && m_scale == 0 &&
-        !(scale == PixelScale())) {
-        scale = PixelScale();
-        picture.CreateCompatibleBitmap(&dc, size.cx, size.cy);
-    }
-    picture.SetPixelRatio(scale.GetRatio());
-    dc.SelectObject(&picture);
-    return scale;
+    // The screen's ratio gives way to 1 when no picture can be made at it.
+    return ScenePicture::MakeBitmap(picture, dc, LogicalPictureSize(), AskedRatio(), m_scale == 0);
 }
 
 void COskeltView::RenewPicture() {
@@ -541,10 +198,8 @@ void COskeltView::OnDevicePixelRatioChanged() {
     } else {
         // The background draws into a picture of the new scale while the
         // old one is shown; the two change places when it is done.
-        Background& b = BackgroundThread();
-        b.dc.DeleteDC();
-        b.dc.CreateCompatibleDC(nullptr);
-        const PixelScale scale = MakePicture(b.picture, b.dc);
+        const PixelScale scale =
+            BackgroundThread().RenewPicture(LogicalPictureSize(), AskedRatio(), m_scale == 0);
         SetGeometry(scale);
     }
     InvalidatePicture();
@@ -576,11 +231,7 @@ void COskeltView::InvalidatePicture() {
 }
 
 bool COskeltView::IsBackgroundBusy() const {
-    if (m_rebuild == nullptr || m_requestedState == 0) {
-        return false;
-    }
-    std::lock_guard lock(m_rebuild->mutex);
-    return m_rebuild->state == Background::State::running || m_rebuild->request.has_value();
+    return m_rebuild != nullptr && m_requestedState != 0 && m_rebuild->IsBusy();
 }
 
 void COskeltView::OnInitialUpdate() {
@@ -687,14 +338,7 @@ void COskeltView::OnDraw(CDC* dc) {
         CollectBackgroundRebuild(false);
         if (!m_pictureValid && m_requestedState != m_state && StartBackgroundRebuild(*doc)) {
             // A rebuild that started at once may be done within the frame.
-            {
-                std::unique_lock lock(m_rebuild->mutex);
-                m_rebuild->changed.wait_for(
-                    lock, std::chrono::milliseconds(m_frameWaitMilliseconds), [this] {
-                        return m_rebuild->state != Background::State::running &&
-                               !m_rebuild->request.has_value();
-                    });
-            }
+            m_rebuild->WaitWhileBusy(std::chrono::milliseconds(m_frameWaitMilliseconds));
             CollectBackgroundRebuild(false);
         }
         // As a rebuild within the paint would: for a large scene only, so that
@@ -716,30 +360,21 @@ bool COskeltView::IsRebuilding() const {
     return m_background && m_requestedState != 0 && !m_pictureValid;
 }
 
+ScenePicture::Style COskeltView::PictureStyle(int step) const {
+    return {m_pixelScale, m_smoothLines, m_hiddenLines, m_threadCount, step};
+}
+
 void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc, bool background) {
-    DrawPicture(dc,
-                TakeSnapshot(doc, LogicalPictureSize(), m_camera, m_pixelScale, m_smoothLines,
-                             m_threadCount, m_hiddenLines),
-                background ? GetSysColorBrush(COLOR_WINDOW) : nullptr, Renderer(), nullptr);
+    const ScenePicture picture(doc, LogicalPictureSize(), m_camera, PictureStyle(1));
+    picture.Draw(dc, background ? GetSysColorBrush(COLOR_WINDOW) : nullptr, Renderer());
 }
 
 bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
-    Background& b = BackgroundThread();
-    Background::Job job;
+    BackgroundRebuild& rebuild = BackgroundThread();
     const int step = DragStep(doc);
     m_coarse = m_coarse || step > 1;
-    static_cast<Snapshot&>(job) = TakeSnapshot(doc, LogicalPictureSize(), m_camera, m_pixelScale,
-                                               m_smoothLines, m_threadCount, m_hiddenLines, step);
-    job.state = m_state;
-    bool atOnce = false;
-    {
-        std::lock_guard lock(b.mutex);
-        // A newer state replaces one that has not started; one in progress
-        // is finished first.
-        b.request = std::move(job);
-        atOnce = b.state == Background::State::idle;
-    }
-    b.changed.notify_all();
+    const bool atOnce = rebuild.Request(
+        ScenePicture(doc, LogicalPictureSize(), m_camera, PictureStyle(step)), m_state);
     m_requestedState = m_state;
     return atOnce;
 }
@@ -748,57 +383,30 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
     if (m_rebuild == nullptr) {
         return false;
     }
-    std::exception_ptr failure;
-    {
-        std::lock_guard lock(m_rebuild->mutex);
-        Background& b = *m_rebuild;
-        if (b.state == Background::State::finished && !newScale &&
-            !(b.doneScale == PictureScale())) {
-            // A paint has made its picture for the scale shown: the picture
-            // of another is taken outside it, when its message comes.
-            return false;
-        }
-        if (b.state == Background::State::finished) {
-            // The pictures change places, so that a large one is not copied on
-            // this thread; the thread draws the next one over the old, or
-            // makes one of the next size.
-            if (b.picture.IsValid()) {
-                m_picture.Swap(b.picture);
-                m_pictureDC.SelectObject(&m_picture);
-                b.dc.SelectObject(&b.picture);
-                SetContentScale(b.doneScale.GetRatio());
-            }
-            m_pictureDrawn = true;
-            // A coarser picture is never the camera's: the drag's end draws
-            // the exact one.
-            m_pictureValid = b.doneState == m_state && b.doneStep == 1;
-            b.state = Background::State::idle;
-            if (b.doneLinesSeconds > 0) {
-                m_exactLinesSeconds = b.doneLinesSeconds * b.doneStep;
-                m_fixedSeconds = std::max(b.doneSeconds - b.doneLinesSeconds, 0.0);
-            }
-            // The thread would start it as soon as it is told: the newest
-            // state takes its place below.
-            if (b.request.has_value() && b.request->state != m_state) {
-                b.request.reset();
-            }
-        } else if (b.state == Background::State::failed) {
-            failure = std::exchange(b.error, nullptr);
-            b.state = Background::State::idle;
-            // The next paint tries again, as one within OnDraw would.
-            m_requestedState = 0;
-            if (b.doneState != m_state) {
-                DiscardException(failure);
-                failure = nullptr;
-            }
-        } else {
-            return false;
-        }
+    // A paint has made its picture for the scale shown: the picture of
+    // another is taken outside it, when its message comes.
+    const PixelScale shown = PictureScale();
+    const BackgroundRebuild::Handover handover =
+        m_rebuild->Take(m_picture, m_pictureDC, newScale ? nullptr : &shown, m_state);
+    using Kind = BackgroundRebuild::Handover::Kind;
+    if (handover.kind == Kind::none) {
+        return false;
     }
-    m_rebuild->changed.notify_all();
-    if (failure) {
-        m_busy.reset();
-        std::rethrow_exception(failure);
+    if (handover.kind == Kind::failed) {
+        // The next paint tries again, as one within OnDraw would.
+        m_requestedState = 0;
+        if (handover.error) {
+            m_busy.reset();
+            std::rethrow_exception(handover.error);
+        }
+    } else {
+        if (handover.swapped) {
+            SetContentScale(handover.scale.GetRatio());
+        }
+        m_pictureDrawn = true;
+        // A coarser picture is never the camera's: the drag's end draws the
+        // exact one.
+        m_pictureValid = handover.state == m_state && handover.step == 1;
     }
     // The camera moved on while the picture was drawn: the next rebuild is of
     // its newest state, the states in between are never drawn.
@@ -813,18 +421,9 @@ bool COskeltView::CollectBackgroundRebuild(bool newScale) {
 void COskeltView::StopBackgroundRebuild() {
     m_busy.reset();
     m_requestedState = 0;
-    if (m_rebuild == nullptr) {
-        return;
+    if (m_rebuild != nullptr) {
+        m_rebuild->Stop();
     }
-    std::unique_lock lock(m_rebuild->mutex);
-    Background& b = *m_rebuild;
-    b.request.reset();
-    b.cancel = true;
-    b.changed.wait(lock, [&b] { return b.state != Background::State::running; });
-    b.state = Background::State::idle;
-    DiscardException(std::exchange(b.error, nullptr));
-    lock.unlock();
-    b.changed.notify_all();
 }
 
 LRESULT COskeltView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -834,11 +433,7 @@ LRESULT COskeltView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_rebuild == nullptr) {
         return 0;
     }
-    bool failed = false;
-    {
-        std::lock_guard lock(m_rebuild->mutex);
-        failed = m_rebuild->state == Background::State::failed;
-    }
+    const bool failed = m_rebuild->HasFailed();
     // A failure is the next paint's to report; a finished picture is shown.
     if (failed || CollectBackgroundRebuild(true)) {
         if (m_pictureValid) {
@@ -883,16 +478,11 @@ void COskeltView::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
 }
 
 int COskeltView::DragStep(const COskeltDoc& doc) const {
-    if ((!m_dragging && m_panButton == 0) || !(m_exactLinesSeconds > 0) ||
-        PointCount(doc, kCoarsePointCount) <= kCoarsePointCount) {
+    if ((!m_dragging && m_panButton == 0) || m_rebuild == nullptr) {
         return 1;
     }
-    // What the picture costs whatever its lines (clearing it, handing it
-    // over) stays; the lines get what is left of the frame, or half of it.
-    const double frame = kFrameWaitMilliseconds / 1000.0;
-    const double left = std::max(frame - m_fixedSeconds, frame / 2);
-    const double step = std::ceil(m_exactLinesSeconds / left);
-    return static_cast<int>(std::clamp(step, 1.0, static_cast<double>(kMaxDragStep)));
+    const int step = m_rebuild->CoarseStep(kFrameWaitMilliseconds / 1000.0, kMaxDragStep);
+    return step > 1 && PointCount(doc, kCoarsePointCount) > kCoarsePointCount ? step : 1;
 }
 
 void COskeltView::DragEnded() {

@@ -10,6 +10,7 @@
 #include "view/Camera.h"
 #include "view/HiddenLineMode.h"
 #include "view/PixelScale.h"
+#include "view/ScenePicture.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+class BackgroundRebuild;
 class COskeltDoc;
 class ParametersEditor;
 class WireframeRenderer;
@@ -249,11 +251,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    struct Background;
-
     WireframeRenderer& Renderer();
     // m_rebuild, made when first needed.
-    Background& BackgroundThread();
+    BackgroundRebuild& BackgroundThread();
     // The ratio asked for: the given one, or the screen's within the bounds.
     double AskedRatio() const;
     // A new, undrawn picture of the document's size at the asked ratio into
@@ -273,6 +273,9 @@ private:
     // behind m_pixelScale while the background draws the first picture of a
     // new one.
     PixelScale PictureScale() const { return PixelScale(GetContentScale()); }
+    // How the next picture is drawn, every step-th polyline of the larger
+    // wireframes.
+    ScenePicture::Style PictureStyle(int step) const;
     // The picture of the camera's state into dc, on this thread.
     void RebuildPicture(CDC& dc, const COskeltDoc& doc, bool background = true);
     // Hands the camera's state to the background; true when it starts at
@@ -321,7 +324,7 @@ private:
     std::unique_ptr<WireframeRenderer> m_renderer;
 
     bool m_background = false;
-    std::unique_ptr<Background> m_rebuild;
+    std::unique_ptr<BackgroundRebuild> m_rebuild;
     // Every camera change makes a new state; a background rebuild is for one.
     std::uint64_t m_state = 1;
     std::uint64_t m_requestedState = 0; // 0: none requested since the last stop
@@ -330,9 +333,5 @@ private:
     bool m_documentChanging = false;
     // A coarser picture has been asked for since the drag began.
     bool m_coarse = false;
-    // From the last background rebuild: the time the lines of the exact
-    // picture take (estimated from a coarser one), and the rest.
-    double m_exactLinesSeconds = 0;
-    double m_fixedSeconds = 0;
     std::optional<CWaitCursor> m_busy;
 };
