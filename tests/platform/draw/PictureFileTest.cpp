@@ -280,7 +280,8 @@ TEST(PictureFile, EveryFormatOfTheTableIsNamedAndWritten) {
         CString reason;
         if (format.IsVector()) {
             EXPECT_EQ(PictureFile::FormatOfName(CString::FromUtf8(path)), std::nullopt);
-            EXPECT_FALSE(PictureFile::Save(Picture(), CString::FromUtf8(path), format.id, reason));
+            EXPECT_FALSE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                           format.id, reason));
             EXPECT_EQ(ReadFile(path), "old");
             continue;
         }
@@ -289,7 +290,8 @@ TEST(PictureFile, EveryFormatOfTheTableIsNamedAndWritten) {
             std::find_if(std::begin(kFormats), std::end(kFormats),
                          [&](const FormatCase& c) { return c.format == format.id; });
         ASSERT_NE(tested, std::end(kFormats)) << "no case of its own in kFormats";
-        ASSERT_TRUE(PictureFile::Save(Picture(), CString::FromUtf8(path), format.id, reason))
+        ASSERT_TRUE(PictureFile::Save(QtPixels::CopyOf(Picture()), CString::FromUtf8(path),
+                                      format.id, reason))
             << reason.ToUtf8();
         EXPECT_EQ(ReadFile(path).rfind(tested->signature, 0), 0u);
     }
