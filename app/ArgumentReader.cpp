@@ -12,64 +12,25 @@
 
 namespace {
 
-// The step of --view, --pan, --rotate or --turntable with its value, or a
-// reason in error.
-std::optional<CameraStep> ReadViewStep(std::string_view arg, std::string_view value,
-                                       std::string& error) {
-    CameraStep step;
+// A value as messages quote it.
+std::string Quoted(std::string_view value) {
     // Appended, not concatenated: GCC 12 at -O3 warns falsely of an overlap in "\"" + s.
     std::string shown = "\"";
     shown += ArgumentReader::Shown(value);
     shown += '"';
+    return shown;
+}
+
+CameraStep StepOf(CameraStep::Kind kind) {
+    CameraStep step;
+    step.kind = kind;
+    return step;
+}
+
+// Two whole numbers of pixels, DX,DY.
+std::optional<CameraStep> ReadDrag(CameraStep::Kind kind, std::string_view option,
+                                   std::string_view value, std::string& error) {
     const std::vector<std::string_view> parts = SceneSetting::SplitAtCommas(value);
-    if (arg == "--view") {
-        step.kind = CameraStep::Kind::view;
-        const std::optional<StandardView> view = StandardViewNamed(value);
-        if (!view) {
-            error = "--view wants front, back, left, right, top, bottom or iso, not " + shown;
-            return std::nullopt;
-        }
-        step.view = *view;
-        return step;
-    }
-    if (arg == "--rotate") {
-        step.kind = CameraStep::Kind::rotate;
-        const std::string_view axes = "xyz";
-        std::optional<double> degrees;
-        if (parts.size() == 2 && parts[0].size() == 1 && axes.find(parts[0][0]) != axes.npos) {
-            step.axis = static_cast<int>(axes.find(parts[0][0]));
-            degrees = ArgumentReader::ReadReal(parts[1]);
-        }
-        if (!degrees || !std::isfinite(*degrees)) {
-            error = "--rotate wants an axis and an angle in degrees, x|y|z,DEGREES, not " + shown;
-            return std::nullopt;
-        }
-        step.degrees = *degrees;
-        return step;
-    }
-    if (arg == "--camera") {
-        step.kind = CameraStep::Kind::camera;
-        if (value.empty()) {
-            error = "--camera needs a file name, or - for standard input";
-            return std::nullopt;
-        }
-        step.file = std::string(value);
-        return step;
-    }
-    if (arg == "--turntable") {
-        step.kind = CameraStep::Kind::turntable;
-        const std::optional<int> frames = ArgumentReader::ReadInt(value);
-        if (!frames || *frames < 1 || *frames > CommandLine::kMaxSteps) {
-            error = "--turntable wants a whole number of frames from 1 to " +
-                    std::to_string(CommandLine::kMaxSteps) + ", not " + shown;
-            return std::nullopt;
-        }
-        step.frames = *frames;
-        step.times = *frames - 1;
-        return step;
-    }
-    // --pan
-    step.kind = CameraStep::Kind::pan;
     std::optional<int> dx;
     std::optional<int> dy;
     if (parts.size() == 2) {
@@ -77,9 +38,11 @@ std::optional<CameraStep> ReadViewStep(std::string_view arg, std::string_view va
         dy = ArgumentReader::ReadInt(parts[1]);
     }
     if (!dx || !dy) {
-        error = "--pan wants two whole numbers of pixels, DX,DY, not " + shown;
+        error =
+            std::string(option) + " wants two whole numbers of pixels, DX,DY, not " + Quoted(value);
         return std::nullopt;
     }
+    CameraStep step = StepOf(kind);
     step.dx = *dx;
     step.dy = *dy;
     return step;
@@ -102,59 +65,37 @@ std::optional<int> ArgumentReader::ReadInt(std::string_view text) {
     return NumberReader::ReadWholeInt(text);
 }
 
-bool ArgumentReader::IsViewStep(std::string_view arg) {
-    return arg == "--view" || arg == "--ortho" || arg == "--pan" || arg == "--rotate" ||
-           arg == "--turntable" || arg == "--camera";
+std::optional<CameraStep> ArgumentReader::ReadTurn(std::string_view value, std::string& error) {
+    return ReadDrag(CameraStep::Kind::turn, "--turn", value, error);
 }
 
-std::optional<CameraStep> ArgumentReader::ReadStep(std::string_view arg, std::string_view value,
-                                                   std::string& error) {
-    if (IsViewStep(arg)) {
-        return ReadViewStep(arg, value, error);
+std::optional<CameraStep> ArgumentReader::ReadPan(std::string_view value, std::string& error) {
+    return ReadDrag(CameraStep::Kind::pan, "--pan", value, error);
+}
+
+std::optional<CameraStep> ArgumentReader::ReadWheel(std::string_view value, std::string& error) {
+    const std::optional<double> notches = ReadReal(value);
+    // The wheel delta of one message is an int.
+    constexpr double limit = std::numeric_limits<int>::max() / double{WHEEL_DELTA};
+    if (!notches || !(std::abs(*notches) <= limit)) {
+        error = "--wheel wants a number of notches, not " + Quoted(value);
+        return std::nullopt;
     }
-    CameraStep step;
+    CameraStep step = StepOf(CameraStep::Kind::wheel);
+    step.zDelta = static_cast<int>(std::lround(*notches * WHEEL_DELTA));
+    return step;
+}
+
+std::optional<CameraStep> ArgumentReader::ReadParams(std::string_view value, std::string& error) {
     const std::vector<std::string_view> parts = SceneSetting::SplitAtCommas(value);
-    if (arg == "--turn") {
-        step.kind = CameraStep::Kind::turn;
-        std::optional<int> dx;
-        std::optional<int> dy;
-        if (parts.size() == 2) {
-            dx = ArgumentReader::ReadInt(parts[0]);
-            dy = ArgumentReader::ReadInt(parts[1]);
-        }
-        if (!dx || !dy) {
-            error = "--turn wants two whole numbers of pixels, DX,DY, not \"" +
-                    ArgumentReader::Shown(value) + "\"";
-            return std::nullopt;
-        }
-        step.dx = *dx;
-        step.dy = *dy;
-        return step;
-    }
-    if (arg == "--wheel") {
-        step.kind = CameraStep::Kind::wheel;
-        const std::optional<double> notches = ArgumentReader::ReadReal(value);
-        // The wheel delta of one message is an int.
-        constexpr double limit = std::numeric_limits<int>::max() / double{WHEEL_DELTA};
-        if (!notches || !(std::abs(*notches) <= limit)) {
-            error =
-                "--wheel wants a number of notches, not \"" + ArgumentReader::Shown(value) + "\"";
-            return std::nullopt;
-        }
-        step.zDelta = static_cast<int>(std::lround(*notches * WHEEL_DELTA));
-        return step;
-    }
-    // --params
-    step.kind = CameraStep::Kind::params;
     std::optional<double> v[4];
     if (parts.size() == 4) {
         for (int i = 0; i < 4; ++i) {
-            v[i] = ArgumentReader::ReadReal(parts[static_cast<std::size_t>(i)]);
+            v[i] = ReadReal(parts[static_cast<std::size_t>(i)]);
         }
     }
     if (!v[0] || !v[1] || !v[2] || !v[3]) {
-        error = "--params wants four numbers, R,D,ZNEAR,ZFAR, not \"" +
-                ArgumentReader::Shown(value) + "\"";
+        error = "--params wants four numbers, R,D,ZNEAR,ZFAR, not " + Quoted(value);
         return std::nullopt;
     }
     // The Parameters dialog refuses these; so does the command line.
@@ -166,9 +107,71 @@ std::optional<CameraStep> ArgumentReader::ReadStep(std::string_view arg, std::st
         error = "--params: zFar must be greater than zNear";
         return std::nullopt;
     }
+    CameraStep step = StepOf(CameraStep::Kind::params);
     step.r = *v[0];
     step.d = *v[1];
     step.zNear = *v[2];
     step.zFar = *v[3];
+    return step;
+}
+
+std::optional<CameraStep> ArgumentReader::ReadInitialize(std::string_view, std::string&) {
+    return StepOf(CameraStep::Kind::initialize);
+}
+
+std::optional<CameraStep> ArgumentReader::ReadOrtho(std::string_view, std::string&) {
+    return StepOf(CameraStep::Kind::ortho);
+}
+
+std::optional<CameraStep> ArgumentReader::ReadView(std::string_view value, std::string& error) {
+    const std::optional<StandardView> view = StandardViewNamed(value);
+    if (!view) {
+        error = "--view wants front, back, left, right, top, bottom or iso, not " + Quoted(value);
+        return std::nullopt;
+    }
+    CameraStep step = StepOf(CameraStep::Kind::view);
+    step.view = *view;
+    return step;
+}
+
+std::optional<CameraStep> ArgumentReader::ReadRotate(std::string_view value, std::string& error) {
+    const std::vector<std::string_view> parts = SceneSetting::SplitAtCommas(value);
+    const std::string_view axes = "xyz";
+    CameraStep step = StepOf(CameraStep::Kind::rotate);
+    std::optional<double> degrees;
+    if (parts.size() == 2 && parts[0].size() == 1 && axes.find(parts[0][0]) != axes.npos) {
+        step.axis = static_cast<int>(axes.find(parts[0][0]));
+        degrees = ReadReal(parts[1]);
+    }
+    if (!degrees || !std::isfinite(*degrees)) {
+        error =
+            "--rotate wants an axis and an angle in degrees, x|y|z,DEGREES, not " + Quoted(value);
+        return std::nullopt;
+    }
+    step.degrees = *degrees;
+    return step;
+}
+
+std::optional<CameraStep> ArgumentReader::ReadTurntable(std::string_view value,
+                                                        std::string& error) {
+    const std::optional<int> frames = ReadInt(value);
+    if (!frames || *frames < 1 || *frames > CommandLine::kMaxSteps) {
+        error = "--turntable wants a whole number of frames from 1 to " +
+                std::to_string(CommandLine::kMaxSteps) + ", not " + Quoted(value);
+        return std::nullopt;
+    }
+    CameraStep step = StepOf(CameraStep::Kind::turntable);
+    step.frames = *frames;
+    step.times = *frames - 1;
+    return step;
+}
+
+std::optional<CameraStep> ArgumentReader::ReadCamera(std::string_view value, std::string& error) {
+    if (value.empty()) {
+        error = "--camera needs a file name, or - for standard input";
+        return std::nullopt;
+    }
+    CameraStep step = StepOf(CameraStep::Kind::camera);
+    step.file = std::string(value);
     return step;
 }

@@ -18,13 +18,16 @@ public:
     static std::optional<double> ReadReal(std::string_view text);
     static std::optional<int> ReadInt(std::string_view text);
 
-    // The step of camera-step option arg (one of --turn, --wheel, --params,
-    // --view, --pan, --rotate and --turntable) with its value, or a reason in
-    // error.
-    static std::optional<CameraStep> ReadStep(std::string_view arg, std::string_view value,
-                                              std::string& error);
-
-    // The camera steps after the first four (--turn, --wheel, --params and
-    // --initialize), which the messages about steps in general do not name.
-    static bool IsViewStep(std::string_view arg);
+    // The step of each camera-step option with its value, or a reason in
+    // error; --initialize and --ortho take none.
+    static std::optional<CameraStep> ReadTurn(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadWheel(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadParams(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadInitialize(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadView(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadOrtho(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadPan(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadRotate(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadTurntable(std::string_view value, std::string& error);
+    static std::optional<CameraStep> ReadCamera(std::string_view value, std::string& error);
 };

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/CameraStep.h"
+#include "app/CommandLineOption.h"
 #include "app/FramePattern.h"
 #include "scene/SceneSetting.h"
 #include "view/HiddenLineMode.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The program's arguments:
@@ -23,7 +25,8 @@
 // later ones win. OUT.png may hold a frame number
 // (FramePattern). "--" ends the options, so a file name may begin with "-".
 // An option's value may follow it as the next argument or after "="
-// (--scale=2). Nothing may follow --help, -h or --version.
+// (--scale=2). Nothing may follow --help, -h or --version. Every option is a
+// row of CommandLineOptions::All().
 class CommandLine {
 public:
     enum class Mode { window, info, output, help, version };
@@ -69,6 +72,17 @@ public:
     static std::string Version();
 
 private:
+    // The readers of the options' values write what they read here.
+    friend class CommandLineOptions;
+
+    // One argument that begins with "-", at args[i], and its value, which
+    // may move i on; false, with the reason, when it will not do.
+    bool ReadArgument(const std::vector<std::string>& args, std::size_t& i, std::string& error);
+    // What the arguments say together, once all are read.
+    bool CheckTogether(std::string& error) const;
+    bool CheckSteps(std::string& error) const;
+    bool WasGiven(std::string_view name) const;
+
     Mode m_mode = Mode::window;
     std::string m_scenePath;
     std::string m_outputPath;
@@ -81,4 +95,15 @@ private:
     int m_thumbnail = 0;
     bool m_transparent = false;
     std::vector<SceneSetting::Change> m_settings;
+
+    // While Parse reads: the options given so far, the scene files, and the
+    // option before, which a --repeat may follow when it was a step.
+    std::vector<const CommandLineOption*> m_given;
+    std::vector<std::string> m_files;
+    const CommandLineOption* m_before = nullptr;
+    // The first of the steps, which a message about steps names when it is
+    // one that messages about steps in general leave out.
+    const CommandLineOption* m_firstStep = nullptr;
+    // Nothing may follow the option read (--help, --version).
+    bool m_ended = false;
 };

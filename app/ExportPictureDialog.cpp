@@ -23,7 +23,8 @@ std::string Patterns(const PictureFormat& format) {
     std::string patterns;
     for (std::string_view extension : format.extensions) {
         if (!extension.empty()) {
-            patterns += (patterns.empty() ? "*." : ";*.") + std::string(extension);
+            patterns += patterns.empty() ? "*." : ";*.";
+            patterns += extension;
         }
     }
     return patterns;
@@ -63,7 +64,7 @@ void ExportPictureDialog::Run(COskeltView& view, CWnd* parent) {
     const CString scene = doc->GetPathName();
     std::filesystem::path name = scene.IsEmpty() ? std::filesystem::path("picture")
                                                  : std::filesystem::path(scene.ToFileName());
-    name.replace_extension("." + std::string(first.extensions[0]));
+    name.replace_extension(std::string(".") += first.extensions[0]);
     const CString extension = CString::FromUtf8(std::string(first.extensions[0]));
     const CString filter = Filter();
     CFileDialog dialog(FALSE, extension, CString::FromUtf8(name.native()), filter, parent);

@@ -56,6 +56,36 @@ Vector3 PointOf(const Factors& a, const Factors& c) {
     return Vector3(a.cosine * c.cosine, a.cosine * c.sine, a.sine);
 }
 
+// Exponents from this one on bend the surface so sharply where the cosine or
+// the sine of the angle is below kEdge (at 2 and above: an edge or an apex,
+// with no tangent plane) that no normal is given there.
+constexpr double kEdgeExponent = 1.5;
+constexpr double kEdge = 0.05;
+
+// SignedPow(cos angle, 2 - e) and SignedPow(sin angle, 2 - e): the gradient
+// of the inside-outside function at the point of factors FactorsOf(angle, e)
+// is, up to a positive factor, the point of these.
+struct NormalFactors {
+    Factors factors;
+    bool edge;
+};
+
+NormalFactors NormalFactorsOf(double angle, double e) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    if (e >= kEdgeExponent && !(std::fabs(c) >= kEdge && std::fabs(s) >= kEdge)) {
+        return {{0, 0}, true};
+    }
+    return {{SignedPow(c, 2 - e), SignedPow(s, 2 - e)}, !std::isfinite(e)};
+}
+
+Vector3 NormalOf(const NormalFactors& a, const NormalFactors& c) {
+    if (a.edge || c.edge) {
+        return Vector3(0, 0, 0);
+    }
+    return PointOf(a.factors, c.factors);
+}
+
 } // namespace
 
 // The latitude factors of the meridians' points j and the longitude factors of
@@ -63,6 +93,9 @@ Vector3 PointOf(const Factors& a, const Factors& c) {
 struct Quadric::FactorTables {
     std::vector<Factors> meridianLatitudes;
     std::vector<Factors> parallelLongitudes;
+    // The same for the normals, made with the others.
+    std::vector<NormalFactors> meridianLatitudeNormals;
+    std::vector<NormalFactors> parallelLongitudeNormals;
 };
 
 Quadric::Quadric(double latitudeExponent, double longitudeExponent, int meridianCount,
@@ -73,17 +106,21 @@ Quadric::Quadric(double latitudeExponent, double longitudeExponent, int meridian
     const std::int64_t n = std::int64_t{subdivision} * parallelCount - 1;
     if (meridianCount > 0 && n > 0 && n <= kMaxFactorTable) {
         tables->meridianLatitudes.reserve(static_cast<std::size_t>(n));
+        tables->meridianLatitudeNormals.reserve(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j) {
-            tables->meridianLatitudes.push_back(
-                FactorsOf(MeridianLatitude(j, static_cast<int>(n)), latitudeExponent));
+            const double phi = MeridianLatitude(j, static_cast<int>(n));
+            tables->meridianLatitudes.push_back(FactorsOf(phi, latitudeExponent));
+            tables->meridianLatitudeNormals.push_back(NormalFactorsOf(phi, latitudeExponent));
         }
     }
     const std::int64_t c = std::int64_t{subdivision} * meridianCount;
     if (parallelCount > 0 && c > 0 && c <= kMaxFactorTable) {
         tables->parallelLongitudes.reserve(static_cast<std::size_t>(c));
+        tables->parallelLongitudeNormals.reserve(static_cast<std::size_t>(c));
         for (int r = 0; r < c; ++r) {
-            tables->parallelLongitudes.push_back(
-                FactorsOf(ParallelLongitude(r, static_cast<int>(c)), longitudeExponent));
+            const double theta = ParallelLongitude(r, static_cast<int>(c));
+            tables->parallelLongitudes.push_back(FactorsOf(theta, longitudeExponent));
+            tables->parallelLongitudeNormals.push_back(NormalFactorsOf(theta, longitudeExponent));
         }
     }
     m_tables = std::move(tables);
@@ -187,6 +224,43 @@ void Quadric::GetPoints(int i, int first, int count, Vector3* points) const {
         const Factors longitude =
             table != nullptr ? table[r] : FactorsOf(ParallelLongitude(r, c), m_longitudeExponent);
         points[k] = PointOf(latitude, longitude);
+        if (++r >= c) {
+            r = 0;
+        }
+    }
+}
+
+void Quadric::GetNormals(int i, int first, int count, Vector3* normals) const {
+    CheckPointRange(i, first, count);
+    const int n = GetPointCount(i);
+    if (i < m_meridianCount) {
+        const NormalFactors longitude =
+            NormalFactorsOf(MeridianLongitude(i, m_meridianCount), m_longitudeExponent);
+        const NormalFactors* table =
+            m_tables != nullptr && !m_tables->meridianLatitudeNormals.empty()
+                ? m_tables->meridianLatitudeNormals.data()
+                : nullptr;
+        for (int k = 0; k < count; ++k) {
+            const int j = first + k;
+            const NormalFactors latitude =
+                table != nullptr ? table[j]
+                                 : NormalFactorsOf(MeridianLatitude(j, n), m_latitudeExponent);
+            normals[k] = NormalOf(latitude, longitude);
+        }
+        return;
+    }
+    const int c = n - 1;
+    const NormalFactors latitude = NormalFactorsOf(
+        ParallelLatitude(std::int64_t{i} - m_meridianCount, m_parallelCount), m_latitudeExponent);
+    const NormalFactors* table = m_tables != nullptr && !m_tables->parallelLongitudeNormals.empty()
+                                     ? m_tables->parallelLongitudeNormals.data()
+                                     : nullptr;
+    int r = c == 0 ? 0 : first % c;
+    for (int k = 0; k < count; ++k) {
+        const NormalFactors longitude =
+            table != nullptr ? table[r]
+                             : NormalFactorsOf(ParallelLongitude(r, c), m_longitudeExponent);
+        normals[k] = NormalOf(latitude, longitude);
         if (++r >= c) {
             r = 0;
         }

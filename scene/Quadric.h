@@ -45,6 +45,13 @@ public:
     // GetPoint. The inside-outside function of the unit superquadric is 1
     // there (up to rounding), where a chord's inner points lie inside.
     Vector3 GetSurfacePoint(int i, double j) const;
+    // Normals to the surface at the points GetPoints gives: the direction in
+    // which the inside-outside function of the unit superquadric grows
+    // there, not of unit length. (0, 0, 0) at a point on or near an edge or
+    // apex (exponents of 2 and more, or close to 2), where the surface has no
+    // tangent plane or bends too sharply for one to tell which way it faces.
+    // The same tests of the indices as GetPoints.
+    void GetNormals(int i, int first, int count, Vector3* normals) const;
 
     int GetMeridianCount() const { return m_meridianCount; }
     int GetParallelCount() const { return m_parallelCount; }

@@ -94,6 +94,11 @@ HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe
             item.solid = static_cast<int>(m_solids.size());
             m_solids.emplace_back(item.quadric->GetLatitudeExponent(),
                                   item.quadric->GetLongitudeExponent(), unit, !invertible);
+            m_solids.back().SetBounds(item.cameraFrom);
+            // The camera's origin, or the direction of -z, in unit coordinates.
+            for (int r = 0; r < 3; ++r) {
+                item.eye[r] = m_parallel ? -unit[r][2] : unit[r][3];
+            }
         }
         m_items.push_back(item);
     }
@@ -134,32 +139,25 @@ void HiddenLines::EyeFor(const double (&c)[3], double (&eye)[3]) const {
 }
 
 bool HiddenLines::HiddenAt(const Item& item, int polyline, int point, const double (&a)[3],
-                           const double (&b)[3], const Vector3& n, const double* surface) const {
+                           const double (&b)[3], const Vector3& n, bool testOwn) const {
     double c[3];
     ToCamera(n, c);
     double eye[3];
     EyeFor(c, eye);
-    if (item.solid >= 0) {
+    if (item.solid >= 0 && testOwn) {
         const SuperquadricSolid& own = m_solids[static_cast<std::size_t>(item.solid)];
         if (own.IsSolid()) {
-            double s[3];
-            if (surface != nullptr) {
-                s[0] = surface[0];
-                s[1] = surface[1];
-                s[2] = surface[2];
-            } else {
-                // Where the chord stands between its ends, on its own surface.
-                const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-                const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-                double u = 0;
-                if (dd > 0) {
-                    u = ((c[0] - a[0]) * d[0] + (c[1] - a[1]) * d[1] + (c[2] - a[2]) * d[2]) / dd;
-                    u = std::clamp(u, 0.0, 1.0);
-                }
-                Transform(item,
-                          item.quadric->GetSurfacePoint(polyline * item.polylineStep, point + u),
-                          s);
+            // Where the chord stands between its ends, on its own surface.
+            const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            double u = 0;
+            if (dd > 0) {
+                u = ((c[0] - a[0]) * d[0] + (c[1] - a[1]) * d[1] + (c[2] - a[2]) * d[2]) / dd;
+                u = std::clamp(u, 0.0, 1.0);
             }
+            double s[3];
+            Transform(item, item.quadric->GetSurfacePoint(polyline * item.polylineStep, point + u),
+                      s);
             double surfaceEye[3];
             EyeFor(s, surfaceEye);
             if (own.BlocksOwnPoint(surfaceEye, s, kOwnMargin)) {
@@ -167,12 +165,162 @@ bool HiddenLines::HiddenAt(const Item& item, int polyline, int point, const doub
             }
         }
     }
+    return BehindOthers(item, c, eye);
+}
+
+bool HiddenLines::BehindOthers(const Item& item, const double (&c)[3],
+                               const double (&eye)[3]) const {
     for (std::size_t k = 0; k < m_solids.size(); ++k) {
         if (static_cast<int>(k) != item.solid && m_solids[k].Blocks(eye, c, 1)) {
             return true;
         }
     }
     return false;
+}
+
+bool HiddenLines::GetNormals(int item, int polyline, int first, int count, Vector3* normals) const {
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    if (it.quadric == nullptr) {
+        return false;
+    }
+    it.quadric->GetNormals(polyline * it.polylineStep, first, count, normals);
+    return true;
+}
+
+double HiddenLines::FacingCosine(const Item& item, const Vector3& a, const Vector3& normal) const {
+    // The ray arrives at a along v; it comes out of the inside when F grows
+    // along it.
+    const double v[3] = {m_parallel ? item.eye[0] : a.x() - item.eye[0],
+                         m_parallel ? item.eye[1] : a.y() - item.eye[1],
+                         m_parallel ? item.eye[2] : a.z() - item.eye[2]};
+    const double dot = normal.x() * v[0] + normal.y() * v[1] + normal.z() * v[2];
+    const double nn = normal.x() * normal.x() + normal.y() * normal.y() + normal.z() * normal.z();
+    const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    const double length = std::sqrt(nn * vv);
+    return length > 0 ? dot / length : 0.0;
+}
+
+int HiddenLines::FacingState(const Item& item, const Vector3& a, const Vector3& normal) const {
+    const double v[3] = {m_parallel ? item.eye[0] : a.x() - item.eye[0],
+                         m_parallel ? item.eye[1] : a.y() - item.eye[1],
+                         m_parallel ? item.eye[2] : a.z() - item.eye[2]};
+    const double dot = normal.x() * v[0] + normal.y() * v[1] + normal.z() * v[2];
+    const double nn = normal.x() * normal.x() + normal.y() * normal.y() + normal.z() * normal.z();
+    const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    if (dot * dot > kGrazing * kGrazing * nn * vv) {
+        return dot > 0 ? 1 : 0;
+    }
+    return -1;
+}
+
+int HiddenLines::SettledFacing(int item, const Vector3& a, const Vector3& b, const Vector3& na,
+                               const Vector3& nb) const {
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    if (it.solid < 0 || !m_solids[static_cast<std::size_t>(it.solid)].IsSolid()) {
+        return 0;
+    }
+    if (!m_solids[static_cast<std::size_t>(it.solid)].IsConvex()) {
+        return -1;
+    }
+    const double ca = FacingCosine(it, a, na);
+    const double cb = FacingCosine(it, b, nb);
+    if (!(std::fabs(ca) > kGrazing && std::fabs(cb) > kGrazing) || (ca > 0) != (cb > 0)) {
+        return -1;
+    }
+    // Angles in radians at most pi / 2 times the chords of unit vectors; the
+    // arc between two points of a convex curve turning this little is shorter
+    // than twice its chord.
+    const double la = std::sqrt(na.dot(na));
+    const double lb = std::sqrt(nb.dot(nb));
+    const Vector3 turn = na * (1 / la) - nb * (1 / lb);
+    const double normalTurn = 1.6 * std::sqrt(turn.dot(turn));
+    const Vector3 step = b - a;
+    const double arc = 2 * std::sqrt(step.dot(step));
+    double rayTurn = 0;
+    if (!m_parallel) {
+        const Vector3 v(a.x() - it.eye[0], a.y() - it.eye[1], a.z() - it.eye[2]);
+        const double near = std::sqrt(v.dot(v)) - arc;
+        if (!(near > 0)) {
+            return -1;
+        }
+        rayTurn = 1.6 * arc / near;
+    }
+    if (!(normalTurn + rayTurn < std::min(std::fabs(ca), std::fabs(cb)))) {
+        return -1;
+    }
+    return ca > 0 ? 1 : 0;
+}
+
+bool HiddenLines::IsPointHidden(int item, const Vector3& a, const Vector3& normal) const {
+    signed char state = 0;
+    PointStates(item, 1, &a, &normal, &state);
+    return state != 0;
+}
+
+void HiddenLines::PointStates(int item, int count, const Vector3* points, const Vector3* normals,
+                              signed char* states) const {
+    const Item& it = m_items[static_cast<std::size_t>(item)];
+    for (int first = 0; first < count; first += kRun) {
+        RunStates(it, std::min(kRun, count - first), points + first, normals + first,
+                  states + first);
+    }
+}
+
+void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
+                            const Vector3* normals, signed char* states) const {
+    double c[kRun][3];
+    double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int k = 0; k < count; ++k) {
+        Transform(item, points[k], c[k]);
+        for (int r = 0; r < 3; ++r) {
+            low[r] = std::min(low[r], c[k][r]);
+            high[r] = std::max(high[r], c[k][r]);
+        }
+    }
+    const SuperquadricSolid* own =
+        item.solid >= 0 ? &m_solids[static_cast<std::size_t>(item.solid)] : nullptr;
+    if (own != nullptr && !own->IsSolid()) {
+        own = nullptr;
+    }
+    for (int k = 0; k < count; ++k) {
+        states[k] = 0;
+        if (own == nullptr) {
+            continue;
+        }
+        const int facing = own->IsConvex() ? FacingState(item, points[k], normals[k]) : -1;
+        if (facing >= 0) {
+            states[k] = static_cast<signed char>(facing);
+            continue;
+        }
+        double eye[3];
+        EyeFor(c[k], eye);
+        states[k] = own->BlocksOwnPoint(eye, c[k], kOwnMargin) ? 1 : 0;
+    }
+    // Every point lies within spread of the middle of the box about them.
+    const double middle[3] = {(low[0] + high[0]) * 0.5, (low[1] + high[1]) * 0.5,
+                              (low[2] + high[2]) * 0.5};
+    const double half[3] = {(high[0] - low[0]) * 0.5, (high[1] - low[1]) * 0.5,
+                            (high[2] - low[2]) * 0.5};
+    const double spread =
+        std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]) * (1 + 1e-9) + 1e-300;
+    double middleEye[3];
+    EyeFor(middle, middleEye);
+    for (std::size_t s = 0; s < m_solids.size(); ++s) {
+        const SuperquadricSolid& solid = m_solids[s];
+        if (static_cast<int>(s) == item.solid || !solid.IsSolid() ||
+            solid.MissesAll(middleEye, middle, spread)) {
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            if (states[k] != 0) {
+                continue;
+            }
+            double eye[3];
+            EyeFor(c[k], eye);
+            states[k] = solid.Blocks(eye, c[k], 1) ? 1 : 0;
+        }
+    }
 }
 
 bool HiddenLines::IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,
@@ -194,13 +342,29 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
 void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                         const Vector3& p, const Vector3& q, bool atA, bool atB, int& carry,
                         std::vector<Piece>& pieces) const {
+    const auto state = [&](const Vector3& end, int j) {
+        Vector3 normal(0, 0, 0);
+        GetNormals(item, polyline, j, 1, &normal);
+        return IsPointHidden(item, end, normal) ? 1 : 0;
+    };
+    const int stateA = !atA ? -1 : carry >= 0 ? carry : state(a, point);
+    const int stateB = atB ? state(b, point + 1) : -1;
+    Split(item, polyline, point, a, b, p, q, stateA, stateB, pieces);
+    carry = stateB;
+}
+
+void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, const Vector3& b,
+                        const Vector3& p, const Vector3& q, int stateA, int stateB,
+                        std::vector<Piece>& pieces, bool ownSettled) const {
     pieces.clear();
     const Item& it = m_items[static_cast<std::size_t>(item)];
     double ca[3];
     double cb[3];
     Transform(it, a, ca);
     Transform(it, b, cb);
-    const auto at = [&](double s) { return HiddenAt(it, polyline, point, ca, cb, lerp(p, q, s)); };
+    const auto at = [&](double s) {
+        return HiddenAt(it, polyline, point, ca, cb, lerp(p, q, s), !ownSettled);
+    };
     const double length =
         std::max(std::fabs(q.x() - p.x()) * m_halfWidth, std::fabs(q.y() - p.y()) * m_halfHeight);
     // A segment across the whole of any picture has fewer samples than this.
@@ -208,14 +372,11 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
     const int samples =
         static_cast<int>(std::clamp(std::ceil(length / kSampleSpacing), 1.0, kMostSamples));
     double start = 0;
-    bool state = atA && carry >= 0 ? carry != 0
-                 : atA             ? HiddenAt(it, polyline, point, ca, cb, p, ca)
-                                   : at(0);
-    bool last = state;
+    bool state = stateA >= 0 ? stateA != 0 : at(0);
     for (int k = 1; k <= samples; ++k) {
         const double s = k == samples ? 1.0 : static_cast<double>(k) / samples;
-        last = k == samples && atB ? HiddenAt(it, polyline, point, ca, cb, q, cb) : at(s);
-        if (last == state) {
+        const bool next = k == samples && stateB >= 0 ? stateB != 0 : at(s);
+        if (next == state) {
             continue;
         }
         double lo = static_cast<double>(k - 1) / samples;
@@ -230,5 +391,4 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
         state = !state;
     }
     pieces.push_back({start, 1.0, state});
-    carry = atB ? (last ? 1 : 0) : -1;
 }

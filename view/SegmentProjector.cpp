@@ -189,21 +189,62 @@ void SegmentProjector::CarryLastPoint() {
     m_inside[0] = m_inside[kBlock];
     m_outside[0] = m_outside[kBlock];
     m_pixel[0] = m_pixel[kBlock];
+    m_normals[0] = m_normals[kBlock];
+    m_state[0] = m_state[kBlock];
+}
+
+void SegmentProjector::PrepareStates(int i, int first, int from, int to) {
+    if (!m_hiddenLines->GetNormals(m_item, i, first + from, to - from, m_normals + from)) {
+        std::fill(m_normals + from, m_normals + to, Vector3(0, 0, 0));
+    }
+    std::fill(m_state + from, m_state + to, static_cast<signed char>(-1));
+    // Runs without a point in the view volume are left to StateOf.
+    for (int run = from; run < to; run += HiddenLines::kRun) {
+        const int end = std::min(run + HiddenLines::kRun, to);
+        if (std::any_of(m_inside + run, m_inside + end,
+                        [](unsigned inside) { return inside == ViewVolume::kAllPlanes; })) {
+            m_hiddenLines->PointStates(m_item, end - run, m_points + run, m_normals + run,
+                                       m_state + run);
+        }
+    }
+}
+
+int SegmentProjector::StateOf(int k) {
+    if (m_state[k] < 0) {
+        m_state[k] = m_hiddenLines->IsPointHidden(m_item, m_points[k], m_normals[k]) ? 1 : 0;
+    }
+    return m_state[k];
 }
 
 void SegmentProjector::AddSplit(int k, int i, int j, const Vector3& p, const Vector3& q,
                                 PixelPolylines& out, PixelPolylines* hidden) {
-    // What the segment before found of this one's first point, if it is that
-    // segment's last and was not cut away.
-    if (i != m_carryPolyline || j != m_carryPoint) {
-        m_carry = -1;
-    }
     const bool atA = p.x() == m_x[k] && p.y() == m_y[k] && p.z() == m_z[k];
     const bool atB = q.x() == m_x[k + 1] && q.y() == m_y[k + 1] && q.z() == m_z[k + 1];
-    m_hiddenLines->Split(m_item, i, j, m_points[k], m_points[k + 1], p, q, atA, atB, m_carry,
-                         m_pieces);
-    m_carryPolyline = i;
-    m_carryPoint = j + 1;
+    const int stateA = atA ? StateOf(k) : -1;
+    const int stateB = atB ? StateOf(k + 1) : -1;
+    if (atA && atB && stateA == stateB && m_hiddenLines->IsShort(p, q)) {
+        // Tested at its ends only, and both agree: the segment whole.
+        PixelPolylines* to = stateA != 0 ? hidden : &out;
+        if (to != nullptr) {
+            const bool whole = (m_inside[k] & m_inside[k + 1]) == ViewVolume::kAllPlanes;
+            to->AddLine(whole ? m_pixel[k] : ToPixel(p.x(), p.y()),
+                        whole ? m_pixel[k + 1] : ToPixel(q.x(), q.y()));
+        }
+        return;
+    }
+    const int facing = atA && atB
+                           ? m_hiddenLines->SettledFacing(m_item, m_points[k], m_points[k + 1],
+                                                          m_normals[k], m_normals[k + 1])
+                           : -1;
+    if (facing == 1) {
+        // Its own surface turns away all along.
+        if (hidden != nullptr) {
+            hidden->AddLine(ToPixel(p.x(), p.y()), ToPixel(q.x(), q.y()));
+        }
+        return;
+    }
+    m_hiddenLines->Split(m_item, i, j, m_points[k], m_points[k + 1], p, q, stateA, stateB, m_pieces,
+                         facing == 0);
     for (const HiddenLines::Piece& piece : m_pieces) {
         PixelPolylines* to = piece.hidden ? hidden : &out;
         if (to == nullptr) {
@@ -221,6 +262,16 @@ void SegmentProjector::AddSegment(int k, int i, int j, PixelPolylines& out,
     const unsigned ib = m_inside[k + 1];
     const unsigned both = ia & ib;
     if (both == ViewVolume::kAllPlanes) {
+        if (m_hiddenLines != nullptr && m_state[k] == m_state[k + 1] &&
+            m_hiddenLines->IsShort(Vector3(m_x[k], m_y[k], 0),
+                                   Vector3(m_x[k + 1], m_y[k + 1], 0))) {
+            // Tested at its ends only, and both agree: the segment whole.
+            PixelPolylines* to = m_state[k] != 0 ? hidden : &out;
+            if (to != nullptr) {
+                to->AddLine(m_pixel[k], m_pixel[k + 1]);
+            }
+            return;
+        }
         if (m_hiddenLines != nullptr) {
             AddSplit(k, i, j, Vector3(m_x[k], m_y[k], m_z[k]),
                      Vector3(m_x[k + 1], m_y[k + 1], m_z[k + 1]), out, hidden);
@@ -265,9 +316,15 @@ void SegmentProjector::Project(const Wireframe& w, int i, int first, int count, 
             CarryLastPoint();
             w.GetPoints(i, start + 1, segments, m_points + 1);
             ProjectPoints(1, segments + 1);
+            if (m_hiddenLines != nullptr) {
+                PrepareStates(i, start, 1, segments + 1);
+            }
         } else {
             w.GetPoints(i, start, segments + 1, m_points);
             ProjectPoints(0, segments + 1);
+            if (m_hiddenLines != nullptr) {
+                PrepareStates(i, start, 0, segments + 1);
+            }
             haveStart = true;
         }
         for (int k = 0; k < segments; ++k) {

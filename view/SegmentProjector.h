@@ -75,6 +75,11 @@ private:
     CPoint ToPixel(double x, double y) const;
     // Segment k of the block, the j-th of polyline i, into out or hidden.
     void AddSegment(int k, int i, int j, PixelPolylines& out, PixelPolylines* hidden);
+    // With hidden lines: the normals of points from .. to - 1 of polyline i,
+    // the first of the block being point first, and their states unknown.
+    void PrepareStates(int i, int first, int from, int to);
+    // Whether point k of the block is hidden, found when first asked.
+    int StateOf(int k);
     // Segment k of the block, drawn from p to q, split into its visible and
     // hidden parts; j is the index of its first point.
     void AddSplit(int k, int i, int j, const Vector3& p, const Vector3& q, PixelPolylines& out,
@@ -83,11 +88,10 @@ private:
     const HiddenLines* m_hiddenLines = nullptr;
     int m_item = 0;
     std::vector<HiddenLines::Piece> m_pieces;
-    // Whether the last point split was hidden (HiddenLines::Split), and which
-    // point of which polyline it was.
-    int m_carry = -1;
-    int m_carryPolyline = -1;
-    int m_carryPoint = -1;
+    // Of the block's points: their normals (zero when the item has none) and
+    // whether they are hidden (1 or 0; -1 until asked).
+    Vector3 m_normals[kBlock + 1];
+    signed char m_state[kBlock + 1];
 
     double m_m[4][4];
     double m_scaleX, m_scaleY, m_originX, m_originY;

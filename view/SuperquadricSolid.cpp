@@ -57,9 +57,74 @@ SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeEx
     m_solid = !singular && m_e1 > 0 && m_e2 > 0 && std::isfinite(m_e1) && std::isfinite(m_e2);
     m_convex = m_e1 <= 2 && m_e2 <= 2;
     m_inBall = m_e1 >= 1 && m_e2 >= 1;
+    m_ball = m_e1 == 1 && m_e2 == 1;
     m_across = Power::Make(2 / m_e2);
     m_profile = Power::Make(m_e2 / m_e1);
     m_polar = Power::Make(2 / m_e1);
+}
+
+void SuperquadricSolid::SetBounds(const double (&cameraFromUnit)[3][4]) {
+    // The inside lies within the unit cube, and with exponents of 1 and above
+    // within the unit ball, whose image lies within the ball of the largest
+    // singular value.
+    double corner2 = 0;
+    for (int k = 0; k < 8; ++k) {
+        const double u[3] = {k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, k & 4 ? 1.0 : -1.0};
+        double d2 = 0;
+        for (int r = 0; r < 3; ++r) {
+            const double(&m)[4] = cameraFromUnit[r];
+            const double d = m[0] * u[0] + m[1] * u[1] + m[2] * u[2];
+            d2 += d * d;
+        }
+        corner2 = std::max(corner2, d2);
+    }
+    // The largest singular value squared is the largest eigenvalue of A^T A,
+    // at most its greatest absolute row sum (exact for a turned scaling).
+    double rowSum = 0;
+    for (int i = 0; i < 3; ++i) {
+        double sum = 0;
+        for (int j = 0; j < 3; ++j) {
+            double g = 0;
+            for (int r = 0; r < 3; ++r) {
+                g += cameraFromUnit[r][i] * cameraFromUnit[r][j];
+            }
+            sum += std::fabs(g);
+        }
+        rowSum = std::max(rowSum, sum);
+    }
+    for (int r = 0; r < 3; ++r) {
+        m_centre[r] = cameraFromUnit[r][3];
+    }
+    const double radius2 = m_inBall ? std::min(corner2, rowSum) : corner2;
+    // A little more than rounding could take off.
+    m_radius2 = std::isfinite(radius2) ? radius2 * (1 + 1e-9) + 1e-300 : HUGE_VAL;
+    m_radius = std::sqrt(m_radius2) * (1 + 1e-9);
+}
+
+bool SuperquadricSolid::MissesBall(const double (&eye)[3], const double (&c)[3], double tEnd,
+                                   double radius2) const {
+    const double d[3] = {(c[0] - eye[0]) * tEnd, (c[1] - eye[1]) * tEnd, (c[2] - eye[2]) * tEnd};
+    const double w[3] = {m_centre[0] - eye[0], m_centre[1] - eye[1], m_centre[2] - eye[2]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double wd = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
+    const double ww = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+    if (!(wd > 0)) {
+        return ww > radius2;
+    }
+    if (wd >= dd) {
+        const double x = w[0] - d[0];
+        const double y = w[1] - d[1];
+        const double z = w[2] - d[2];
+        return x * x + y * y + z * z > radius2;
+    }
+    // The square of the distance to the nearest point between, times dd.
+    return ww * dd - wd * wd > radius2 * dd;
+}
+
+bool SuperquadricSolid::MissesAll(const double (&eye)[3], const double (&c)[3],
+                                  double spread) const {
+    const double r = m_radius + spread;
+    return std::isfinite(r) && MissesBall(eye, c, 1, r * r);
 }
 
 void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
@@ -81,7 +146,7 @@ double SuperquadricSolid::AlongRay(const double (&u0)[3], const double (&d)[3], 
 }
 
 bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], double tEnd) const {
-    if (!m_solid || !(tEnd > 0)) {
+    if (!m_solid || !(tEnd > 0) || MissesBall(eye, c, tEnd, m_radius2)) {
         return false;
     }
     double u0[3];
@@ -89,7 +154,11 @@ bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], dou
     ToUnit(eye, u0);
     ToUnit(c, u1);
     const double d[3] = {u1[0] - u0[0], u1[1] - u0[1], u1[2] - u0[2]};
-    if (m_inBall && !MeetsBall(u0, d, tEnd)) {
+    if (m_ball) {
+        return LeastNorm2(u0, d, tEnd) < 1;
+    }
+    // A little more than rounding could take off.
+    if (m_inBall && !(LeastNorm2(u0, d, tEnd) < 1 + 1e-12)) {
         return false;
     }
     // The inside lies within the open cube |u| < 1 (each term of F is below
@@ -117,15 +186,14 @@ bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], dou
     return DipsInside(u0, d, ta, tb);
 }
 
-bool SuperquadricSolid::MeetsBall(const double (&u0)[3], const double (&d)[3], double tEnd) {
-    // The least |u0 + t d|^2 over t in [0, tEnd] is below 1.
+double SuperquadricSolid::LeastNorm2(const double (&u0)[3], const double (&d)[3], double tEnd) {
     const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     const double ud = u0[0] * d[0] + u0[1] * d[1] + u0[2] * d[2];
     const double t = dd > 0 ? std::clamp(-ud / dd, 0.0, tEnd) : 0.0;
     const double x = u0[0] + t * d[0];
     const double y = u0[1] + t * d[1];
     const double z = u0[2] + t * d[2];
-    return x * x + y * y + z * z < 1 + 1e-12;
+    return x * x + y * y + z * z;
 }
 
 bool SuperquadricSolid::BlocksOwnPoint(const double (&eye)[3], const double (&s)[3],

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The inside of one superquadric of the scene, in camera space: what hides a
 // line behind it. The unit superquadric of exponents e1 (latitude) and e2
 // (longitude) is the closed surface F(u) = 1 of the inside-outside function
@@ -25,6 +27,17 @@ public:
     // superquadric's coordinates; singular is true when there is none.
     SuperquadricSolid(double latitudeExponent, double longitudeExponent,
                       const double (&unitFromCamera)[3][4], bool singular);
+
+    // cameraFromUnit: rows of the affine map from the unit superquadric's
+    // coordinates to camera space, the inverse of unitFromCamera. Bounds the
+    // inside by a ball in camera space, which Blocks tries first; without,
+    // every segment is tested in full.
+    void SetBounds(const double (&cameraFromUnit)[3][4]);
+
+    // Whether every segment from eye to a point within spread of c (and for
+    // parallel rays from eye moved as far as the point) misses the bounding
+    // ball; without bounds, false.
+    bool MissesAll(const double (&eye)[3], const double (&c)[3], double spread) const;
 
     bool IsSolid() const { return m_solid; }
     bool IsConvex() const { return m_convex; }
@@ -57,8 +70,13 @@ private:
     // The least F on u0 + t d for t in [ta, tb] is below 1.
     bool DipsInside(const double (&u0)[3], const double (&d)[3], double ta, double tb) const;
     double AlongRay(const double (&u0)[3], const double (&d)[3], double t) const;
-    // The segment u0 + t d, t in [0, tEnd], meets the unit ball.
-    static bool MeetsBall(const double (&u0)[3], const double (&d)[3], double tEnd);
+    // The least |u0 + t d|^2 for t in [0, tEnd].
+    static double LeastNorm2(const double (&u0)[3], const double (&d)[3], double tEnd);
+
+    // The segment from eye to eye + tEnd x (c - eye) misses the ball about
+    // the centre of radius squared radius2.
+    bool MissesBall(const double (&eye)[3], const double (&c)[3], double tEnd,
+                    double radius2) const;
 
     double m_e1;
     double m_e2;
@@ -69,6 +87,12 @@ private:
     // p-norm of an exponent up to 2 is at least the Euclidean one): a ray that
     // misses the ball misses it.
     bool m_inBall = false;
+    // Both exponents 1: the inside is the unit ball itself.
+    bool m_ball = false;
+    // The ball about m_centre of radius squared m_radius2, camera space.
+    double m_centre[3] = {};
+    double m_radius = HUGE_VAL;
+    double m_radius2 = HUGE_VAL;
     Power m_across{1, Power::Kind::one};  // 2 / e2
     Power m_profile{1, Power::Kind::one}; // e2 / e1
     Power m_polar{1, Power::Kind::one};   // 2 / e1

@@ -277,4 +277,74 @@ TEST(Quadric, CountsItsPointsInClosedFormAsTheWalkDoes) {
     EXPECT_EQ(Quadric(1, 1, INT_MAX - 1, 1, 1).CountPoints(), std::int64_t{INT_MAX});
 }
 
+// The inside-outside function of the unit superquadric and its gradient by
+// central differences.
+Vector3 Gradient(double e1, double e2, const Vector3& p) {
+    const auto f = [&](double x, double y, double z) {
+        return std::pow(std::pow(std::fabs(x), 2 / e2) + std::pow(std::fabs(y), 2 / e2), e2 / e1) +
+               std::pow(std::fabs(z), 2 / e1);
+    };
+    constexpr double h = 1e-7;
+    return Vector3((f(p.x() + h, p.y(), p.z()) - f(p.x() - h, p.y(), p.z())) / (2 * h),
+                   (f(p.x(), p.y() + h, p.z()) - f(p.x(), p.y() - h, p.z())) / (2 * h),
+                   (f(p.x(), p.y(), p.z() + h) - f(p.x(), p.y(), p.z() - h)) / (2 * h));
+}
+
+// Each normal points where the inside-outside function grows, tabulated or
+// not; at the edges and apexes of exponents of 2 there is none.
+TEST(Quadric, NormalsPointWhereTheInsideOutsideFunctionGrows) {
+    const struct {
+        double e1, e2;
+        int meridians, parallels, subdivision;
+    } cases[] = {
+        {1, 1, 12, 9, 2},   {0.5, 0.7, 12, 9, 2}, {1.6, 0.3, 16, 11, 3},   {2, 0.3, 12, 9, 2},
+        {0.5, 2, 12, 9, 2}, {1.2, 1.8, 12, 9, 2}, {0.7, 0.4, 3, 2, 40000}, // polylines too long for
+                                                                           // the tables
+    };
+    for (const auto& c : cases) {
+        const Quadric q(c.e1, c.e2, c.meridians, c.parallels, c.subdivision);
+        int compared = 0;
+        int edges = 0;
+        for (int i = 0; i < q.GetPolylineCount(); ++i) {
+            const int n = q.GetPointCount(i);
+            const int step = std::max(n / 200, 1);
+            std::vector<Vector3> points(static_cast<std::size_t>(n));
+            std::vector<Vector3> normals(static_cast<std::size_t>(n));
+            q.GetPoints(i, 0, n, points.data());
+            q.GetNormals(i, 0, n, normals.data());
+            for (int j = 0; j < n; j += step) {
+                const Vector3& p = points[static_cast<std::size_t>(j)];
+                const Vector3& normal = normals[static_cast<std::size_t>(j)];
+                if (normal.dot(normal) == 0) {
+                    ++edges;
+                    EXPECT_GE(std::max(c.e1, c.e2), 1.5) << i << ", " << j;
+                    continue;
+                }
+                const Vector3 g = Gradient(c.e1, c.e2, p);
+                // Too near an axis for the differences to mean anything.
+                if (std::min({std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())}) < 1e-3) {
+                    continue;
+                }
+                ++compared;
+                const double cosine = g.dot(normal) / std::sqrt(g.dot(g) * normal.dot(normal));
+                EXPECT_GT(cosine, 0.9999) << c.e1 << " " << c.e2 << " point " << i << ", " << j;
+            }
+        }
+        EXPECT_GT(compared, 20) << c.e1 << " " << c.e2;
+        if (c.e1 == 2 || c.e2 == 2) {
+            EXPECT_GT(edges, 0) << c.e1 << " " << c.e2;
+        }
+    }
+    // Part of a polyline, as GetPoints takes it.
+    const Quadric q(0.5, 0.7, 12, 9, 2);
+    Vector3 whole[17];
+    Vector3 part[5];
+    q.GetNormals(13, 0, 17, whole);
+    q.GetNormals(13, 11, 5, part);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(part[k], whole[11 + k]);
+    }
+    ExpectThrown<CInvalidArgException>([&] { q.GetNormals(13, 22, 5, part); });
+}
+
 } // namespace

@@ -477,4 +477,55 @@ TEST(HiddenLines, AWalkAlongPolylinesSplitsAsEachSegmentAlone) {
     }
 }
 
+// Where a segment's normals show its own surface facing alike all along, the
+// inside-outside function agrees at points between its ends: hidden all along
+// where it turns away, and split as with its own surface tested where it
+// faces the camera.
+TEST(HiddenLines, ASegmentsSettledFacingHoldsAllAlongIt) {
+    int settled[2] = {0, 0};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        const GeneratedScene scene(seed);
+        const std::vector<const Wireframe*> wireframes = scene.Wireframes();
+        const HiddenLines hidden(scene.GetCamera(), wireframes);
+        std::vector<HiddenLines::Piece> tested;
+        std::vector<HiddenLines::Piece> untested;
+        for (int item = 0; item < 3; ++item) {
+            const Wireframe& w = *wireframes[static_cast<std::size_t>(item)];
+            for (int i = 0; i < w.GetPolylineCount(); ++i) {
+                for (int j = 0; j + 1 < w.GetPointCount(i); ++j) {
+                    const Vector3 a = w.GetPoint(i, j);
+                    const Vector3 b = w.GetPoint(i, j + 1);
+                    Vector3 normals[2];
+                    ASSERT_TRUE(hidden.GetNormals(item, i, j, 2, normals));
+                    const int facing = hidden.SettledFacing(item, a, b, normals[0], normals[1]);
+                    if (facing < 0) {
+                        continue;
+                    }
+                    ++settled[facing];
+                    const Vector3 p = Normalized(scene.GetCamera(), w.GetTransform(), a);
+                    const Vector3 q = Normalized(scene.GetCamera(), w.GetTransform(), b);
+                    if (facing == 1) {
+                        for (const double u : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                            EXPECT_TRUE(hidden.IsHidden(item, i, j, a, b, lerp(p, q, u)))
+                                << "seed " << seed << " item " << item << " point " << i << ", "
+                                << j << " at " << u;
+                        }
+                        continue;
+                    }
+                    hidden.Split(item, i, j, a, b, p, q, -1, -1, tested, false);
+                    hidden.Split(item, i, j, a, b, p, q, -1, -1, untested, true);
+                    ASSERT_EQ(tested.size(), untested.size())
+                        << "seed " << seed << " item " << item << " point " << i << ", " << j;
+                    for (std::size_t k = 0; k < tested.size(); ++k) {
+                        EXPECT_EQ(tested[k].hidden, untested[k].hidden);
+                        EXPECT_EQ(tested[k].to, untested[k].to);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(settled[0], 100);
+    EXPECT_GT(settled[1], 100);
+}
+
 } // namespace

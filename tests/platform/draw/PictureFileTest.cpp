@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -266,17 +267,21 @@ TEST(PictureFile, EveryFormatOfTheTableIsNamedAndWritten) {
             if (extension.empty()) {
                 continue;
             }
-            std::string upper(extension);
+            // Appended, not concatenated: GCC 12 at -O3 warns falsely of an overlap in "." + s.
+            std::string dotted = ".";
+            dotted += extension;
+            std::string upper = dotted;
             for (char& ch : upper) {
-                ch = static_cast<char>(ch - 'a' + 'A');
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             }
-            for (const std::string& name : {"dir/a." + std::string(extension), "A." + upper}) {
+            for (const std::string& name : {"dir/a" + dotted, "A" + upper}) {
                 EXPECT_EQ(PictureFormat::OfName(CString::FromUtf8(name)), &format) << name;
             }
-            EXPECT_NE(PictureFormat::ExtensionList().find("." + std::string(extension)),
-                      std::string::npos);
+            EXPECT_NE(PictureFormat::ExtensionList().find(dotted), std::string::npos);
         }
-        const std::string path = WriteTestFile("old", "." + std::string(format.extensions[0]));
+        std::string first = ".";
+        first += format.extensions[0];
+        const std::string path = WriteTestFile("old", first);
         CString reason;
         if (format.IsVector()) {
             EXPECT_EQ(PictureFile::FormatOfName(CString::FromUtf8(path)), std::nullopt);
