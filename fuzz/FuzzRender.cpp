@@ -14,8 +14,8 @@
 #include "platform/core/CArchive.h"
 #include "platform/draw/CPaintDC.h"
 #include "platform/draw/QtPixels.h"
+#include "reference/StraightforwardRebuild.h"
 #include "scene/COskeltDoc.h"
-#include "tests/view/StraightforwardRebuild.h"
 #include "view/COskeltView.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -7,10 +7,10 @@
 #include "platform/window/CStatusBar.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ShellTestFixture.h"
-#include "tests/platform/FileSizeLimit.h"
-#include "tests/platform/PixelPicture.h"
-#include "tests/platform/RootFileRights.h"
-#include "tests/platform/SvgViewBox.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PixelPicture.h"
+#include "tests/support/RootFileRights.h"
+#include "tests/support/SvgViewBox.h"
 #include "view/CameraJson.h"
 
 #include <QCheckBox>

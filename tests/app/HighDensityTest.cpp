@@ -10,8 +10,8 @@
 #include "app/PictureExport.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ShellTestFixture.h"
-#include "tests/platform/PixelPicture.h"
-#include "tests/platform/SvgViewBox.h"
+#include "tests/support/PixelPicture.h"
+#include "tests/support/SvgViewBox.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

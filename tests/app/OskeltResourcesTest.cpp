@@ -2,8 +2,8 @@
 
 #include "app/Resource.h"
 #include "platform/window/CDialog.h"
-#include "tests/platform/DialogTestHost.h"
-#include "tests/platform/ModalDialogDriver.h"
+#include "tests/support/DialogTestHost.h"
+#include "tests/support/ModalDialogDriver.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -7,7 +7,7 @@
 
 #include "platform/draw/CSvgDC.h"
 #include "tests/app/ProgramRun.h"
-#include "tests/platform/PixelPicture.h"
+#include "tests/support/PixelPicture.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/CameraJson.h"
 

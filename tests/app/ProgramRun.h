@@ -4,8 +4,8 @@
 // standard output and error caught in files of the test's output folder,
 // standard input from /dev/null, and no display.
 
-#include "tests/platform/RootFileRights.h"
-#include "tests/platform/TestFiles.h"
+#include "tests/support/RootFileRights.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

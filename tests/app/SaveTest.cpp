@@ -4,7 +4,7 @@
 #include "platform/window/FileWatcher.h"
 #include "scene/SceneWriter.h"
 #include "tests/app/ShellTestFixture.h"
-#include "tests/platform/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 #include "platform/window/CDockPane.h"
 #include "platform/window/NumberSpinBox.h"
 #include "tests/app/ShellTestFixture.h"
-#include "tests/platform/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QImage>
 #include <QLineEdit>

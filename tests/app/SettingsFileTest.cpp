@@ -6,7 +6,7 @@
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CStatusBar.h"
 #include "tests/app/ShellTestFixture.h"
-#include "tests/platform/ModalDialogDriver.h"
+#include "tests/support/ModalDialogDriver.h"
 
 #include <QFileInfo>
 

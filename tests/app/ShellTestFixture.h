@@ -9,9 +9,9 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CSingleDocTemplate.h"
 #include "scene/COskeltDoc.h"
-#include "tests/platform/ModalDialogDriver.h"
-#include "tests/platform/PlatformTestSupport.h"
-#include "tests/platform/ShellTestSupport.h"
+#include "tests/support/ModalDialogDriver.h"
+#include "tests/support/PlatformTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "view/COskeltView.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "math/Rotation.h"
 #include "tests/app/ShellTestFixture.h"
-#include "tests/platform/PixelPicture.h"
+#include "tests/support/PixelPicture.h"
 #include "view/HiddenLineMode.h"
 
 #include <QActionGroup>

@@ -3,8 +3,8 @@
 #include "app/OskeltResources.h"
 #include "app/Resource.h"
 #include "platform/window/QtMessageBox.h"
-#include "tests/platform/DialogTestHost.h"
-#include "tests/platform/ModalDialogDriver.h"
+#include "tests/support/DialogTestHost.h"
+#include "tests/support/ModalDialogDriver.h"
 
 #include <QApplication>
 #include <QDialog>

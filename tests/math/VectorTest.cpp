@@ -2,7 +2,7 @@
 #include "math/Vector3.h"
 #include "math/Vector4.h"
 
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

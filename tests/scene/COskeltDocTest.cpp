@@ -1,8 +1,8 @@
 #include "scene/COskeltDoc.h"
 #include "math/IdentityMatrix.h"
 #include "platform/core/CArchive.h"
-#include "tests/platform/PlatformTestSupport.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

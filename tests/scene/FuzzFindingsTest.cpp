@@ -3,8 +3,8 @@
 
 #include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
-#include "tests/platform/PlatformTestSupport.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

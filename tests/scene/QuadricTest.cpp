@@ -1,6 +1,6 @@
 #include "scene/Quadric.h"
 #include "scene/SignedPow.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

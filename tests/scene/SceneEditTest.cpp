@@ -5,10 +5,10 @@
 #include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
 #include "scene/SceneWriter.h"
-#include "tests/platform/FileSizeLimit.h"
-#include "tests/platform/PlatformTestSupport.h"
-#include "tests/platform/TestFiles.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlatformTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "scene/SceneLineScanner.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

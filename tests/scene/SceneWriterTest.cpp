@@ -5,8 +5,8 @@
 #include "platform/core/CArchive.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneSetting.h"
-#include "tests/platform/PlatformTestSupport.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "math/Translation.h"
 #include "math/Vector4.h"
 #include "scene/COskeltDoc.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "math/IdentityMatrix.h"
 #include "platform/window/VirtualKeys.h"
+#include "reference/StraightforwardRebuild.h"
 #include "tests/scene/SceneTestSupport.h"
-#include "tests/view/StraightforwardRebuild.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include <QTest>

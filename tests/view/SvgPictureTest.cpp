@@ -14,7 +14,7 @@
 //    half a pixel, overlap).
 
 #include "platform/draw/CSvgDC.h"
-#include "tests/platform/SvgViewBox.h"
+#include "tests/support/SvgViewBox.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/HiddenLineMode.h"
 

@@ -7,8 +7,8 @@
 #include "platform/draw/CPaintDC.h"
 #include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
-#include "tests/platform/PixelPicture.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PixelPicture.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "view/COskeltView.h"
 
 #include <QImage>

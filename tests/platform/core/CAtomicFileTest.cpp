@@ -2,8 +2,8 @@
 // what a failure part-way leaves.
 
 #include "platform/core/CAtomicFile.h"
-#include "tests/platform/FileSizeLimit.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

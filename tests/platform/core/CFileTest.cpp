@@ -1,7 +1,7 @@
 #include "platform/core/CFile.h"
 #include "platform/core/CArchiveException.h"
-#include "tests/platform/PlatformTestSupport.h"
-#include "tests/platform/RootFileRights.h"
+#include "tests/support/PlatformTestSupport.h"
+#include "tests/support/RootFileRights.h"
 
 #include <gtest/gtest.h>
 

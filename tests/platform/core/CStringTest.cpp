@@ -2,7 +2,7 @@
 // FromUtf8 and ToFileName, and what people see of a name is valid text.
 
 #include "platform/core/CString.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // takes, and which values are out of range.
 
 #include "platform/core/NumberReader.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

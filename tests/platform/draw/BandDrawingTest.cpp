@@ -8,7 +8,7 @@
 #include "platform/draw/RasterLines.h"
 #include "platform/draw/RasterSurface.h"
 
-#include "tests/platform/PixelPicture.h"
+#include "tests/support/PixelPicture.h"
 
 #include <gtest/gtest.h>
 

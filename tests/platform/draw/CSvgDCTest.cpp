@@ -6,8 +6,8 @@
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/SvgWriter.h"
-#include "tests/platform/FileSizeLimit.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/PictureFile.h"
 #include "platform/draw/PixelBuffer.h"
-#include "tests/platform/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/QtPixels.h"
 
-#include "tests/platform/PixelPicture.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PixelPicture.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <QGuiApplication>
 #include <QPalette>

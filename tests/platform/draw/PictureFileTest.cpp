@@ -5,8 +5,8 @@
 #include "platform/draw/PictureFormat.h"
 #include "platform/draw/PixelRows.h"
 #include "platform/draw/QtPixels.h"
-#include "tests/platform/FileSizeLimit.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <QBuffer>
 #include <QByteArray>

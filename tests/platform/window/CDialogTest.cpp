@@ -6,8 +6,8 @@
 #include "platform/window/DDX_Text.h"
 #include "platform/window/DialogBaseUnits.h"
 #include "platform/window/ResourceSet.h"
-#include "tests/platform/DialogTestHost.h"
-#include "tests/platform/ModalDialogDriver.h"
+#include "tests/support/DialogTestHost.h"
+#include "tests/support/ModalDialogDriver.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,7 +4,7 @@
 // few settling times.
 
 #include "platform/window/FileWatcher.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -19,9 +19,9 @@
 #include "platform/window/ElidedLabel.h"
 #include "platform/window/ResourceSet.h"
 #include "platform/window/WindowStyles.h"
-#include "tests/platform/ModalDialogDriver.h"
-#include "tests/platform/PlatformTestSupport.h"
-#include "tests/platform/ShellTestSupport.h"
+#include "tests/support/ModalDialogDriver.h"
+#include "tests/support/PlatformTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/window/QtMessageBox.h"
 
-#include "tests/platform/ModalDialogDriver.h"
+#include "tests/support/ModalDialogDriver.h"
 
 #include <QApplication>
 #include <QDialog>

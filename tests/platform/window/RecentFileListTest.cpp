@@ -4,7 +4,7 @@
 #include "platform/core/CInvalidArgException.h"
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/QtString.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

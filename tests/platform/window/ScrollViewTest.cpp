@@ -11,7 +11,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/window/CScrollView.h"
 #include "platform/window/VirtualKeys.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

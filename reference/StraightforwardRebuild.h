@@ -22,8 +22,8 @@
 #include "platform/draw/CDC.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
-#include "tests/platform/PixelPicture.h"
 #include "view/COskeltView.h"
 #include "view/PixelPolylines.h"
 #include "view/WireframeRenderer.h"
@@ -131,7 +131,7 @@ inline QImage StraightforwardPicture(COskeltView& view, CSize size,
             dc.SelectObject(previous);
         }
     }
-    return pixel::Of(picture.GetImage());
+    return QtPixels::Image(picture.GetImage()).copy();
 }
 
 inline QImage StraightforwardPicture(COskeltView& view, const COskeltDoc& doc, bool smooth = false,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/window/ResourceSet.h"
-#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 // A recording application object that also serves a resource set of the test's.
 class DialogTestHost : public RecordingHost {

@@ -3,8 +3,8 @@
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/QtPixels.h"
-#include "tests/platform/PixelPicture.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/PixelPicture.h"
 #include "tests/view/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
