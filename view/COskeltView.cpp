@@ -36,21 +36,6 @@ std::int64_t PointCount(const COskeltDoc& doc, std::int64_t stopAbove = kBusyPoi
     return ScenePicture::CountPoints(doc, stopAbove);
 }
 
-// A turn by a key: a whole drag of (dx, dy) pixels through the mouse
-// handlers, so that it is exactly the mouse's. Only the movement counts, not
-// where it starts. A drag in progress is left alone: the press and release
-// would end it and move the point its next step is measured from.
-void TurnByKey(COskeltView& view, int dx, int dy) {
-    if (view.IsDragging() || view.IsPanning()) {
-        return;
-    }
-    const CPoint from(0, 0);
-    const CPoint to(dx, dy);
-    view.OnLButtonDown(MK_LBUTTON, from);
-    view.OnMouseMove(MK_LBUTTON, to);
-    view.OnLButtonUp(0, to);
-}
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(COskeltView, CScrollView)
@@ -492,6 +477,21 @@ void COskeltView::DragEnded() {
     }
 }
 
+void COskeltView::Drag(CPoint from, CPoint to, UINT button) {
+    if (m_dragging || m_panButton != 0) {
+        return;
+    }
+    if (button == MK_MBUTTON) {
+        OnMButtonDown(button, from);
+        OnMouseMove(button, to);
+        OnMButtonUp(0, to);
+    } else {
+        OnLButtonDown(button, from);
+        OnMouseMove(button, to);
+        OnLButtonUp(0, to);
+    }
+}
+
 void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
     if ((flags & MK_MBUTTON) == 0 || m_dragging || m_panButton != 0) {
         return;
@@ -559,20 +559,22 @@ BOOL COskeltView::OnMouseWheel(UINT /*flags*/, short zDelta, CPoint /*point*/) {
 void COskeltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     const bool control = (nFlags & MK_CONTROL) != 0;
     const int pixels = (nFlags & MK_SHIFT) != 0 ? 1 : 10;
+    // Only the movement of a drag counts, not where it starts.
+    const auto turn = [this](int dx, int dy) { Drag(CPoint(0, 0), CPoint(dx, dy)); };
     // One press; false for a key the view has no use for.
     const auto press = [&] {
         switch (nChar) {
         case VK_LEFT:
-            control ? OnHScroll(SB_LINELEFT) : TurnByKey(*this, -pixels, 0);
+            control ? OnHScroll(SB_LINELEFT) : turn(-pixels, 0);
             return true;
         case VK_RIGHT:
-            control ? OnHScroll(SB_LINERIGHT) : TurnByKey(*this, pixels, 0);
+            control ? OnHScroll(SB_LINERIGHT) : turn(pixels, 0);
             return true;
         case VK_UP:
-            control ? OnVScroll(SB_LINEUP) : TurnByKey(*this, 0, -pixels);
+            control ? OnVScroll(SB_LINEUP) : turn(0, -pixels);
             return true;
         case VK_DOWN:
-            control ? OnVScroll(SB_LINEDOWN) : TurnByKey(*this, 0, pixels);
+            control ? OnVScroll(SB_LINEDOWN) : turn(0, pixels);
             return true;
         case VK_PRIOR:
             OnVScroll(SB_PAGEUP);

@@ -189,6 +189,12 @@ public:
     void OnMButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short zDelta, CPoint point) override;
+    // A whole drag through the handlers above, exactly as the mouse makes
+    // it: button (MK_LBUTTON turns, MK_MBUTTON pans) pressed at from, moved
+    // to to and released there. A drag in progress is left alone: the press
+    // and release would end it and move the point its next step is measured
+    // from.
+    void Drag(CPoint from, CPoint to, UINT button = MK_LBUTTON);
 
     // The keyboard's camera, through the handlers above and the command route:
     // Left, Right, Up and Down turn the scene as a drag of 10 pixels that way
