@@ -142,9 +142,7 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
     case CameraStep::Kind::turn: {
         const CPoint end(Clamped(std::int64_t{start.x} + step.dx),
                          Clamped(std::int64_t{start.y} + step.dy));
-        view.OnLButtonDown(MK_LBUTTON, start);
-        view.OnMouseMove(MK_LBUTTON, end);
-        view.OnLButtonUp(0, end);
+        view.Drag(start, end, MK_LBUTTON);
         break;
     }
     case CameraStep::Kind::wheel: {
@@ -177,9 +175,7 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
     case CameraStep::Kind::pan: {
         const CPoint end(Clamped(std::int64_t{start.x} + step.dx),
                          Clamped(std::int64_t{start.y} + step.dy));
-        view.OnMButtonDown(MK_MBUTTON, start);
-        view.OnMouseMove(MK_MBUTTON, end);
-        view.OnMButtonUp(0, end);
+        view.Drag(start, end, MK_MBUTTON);
         break;
     }
     case CameraStep::Kind::rotate:

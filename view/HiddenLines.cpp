@@ -1,5 +1,6 @@
 #include "view/HiddenLines.h"
 
+#include "math/Inverse.h"
 #include "scene/Quadric.h"
 #include "view/Camera.h"
 
@@ -7,48 +8,6 @@
 #include <cmath>
 
 namespace {
-
-// The inverse of m by Gauss-Jordan elimination with partial pivoting; false
-// when m is singular (or not finite).
-bool Invert(const Matrix4& m, double (&inverse)[4][4]) {
-    double a[4][8];
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            a[r][c] = m[r][c];
-            a[r][c + 4] = r == c ? 1 : 0;
-        }
-    }
-    for (int c = 0; c < 4; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < 4; ++r) {
-            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) {
-                pivot = r;
-            }
-        }
-        if (!(std::fabs(a[pivot][c]) > 0) || !std::isfinite(a[pivot][c])) {
-            return false;
-        }
-        std::swap(a[c], a[pivot]);
-        const double scale = 1 / a[c][c];
-        for (double& v : a[c]) {
-            v *= scale;
-        }
-        for (int r = 0; r < 4; ++r) {
-            if (r != c && a[r][c] != 0) {
-                const double f = a[r][c];
-                for (int k = 0; k < 8; ++k) {
-                    a[r][k] -= f * a[c][k];
-                }
-            }
-        }
-    }
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            inverse[r][c] = a[r][c + 4];
-        }
-    }
-    return true;
-}
 
 void Rows(const Matrix4& m, double (&rows)[3][4]) {
     for (int r = 0; r < 3; ++r) {
@@ -95,9 +54,10 @@ HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe
             m_solids.emplace_back(item.quadric->GetLatitudeExponent(),
                                   item.quadric->GetLongitudeExponent(), unit, !invertible);
             m_solids.back().SetBounds(item.cameraFrom);
-            // The camera's origin, or the direction of -z, in unit coordinates.
+            // The camera's origin, or for parallel rays the direction of +z, in
+            // unit coordinates: a ray arrives at p along p - eye, or -eye.
             for (int r = 0; r < 3; ++r) {
-                item.eye[r] = m_parallel ? -unit[r][2] : unit[r][3];
+                item.eye[r] = m_parallel ? unit[r][2] : unit[r][3];
             }
         }
         m_items.push_back(item);
@@ -190,27 +150,14 @@ bool HiddenLines::GetNormals(int item, int polyline, int first, int count, Vecto
 double HiddenLines::FacingCosine(const Item& item, const Vector3& a, const Vector3& normal) const {
     // The ray arrives at a along v; it comes out of the inside when F grows
     // along it.
-    const double v[3] = {m_parallel ? item.eye[0] : a.x() - item.eye[0],
-                         m_parallel ? item.eye[1] : a.y() - item.eye[1],
-                         m_parallel ? item.eye[2] : a.z() - item.eye[2]};
+    const double v[3] = {m_parallel ? -item.eye[0] : a.x() - item.eye[0],
+                         m_parallel ? -item.eye[1] : a.y() - item.eye[1],
+                         m_parallel ? -item.eye[2] : a.z() - item.eye[2]};
     const double dot = normal.x() * v[0] + normal.y() * v[1] + normal.z() * v[2];
     const double nn = normal.x() * normal.x() + normal.y() * normal.y() + normal.z() * normal.z();
     const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
     const double length = std::sqrt(nn * vv);
     return length > 0 ? dot / length : 0.0;
-}
-
-int HiddenLines::FacingState(const Item& item, const Vector3& a, const Vector3& normal) const {
-    const double v[3] = {m_parallel ? item.eye[0] : a.x() - item.eye[0],
-                         m_parallel ? item.eye[1] : a.y() - item.eye[1],
-                         m_parallel ? item.eye[2] : a.z() - item.eye[2]};
-    const double dot = normal.x() * v[0] + normal.y() * v[1] + normal.z() * v[2];
-    const double nn = normal.x() * normal.x() + normal.y() * normal.y() + normal.z() * normal.z();
-    const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    if (dot * dot > kGrazing * kGrazing * nn * vv) {
-        return dot > 0 ? 1 : 0;
-    }
-    return -1;
 }
 
 int HiddenLines::SettledFacing(int item, const Vector3& a, const Vector3& b, const Vector3& na,
@@ -268,14 +215,21 @@ void HiddenLines::PointStates(int item, int count, const Vector3* points, const 
 
 void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
                             const Vector3* normals, signed char* states) const {
-    double c[kRun][3];
-    double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
-    double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    // Plain loops over arrays, which the compiler may run several points at
+    // a time.
+    double px[kRun];
+    double py[kRun];
+    double pz[kRun];
     for (int k = 0; k < count; ++k) {
-        Transform(item, points[k], c[k]);
-        for (int r = 0; r < 3; ++r) {
-            low[r] = std::min(low[r], c[k][r]);
-            high[r] = std::max(high[r], c[k][r]);
+        px[k] = points[k].x();
+        py[k] = points[k].y();
+        pz[k] = points[k].z();
+    }
+    double c[3][kRun];
+    for (int r = 0; r < 3; ++r) {
+        const double(&m)[4] = item.cameraFrom[r];
+        for (int k = 0; k < count; ++k) {
+            c[r][k] = m[0] * px[k] + m[1] * py[k] + m[2] * pz[k] + m[3];
         }
     }
     const SuperquadricSolid* own =
@@ -285,25 +239,24 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
     }
     for (int k = 0; k < count; ++k) {
         states[k] = 0;
-        if (own == nullptr) {
-            continue;
-        }
-        const int facing = own->IsConvex() ? FacingState(item, points[k], normals[k]) : -1;
-        if (facing >= 0) {
-            states[k] = static_cast<signed char>(facing);
-            continue;
-        }
-        double eye[3];
-        EyeFor(c[k], eye);
-        states[k] = own->BlocksOwnPoint(eye, c[k], kOwnMargin) ? 1 : 0;
+    }
+    if (own != nullptr) {
+        OwnStates(item, *own, count, px, py, pz, c, normals, states);
     }
     // Every point lies within spread of the middle of the box about them.
-    const double middle[3] = {(low[0] + high[0]) * 0.5, (low[1] + high[1]) * 0.5,
-                              (low[2] + high[2]) * 0.5};
-    const double half[3] = {(high[0] - low[0]) * 0.5, (high[1] - low[1]) * 0.5,
-                            (high[2] - low[2]) * 0.5};
-    const double spread =
-        std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]) * (1 + 1e-9) + 1e-300;
+    double middle[3];
+    double spread2 = 0;
+    for (int r = 0; r < 3; ++r) {
+        double low = HUGE_VAL;
+        double high = -HUGE_VAL;
+        for (int k = 0; k < count; ++k) {
+            low = std::min(low, c[r][k]);
+            high = std::max(high, c[r][k]);
+        }
+        middle[r] = (low + high) * 0.5;
+        spread2 += (high - low) * (high - low) * 0.25;
+    }
+    const double spread = std::sqrt(spread2) * (1 + 1e-9) + 1e-300;
     double middleEye[3];
     EyeFor(middle, middleEye);
     for (std::size_t s = 0; s < m_solids.size(); ++s) {
@@ -316,10 +269,46 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
             if (states[k] != 0) {
                 continue;
             }
+            const double ck[3] = {c[0][k], c[1][k], c[2][k]};
             double eye[3];
-            EyeFor(c[k], eye);
-            states[k] = solid.Blocks(eye, c[k], 1) ? 1 : 0;
+            EyeFor(ck, eye);
+            states[k] = solid.Blocks(eye, ck, 1) ? 1 : 0;
         }
+    }
+}
+
+void HiddenLines::OwnStates(const Item& item, const SuperquadricSolid& own, int count,
+                            const double* px, const double* py, const double* pz,
+                            const double (&c)[3][kRun], const Vector3* normals,
+                            signed char* states) const {
+    // The ray arrives at the point along v; it comes out of the inside when
+    // F grows along it. Told by the normal unless the ray grazes the surface.
+    signed char facing[kRun];
+    const double grazing2 = own.IsConvex() ? kGrazing * kGrazing : HUGE_VAL;
+    const double parallel = m_parallel ? 1.0 : 0.0;
+    const double along = 1 - parallel;
+    for (int k = 0; k < count; ++k) {
+        const double vx = along * px[k] - item.eye[0];
+        const double vy = along * py[k] - item.eye[1];
+        const double vz = along * pz[k] - item.eye[2];
+        const double nx = normals[k].x();
+        const double ny = normals[k].y();
+        const double nz = normals[k].z();
+        const double dot = nx * vx + ny * vy + nz * vz;
+        const double nn = nx * nx + ny * ny + nz * nz;
+        const double vv = vx * vx + vy * vy + vz * vz;
+        const bool sure = dot * dot > grazing2 * nn * vv;
+        facing[k] = static_cast<signed char>(sure ? (dot > 0 ? 1 : 0) : -1);
+    }
+    for (int k = 0; k < count; ++k) {
+        if (facing[k] >= 0) {
+            states[k] = facing[k];
+            continue;
+        }
+        const double ck[3] = {c[0][k], c[1][k], c[2][k]};
+        double eye[3];
+        EyeFor(ck, eye);
+        states[k] = own.BlocksOwnPoint(eye, ck, kOwnMargin) ? 1 : 0;
     }
 }
 

@@ -133,7 +133,7 @@ private:
         int solid;               // its own solid, or -1
         int polylineStep;        // of the polylines drawn
         // In the wireframe's coordinates: where the camera's rays start, or
-        // for parallel rays their direction.
+        // for parallel rays the opposite of their direction.
         double eye[3];
     };
 
@@ -141,11 +141,12 @@ private:
     static void Transform(const Item& item, const Vector3& p, double (&c)[3]);
     // surface: the own surface point in camera space when it is known (an
     // end of the segment), else null.
-    // 1 or 0 for the point a (camera space c, camera ray from eye) of item by
-    // its own surface's normal, -1 when the normal cannot tell.
-    int FacingState(const Item& item, const Vector3& a, const Vector3& normal) const;
     void RunStates(const Item& item, int count, const Vector3* points, const Vector3* normals,
                    signed char* states) const;
+    // The states of the points p (c in camera space) by their own surface.
+    void OwnStates(const Item& item, const SuperquadricSolid& own, int count, const double* px,
+                   const double* py, const double* pz, const double (&c)[3][kRun],
+                   const Vector3* normals, signed char* states) const;
     // Whether the camera-space point c, of item, is behind another solid.
     bool BehindOthers(const Item& item, const double (&c)[3], const double (&eye)[3]) const;
     // testOwn false leaves the own surface out.

@@ -3,15 +3,14 @@
 #include "platform/core/CException.h"
 #include "scene/Wireframe.h"
 #include "view/Camera.h"
+#include "view/Monitor.h"
 #include "view/SegmentProjector.h"
 #include "view/WorkerThreads.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace {
@@ -93,7 +92,7 @@ struct Slot {
 };
 
 // What the threads of one Render share; everything but the slots' contents
-// is guarded by mutex. A slot belongs to the thread that took its chunk until
+// is guarded by monitor. A slot belongs to the thread that took its chunk until
 // it is ready, then to the bands, which only read it, until the last band
 // has drawn it.
 struct Shared {
@@ -113,8 +112,7 @@ struct Shared {
     const HiddenLines* hiddenLines;
     const WireframeRenderer::BandDrawer& hiddenDrawer;
 
-    std::mutex mutex;
-    std::condition_variable changed;
+    Monitor monitor;
     ChunkCursor cursor;
     std::vector<Slot>& slots;
     std::int64_t taken = 0;         // chunks taken from the cursor
@@ -139,7 +137,7 @@ struct Shared {
             DiscardException(std::move(e));
         }
         stop = true;
-        changed.notify_all();
+        monitor.NotifyAll();
     }
 
     // The band that is free and has a projected chunk to draw, the one
@@ -165,7 +163,7 @@ struct Shared {
 
 // Draws band's next chunk; the lock is held on entry and on return. False
 // after a failure.
-bool DrawBand(Shared& s, std::unique_lock<std::mutex>& lock, int band) {
+bool DrawBand(Shared& s, Monitor::Lock& lock, int band) {
     const auto b = static_cast<std::size_t>(band);
     Slot& slot = s.SlotOf(s.next[b]);
     s.busy[b] = true;
@@ -191,14 +189,14 @@ bool DrawBand(Shared& s, std::unique_lock<std::mutex>& lock, int band) {
         return false;
     }
     // A slot may be free, or the band may take its next chunk.
-    s.changed.notify_all();
+    s.monitor.NotifyAll();
     return true;
 }
 
 // Takes the next chunk and projects it into a free slot; the lock is held on
 // entry and on return. False after a failure.
-bool ProjectChunk(Shared& s, std::unique_lock<std::mutex>& lock,
-                  std::optional<SegmentProjector>& projector, int& projectorItem) {
+bool ProjectChunk(Shared& s, Monitor::Lock& lock, std::optional<SegmentProjector>& projector,
+                  int& projectorItem) {
     Slot& slot = s.SlotOf(s.taken);
     bool more = false;
     try {
@@ -209,7 +207,7 @@ bool ProjectChunk(Shared& s, std::unique_lock<std::mutex>& lock,
     }
     if (!more) {
         s.exhausted = true;
-        s.changed.notify_all();
+        s.monitor.NotifyAll();
         return true;
     }
     ++s.taken;
@@ -242,7 +240,7 @@ bool ProjectChunk(Shared& s, std::unique_lock<std::mutex>& lock,
     }
     slot.ready = true;
     slot.bandsLeft = static_cast<int>(s.next.size());
-    s.changed.notify_all();
+    s.monitor.NotifyAll();
     return true;
 }
 
@@ -250,12 +248,12 @@ void Work(Shared& s) {
     // On the thread's own stack: a rebuild allocates nothing per chunk.
     std::optional<SegmentProjector> projector;
     int projectorItem = -1;
-    std::unique_lock lock(s.mutex);
+    Monitor::Lock lock = s.monitor.Enter();
     while (!s.stop) {
         if (s.cancel != nullptr && s.cancel->load(std::memory_order_relaxed)) {
             s.cancelled = true;
             s.stop = true;
-            s.changed.notify_all();
+            s.monitor.NotifyAll();
             break;
         }
         // Drawing first frees the slots the projection waits for.
@@ -273,10 +271,10 @@ void Work(Shared& s) {
         }
         if (s.Finished()) {
             s.stop = true;
-            s.changed.notify_all();
+            s.monitor.NotifyAll();
             break;
         }
-        s.changed.wait(lock);
+        s.monitor.WaitForChange(lock);
     }
 }
 

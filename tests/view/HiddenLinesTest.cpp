@@ -120,19 +120,50 @@ std::vector<bool> States(const Camera& camera, const HiddenLines& hidden, const 
     return states;
 }
 
+// The same, walking the polyline as the renderer does: each segment's ends by
+// their normals, the first carried from the segment before.
+std::vector<bool> WalkStates(const Camera& camera, const HiddenLines& hidden, const Quadric& q,
+                             int i) {
+    std::vector<bool> states;
+    std::vector<HiddenLines::Piece> pieces;
+    int carry = -1;
+    for (int j = 0; j + 1 < q.GetPointCount(i); ++j) {
+        const Vector3 a = q.GetPoint(i, j);
+        const Vector3 b = q.GetPoint(i, j + 1);
+        hidden.Split(0, i, j, a, b, Normalized(camera, q.GetTransform(), a),
+                     Normalized(camera, q.GetTransform(), b), true, true, carry, pieces);
+        for (const HiddenLines::Piece& piece : pieces) {
+            states.push_back(piece.hidden);
+        }
+    }
+    return states;
+}
+
 // The sphere's polar axis points at the camera: its outline is the circle of
 // latitude asin(R / D) (12.2 degrees), and every parallel at or below it,
-// the equator included, lies on the far side. Chords of the near parallels
-// lie inside the sphere and still never hide themselves.
+// the equator included, lies on the far side; with parallel rays the outline
+// is the equator. Chords of the near parallels lie inside the sphere and
+// still never hide themselves.
 TEST(HiddenLines, ASpheresParallelsOnItsFarSideAreHiddenAndNoneHidesItself) {
-    const Camera camera = TestCamera();
-    const Quadric sphere = Sphere(16, 9, 2);
-    const HiddenLines hidden(camera, {&sphere});
-    for (int k = 0; k < 9; ++k) {
-        const bool far = k <= 4; // latitudes -90 .. 0 degrees
-        const std::vector<bool> states = States(camera, hidden, sphere, 16 + k);
-        for (std::size_t n = 0; n < states.size(); ++n) {
-            EXPECT_EQ(states[n], far) << "parallel " << k << " piece " << n;
+    for (const bool orthographic : {false, true}) {
+        Camera camera = TestCamera();
+        camera.SetOrthographic(orthographic);
+        const Quadric sphere = Sphere(16, 9, 2);
+        const HiddenLines hidden(camera, {&sphere});
+        for (int k = 0; k < 9; ++k) {
+            if (orthographic && k == 4) {
+                continue; // on the outline
+            }
+            const bool far = k <= 4; // latitudes -90 .. 0 degrees
+            for (const bool walk : {false, true}) {
+                const std::vector<bool> states = walk ? WalkStates(camera, hidden, sphere, 16 + k)
+                                                      : States(camera, hidden, sphere, 16 + k);
+                for (std::size_t n = 0; n < states.size(); ++n) {
+                    EXPECT_EQ(states[n], far)
+                        << (orthographic ? "parallel rays, " : "") << (walk ? "walk, " : "")
+                        << "parallel " << k << " piece " << n;
+                }
+            }
         }
     }
 }
