@@ -1,6 +1,8 @@
 #include "app/OskeltResources.h"
 
 #include "app/Resource.h"
+#include "app/ScenePanelStrings.h"
+#include "platform/window/DialogRowLayout.h"
 
 #ifndef OSKELT_VERSION
 #error "OSKELT_VERSION is defined by the build"
@@ -11,6 +13,7 @@ namespace {
 using Item = DialogTemplate::Item;
 using Kind = DialogTemplate::Item::Kind;
 using MenuItem = MenuResource::Item;
+using Rows = DialogRowLayout;
 
 Item Control(Kind kind, int id, const wchar_t* text, int x, int y, int cx, int cy,
              DWORD style = 0) {
@@ -22,81 +25,6 @@ Item Icon(UINT iconId, int x, int y) {
     Item item = Control(Kind::Icon, IDC_STATIC, L"", x, y, 20, 20);
     item.iconId = iconId;
     return item;
-}
-
-// A line of text nobody addresses.
-Item Label(const wchar_t* text, int x, int y, int cx) {
-    return Control(Kind::Label, IDC_STATIC, text, x, y, cx, 8);
-}
-
-// The Scene panel's texts (Resource.h): per superquadric the same labels and
-// prompts, which name their superquadric.
-void AddScenePanelStrings(std::vector<StringResource>& table) {
-    table.push_back(
-        {ID_VIEW_SCENE_PANEL, L"Show or hide the panel of the scene's numbers\nScene Panel"});
-    table.push_back({IDS_SCENE_PANEL_TITLE, L"Scene"});
-    const wchar_t* const groups[5] = {L"Picture", L"Mouse", L"Superquadric 1", L"Superquadric 2",
-                                      L"Superquadric 3"};
-    const wchar_t* const notes[5] = {
-        L"The size in pixels of the picture drawn.",
-        L"r: radians the scene turns per pixel of drag; d: how far the camera moves per wheel "
-        L"notch.",
-        nullptr, nullptr, nullptr};
-    const wchar_t* const exponents =
-        L"e1: squareness along the axis, e2: squareness around it; 1 round, near 0 square, 2 "
-        L"diamond, above 2 pinched";
-    for (UINT g = 0; g < 5; ++g) {
-        table.push_back({IDS_SCENE_GROUP_FIRST + g, groups[g]});
-        table.push_back({IDS_SCENE_NOTE_FIRST + g, notes[g] != nullptr ? notes[g] : exponents});
-    }
-    const struct {
-        const wchar_t* label;
-        const wchar_t* prompt;
-        const wchar_t* tip;
-    } top[4] = {
-        {L"Width:", L"The width of the picture in pixels, 0 or more", L"Picture width"},
-        {L"Height:", L"The height of the picture in pixels, 0 or more", L"Picture height"},
-        {L"r:", L"Radians the scene turns per pixel of a drag with the left mouse button",
-         L"Turn per pixel of drag"},
-        {L"d:", L"World units the camera moves per notch of the mouse wheel",
-         L"Camera travel per wheel notch"},
-    };
-    for (UINT f = 0; f < 4; ++f) {
-        table.push_back({IDS_SCENE_LABEL_FIRST + f, top[f].label});
-        table.push_back(
-            {IDS_SCENE_PROMPT_FIRST + f, CString(top[f].prompt) + L"\n" + CString(top[f].tip)});
-    }
-    const struct {
-        const wchar_t* label;
-        const wchar_t* prompt;
-        const wchar_t* tip;
-    } parts[8] = {
-        {L"e1:",
-         L"Latitude exponent: squareness along the axis (1 round, near 0 square, 2 "
-         L"diamond, above 2 pinched)",
-         L"Squareness along the axis"},
-        {L"e2:",
-         L"Longitude exponent: squareness around the axis (1 round, near 0 square, 2 "
-         L"diamond, above 2 pinched)",
-         L"Squareness around the axis"},
-        {L"Scale x:", L"Scale factor along x", L"Scale along x"},
-        {L"Scale y:", L"Scale factor along y", L"Scale along y"},
-        {L"Scale z:", L"Scale factor along z, the polar axis", L"Scale along z"},
-        {L"Meridians:", L"Number of meridians, the lines from pole to pole; 0 or more",
-         L"Meridians"},
-        {L"Parallels:", L"Number of parallels, the closed lines around the axis; 0 or more",
-         L"Parallels"},
-        {L"Subdivision:", L"Points per segment of the lines; 0 or more", L"Subdivision"},
-    };
-    for (UINT k = 0; k < 3; ++k) {
-        for (UINT part = 0; part < 8; ++part) {
-            const UINT f = 4 + 8 * k + part;
-            table.push_back({IDS_SCENE_LABEL_FIRST + f, parts[part].label});
-            table.push_back({IDS_SCENE_PROMPT_FIRST + f,
-                             CString(L"Superquadric ") + CString(std::to_wstring(k + 1)) + L": " +
-                                 parts[part].prompt + L"\n" + parts[part].tip});
-        }
-    }
 }
 
 std::vector<StringResource> StringTable() {
@@ -341,85 +269,51 @@ DialogTemplate ParametersDialog() {
 // left, what it does on the right. Every key of the accelerator table that
 // does something is among them, written as Qt names it ("Ctrl+Q").
 DialogTemplate KeysDialog() {
-    return {
-        IDD_KEYS,
-        L"Keyboard and Mouse",
-        278,
-        421,
-        L"MS Shell Dlg",
-        8,
-        kDialogStyle,
-        {
-            Control(Kind::GroupBox, IDC_STATIC, L"Mouse", 7, 4, 264, 68),
-            Label(L"Left-button drag", 15, 16, 85),
-            Label(L"Turn the scene", 104, 16, 160),
-            Label(L"Middle-button drag", 15, 26, 85),
-            Label(L"Move the scene in the picture's plane", 104, 26, 160),
-            Label(L"Shift+left-button drag", 15, 36, 85),
-            Label(L"Move the scene, as the middle button does", 104, 36, 160),
-            Label(L"Wheel away from you", 15, 46, 85),
-            Label(L"Move the camera nearer the scene", 104, 46, 160),
-            Label(L"Wheel towards you", 15, 56, 85),
-            Label(L"Move the camera away from the scene", 104, 56, 160),
-            Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, on the picture", 7, 76, 264, 128),
-            Label(L"Arrow keys", 15, 88, 85),
-            Label(L"Turn the scene as a drag of 10 pixels", 104, 88, 160),
-            Label(L"Shift+arrow keys", 15, 98, 85),
-            Label(L"Turn the scene as a drag of 1 pixel", 104, 98, 160),
-            Label(L"+ or =", 15, 108, 85),
-            Label(L"Move the camera a wheel notch nearer", 104, 108, 160),
-            Label(L"-", 15, 118, 85),
-            Label(L"Move the camera a wheel notch away", 104, 118, 160),
-            Label(L"Home", 15, 128, 85),
-            Label(L"View > Initialize", 104, 128, 160),
-            Label(L"1, 3, 7", 15, 138, 85),
-            Label(L"Front, right and top view (keypad or top row)", 104, 138, 160),
-            Label(L"Ctrl+1, Ctrl+3, Ctrl+7", 15, 148, 85),
-            Label(L"Back, left and bottom view", 104, 148, 160),
-            Label(L"9", 15, 158, 85),
-            Label(L"Isometric view", 104, 158, 160),
-            Label(L"5", 15, 168, 85),
-            Label(L"View > Orthographic, on or off", 104, 168, 160),
-            Label(L"Page Up, Page Down", 15, 178, 85),
-            Label(L"Scroll a large picture by a page", 104, 178, 160),
-            Label(L"Ctrl+arrow keys", 15, 188, 85),
-            Label(L"Scroll by a tenth of the window", 104, 188, 160),
-            Control(Kind::GroupBox, IDC_STATIC, L"Keyboard, anywhere in the window", 7, 208, 264,
-                    158),
-            Label(L"Ctrl+N", 15, 220, 85),
-            Label(L"File > New", 104, 220, 160),
-            Label(L"Ctrl+O", 15, 230, 85),
-            Label(L"File > Open", 104, 230, 160),
-            Label(L"Ctrl+S", 15, 240, 85),
-            Label(L"File > Save", 104, 240, 160),
-            Label(L"Ctrl+Shift+S", 15, 250, 85),
-            Label(L"File > Save As", 104, 250, 160),
-            Label(L"Ctrl+E", 15, 260, 85),
-            Label(L"File > Export Picture", 104, 260, 160),
-            Label(L"Ctrl+Q", 15, 270, 85),
-            Label(L"File > Exit", 104, 270, 160),
-            Label(L"F1", 15, 280, 85),
-            Label(L"Help > Keyboard and Mouse", 104, 280, 160),
-            Label(L"Ctrl+C", 15, 290, 85),
-            Label(L"Edit > Copy Picture", 104, 290, 160),
-            Label(L"Ctrl+Shift+C", 15, 300, 85),
-            Label(L"Edit > Copy Camera", 104, 300, 160),
-            Label(L"Ctrl+Shift+V", 15, 310, 85),
-            Label(L"Edit > Paste Camera", 104, 310, 160),
-            Label(L"F4", 15, 320, 85),
-            Label(L"View > Scene Panel", 104, 320, 160),
-            Label(L"Ctrl+Z", 15, 330, 85),
-            Label(L"Edit > Undo", 104, 330, 160),
-            Label(L"Ctrl+Shift+Z", 15, 340, 85),
-            Label(L"Edit > Redo", 104, 340, 160),
-            Label(L"Ctrl+Y", 15, 350, 85),
-            Label(L"Edit > Redo", 104, 350, 160),
-            Control(Kind::GroupBox, IDC_STATIC, L"Drag and drop", 7, 370, 264, 24),
-            Label(L"A file dropped on it", 15, 382, 85),
-            Label(L"Opens as File > Open does", 104, 382, 160),
-            Control(Kind::DefPushButton, IDOK, L"OK", 221, 400, 50, 14, Item::TabStop),
-        },
+    DialogTemplate dialog = {
+        IDD_KEYS, L"Keyboard and Mouse", 0, 0, L"MS Shell Dlg", 8, kDialogStyle, {},
     };
+    DialogRowLayout::LayOut(
+        dialog,
+        {
+            Rows::Frame(L"Mouse"),
+            Rows::Row(L"Left-button drag", L"Turn the scene"),
+            Rows::Row(L"Middle-button drag", L"Move the scene in the picture's plane"),
+            Rows::Row(L"Shift+left-button drag", L"Move the scene, as the middle button does"),
+            Rows::Row(L"Wheel away from you", L"Move the camera nearer the scene"),
+            Rows::Row(L"Wheel towards you", L"Move the camera away from the scene"),
+            Rows::Frame(L"Keyboard, on the picture"),
+            Rows::Row(L"Arrow keys", L"Turn the scene as a drag of 10 pixels"),
+            Rows::Row(L"Shift+arrow keys", L"Turn the scene as a drag of 1 pixel"),
+            Rows::Row(L"+ or =", L"Move the camera a wheel notch nearer"),
+            Rows::Row(L"-", L"Move the camera a wheel notch away"),
+            Rows::Row(L"Home", L"View > Initialize"),
+            Rows::Row(L"1, 3, 7", L"Front, right and top view (keypad or top row)"),
+            Rows::Row(L"Ctrl+1, Ctrl+3, Ctrl+7", L"Back, left and bottom view"),
+            Rows::Row(L"9", L"Isometric view"),
+            Rows::Row(L"5", L"View > Orthographic, on or off"),
+            Rows::Row(L"Page Up, Page Down", L"Scroll a large picture by a page"),
+            Rows::Row(L"Ctrl+arrow keys", L"Scroll by a tenth of the window"),
+            Rows::Frame(L"Keyboard, anywhere in the window"),
+            Rows::Row(L"Ctrl+N", L"File > New"),
+            Rows::Row(L"Ctrl+O", L"File > Open"),
+            Rows::Row(L"Ctrl+S", L"File > Save"),
+            Rows::Row(L"Ctrl+Shift+S", L"File > Save As"),
+            Rows::Row(L"Ctrl+E", L"File > Export Picture"),
+            Rows::Row(L"Ctrl+Q", L"File > Exit"),
+            Rows::Row(L"F1", L"Help > Keyboard and Mouse"),
+            Rows::Row(L"Ctrl+C", L"Edit > Copy Picture"),
+            Rows::Row(L"Ctrl+Shift+C", L"Edit > Copy Camera"),
+            Rows::Row(L"Ctrl+Shift+V", L"Edit > Paste Camera"),
+            Rows::Row(L"F4", L"View > Scene Panel"),
+            Rows::Row(L"Ctrl+Z", L"Edit > Undo"),
+            Rows::Row(L"Ctrl+Shift+Z", L"Edit > Redo"),
+            Rows::Row(L"Ctrl+Y", L"Edit > Redo"),
+            // One row: its frame ends closer under it.
+            Rows::Frame(L"Drag and drop", 12),
+            Rows::Row(L"A file dropped on it", L"Opens as File > Open does"),
+        },
+        Control(Kind::DefPushButton, IDOK, L"OK", 0, 0, 50, 14, Item::TabStop));
+    return dialog;
 }
 
 ResourceSet BuildResources() {

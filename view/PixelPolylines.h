@@ -50,6 +50,35 @@ public:
         ++m_counts.back();
     }
 
+    // The lines p[0]-p[1], p[1]-p[2] .. p[n - 2]-p[n - 1], as AddLine adds
+    // them one after another.
+    void AddPath(const CPoint* p, std::size_t n) {
+        std::size_t k = 0;
+        while (k + 1 < n && p[k] == p[k + 1]) {
+            ++k;
+        }
+        if (k + 1 >= n) {
+            return;
+        }
+        AddLine(p[k], p[k + 1]);
+        // Every line after it starts where the last one painted ended: it
+        // continues the polyline, or paints nothing and is left out. Every
+        // point is written; only those that differ from the one before stay.
+        k += 2;
+        const std::size_t old = m_points.size();
+        m_points.resize(old + (n - k));
+        CPoint* const out = m_points.data() + old;
+        CPoint last = p[k - 1];
+        std::size_t added = 0;
+        for (; k < n; ++k) {
+            out[added] = p[k];
+            added += p[k] == last ? 0 : 1;
+            last = p[k];
+        }
+        m_points.resize(old + added);
+        m_counts.back() += static_cast<DWORD>(added);
+    }
+
     // Works out the runs (GetRuns) of the lines added so far, in one pass
     // over their points, after the last AddLine.
     void IndexRuns() {

@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 SegmentProjector::SegmentProjector(const Camera& camera, const Matrix4& m) {
     for (int r = 0; r < 4; ++r) {
@@ -32,44 +37,148 @@ CPoint SegmentProjector::ToPixel(double x, double y) const {
             toPointCoordinate(uy * m_scaleY + m_originY)};
 }
 
+// Trap: the two-point road below must give every bit of the one-point road.
+// It does the same IEEE operations on the same values in the same order, two
+// points in a register; SSE2 has no fused multiply-add, so no product and sum
+// can be contracted into one rounding. Build no variant of it for a target
+// with FMA without turning contraction off.
 void SegmentProjector::ProjectPoints(int from, int to) {
+    int k = from;
+#if defined(__SSE2__)
+    k = ProjectPairs(from, to);
+#endif
+    for (; k < to; ++k) {
+        ProjectPoint(k);
+        Classify(k);
+    }
+}
+
+void SegmentProjector::ProjectPoint(int k) {
     const double(&m)[4][4] = m_m;
-    for (int k = from; k < to; ++k) {
-        const double px = m_points[k].x();
-        const double py = m_points[k].y();
-        const double pz = m_points[k].z();
-        // Matrix * Vector4(p, 1): each row's sum starts at 0.0 and adds its
-        // terms in index order. The 0.0 is no idle term: it turns a sum of -0
-        // into +0.
-        double h[4];
+    const double px = m_points[k].x();
+    const double py = m_points[k].y();
+    const double pz = m_points[k].z();
+    // Matrix * Vector4(p, 1): each row's sum starts at 0.0 and adds its terms
+    // in index order. The 0.0 is no idle term: it turns a sum of -0 into +0.
+    double h[4];
+    for (int r = 0; r < 4; ++r) {
+        double sum = 0.0;
+        sum += m[r][0] * px;
+        sum += m[r][1] * py;
+        sum += m[r][2] * pz;
+        sum += m[r][3] * 1.0;
+        h[r] = sum;
+    }
+    const double w = std::fabs(h[3]);
+    m_x[k] = h[0] / w;
+    m_y[k] = h[1] / w;
+    m_z[k] = h[2] / w;
+}
+
+void SegmentProjector::Classify(int k) {
+    const double x = m_x[k];
+    const double y = m_y[k];
+    const double z = m_z[k];
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z))) {
+        m_inside[k] = kNotFinite;
+        m_outside[k] = 0;
+        return;
+    }
+    m_inside[k] = ViewVolume::InsideMask(x, y, z);
+    m_outside[k] = ViewVolume::OutsideMask(x, y, z);
+    if (m_inside[k] == ViewVolume::kAllPlanes) {
+        m_pixel[k] = ToPixel(x, y);
+    }
+}
+
+#if defined(__SSE2__)
+int SegmentProjector::ProjectPairs(int from, int to) {
+    __m128d m[4][4];
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m[r][c] = _mm_set1_pd(m_m[r][c]);
+        }
+    }
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d tol = _mm_set1_pd(ViewVolume::kTol);
+    const __m128d nearTol = _mm_set1_pd(ViewVolume::kNearTol);
+    const __m128d scaleX = _mm_set1_pd(m_scaleX);
+    const __m128d scaleY = _mm_set1_pd(m_scaleY);
+    const __m128d originX = _mm_set1_pd(m_originX);
+    const __m128d originY = _mm_set1_pd(m_originY);
+    const __m128i outOfRange = _mm_set1_epi32(std::numeric_limits<LONG>::min());
+    int k = from;
+    for (; k + 1 < to; k += 2) {
+        const Vector3& p0 = m_points[k];
+        const Vector3& p1 = m_points[k + 1];
+        const __m128d p[3] = {_mm_set_pd(p1.x(), p0.x()), _mm_set_pd(p1.y(), p0.y()),
+                              _mm_set_pd(p1.z(), p0.z())};
+        __m128d h[4];
         for (int r = 0; r < 4; ++r) {
-            double sum = 0.0;
-            sum += m[r][0] * px;
-            sum += m[r][1] * py;
-            sum += m[r][2] * pz;
-            sum += m[r][3] * 1.0;
+            __m128d sum = _mm_setzero_pd();
+            sum = _mm_add_pd(sum, _mm_mul_pd(m[r][0], p[0]));
+            sum = _mm_add_pd(sum, _mm_mul_pd(m[r][1], p[1]));
+            sum = _mm_add_pd(sum, _mm_mul_pd(m[r][2], p[2]));
+            sum = _mm_add_pd(sum, _mm_mul_pd(m[r][3], one));
             h[r] = sum;
         }
-        const double w = std::fabs(h[3]);
-        m_x[k] = h[0] / w;
-        m_y[k] = h[1] / w;
-        m_z[k] = h[2] / w;
-    }
-    for (int k = from; k < to; ++k) {
-        const double x = m_x[k];
-        const double y = m_y[k];
-        const double z = m_z[k];
-        if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z))) {
-            m_inside[k] = kNotFinite;
-            m_outside[k] = 0;
+        const __m128d w = _mm_andnot_pd(sign, h[3]);
+        const __m128d x = _mm_div_pd(h[0], w);
+        const __m128d y = _mm_div_pd(h[1], w);
+        const __m128d z = _mm_div_pd(h[2], w);
+        _mm_storeu_pd(m_x + k, x);
+        _mm_storeu_pd(m_y + k, y);
+        _mm_storeu_pd(m_z + k, z);
+        // Strictly inside every plane: inside all of them, on or outside
+        // none, and finite (NaN fails every comparison, infinity this one).
+        const __m128d strict = _mm_and_pd(
+            _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, x), tol),
+                       _mm_cmplt_pd(_mm_andnot_pd(sign, y), tol)),
+            _mm_and_pd(_mm_cmplt_pd(z, nearTol), _mm_cmplt_pd(_mm_xor_pd(sign, z), tol)));
+        if (_mm_movemask_pd(strict) != 3) {
+            Classify(k);
+            Classify(k + 1);
             continue;
         }
-        m_inside[k] = ViewVolume::InsideMask(x, y, z);
-        m_outside[k] = ViewVolume::OutsideMask(x, y, z);
-        if (m_inside[k] == ViewVolume::kAllPlanes) {
-            m_pixel[k] = ToPixel(x, y);
+        m_inside[k] = m_inside[k + 1] = ViewVolume::kAllPlanes;
+        m_outside[k] = m_outside[k + 1] = 0;
+        // ToPixel's operations. The truncation gives INT_MIN where the value
+        // is out of range; toPointCoordinate clamps, so such a pixel is redone.
+        const __m128d ux = _mm_mul_pd(_mm_add_pd(x, one), half);
+        const __m128d uy = _mm_mul_pd(_mm_add_pd(_mm_xor_pd(sign, y), one), half);
+        const __m128d vx = _mm_add_pd(_mm_mul_pd(ux, scaleX), originX);
+        const __m128d vy = _mm_add_pd(_mm_mul_pd(uy, scaleY), originY);
+        const __m128i pixels = _mm_unpacklo_epi32(_mm_cvttpd_epi32(_mm_add_pd(vx, half)),
+                                                  _mm_cvttpd_epi32(_mm_add_pd(vy, half)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_pixel + k), pixels);
+        const int range = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(pixels, outOfRange)));
+        if (range != 0) [[unlikely]] {
+            if ((range & 3) != 0) {
+                m_pixel[k] = ToPixel(m_x[k], m_y[k]);
+            }
+            if ((range & 12) != 0) {
+                m_pixel[k + 1] = ToPixel(m_x[k + 1], m_y[k + 1]);
+            }
         }
     }
+    return k;
+}
+#endif
+
+std::vector<SegmentProjector::Projected> SegmentProjector::Inspect(const Vector3* points,
+                                                                   int count) {
+    count = std::clamp(count, 0, kBlock + 1);
+    std::copy(points, points + count, m_points);
+    ProjectPoints(0, count);
+    std::vector<Projected> out;
+    for (int k = 0; k < count; ++k) {
+        const bool inside = m_inside[k] == ViewVolume::kAllPlanes;
+        out.push_back({Vector3(m_x[k], m_y[k], m_z[k]), m_inside[k], m_outside[k],
+                       inside ? m_pixel[k] : CPoint()});
+    }
+    return out;
 }
 
 void SegmentProjector::CarryLastPoint() {
@@ -147,6 +256,53 @@ void SegmentProjector::AddSplit(int k, int i, int j, const Vector3& p, const Vec
     }
 }
 
+void SegmentProjector::AddSegment(int k, int i, int j, PixelPolylines& out,
+                                  PixelPolylines* hidden) {
+    const unsigned ia = m_inside[k];
+    const unsigned ib = m_inside[k + 1];
+    const unsigned both = ia & ib;
+    if (both == ViewVolume::kAllPlanes) {
+        if (m_hiddenLines != nullptr && m_state[k] == m_state[k + 1] &&
+            m_hiddenLines->IsShort(Vector3(m_x[k], m_y[k], 0),
+                                   Vector3(m_x[k + 1], m_y[k + 1], 0))) {
+            // Tested at its ends only, and both agree: the segment whole.
+            PixelPolylines* to = m_state[k] != 0 ? hidden : &out;
+            if (to != nullptr) {
+                to->AddLine(m_pixel[k], m_pixel[k + 1]);
+            }
+            return;
+        }
+        if (m_hiddenLines != nullptr) {
+            AddSplit(k, i, j, Vector3(m_x[k], m_y[k], m_z[k]),
+                     Vector3(m_x[k + 1], m_y[k + 1], m_z[k + 1]), out, hidden);
+            return;
+        }
+        out.AddLine(m_pixel[k], m_pixel[k + 1]);
+        return;
+    }
+    // DrawSegment draws nothing for an end that is not finite.
+    if (((ia | ib) & kNotFinite) != 0) {
+        return;
+    }
+    // Up to the first plane that does not hold both ends, the cuts
+    // change nothing; there, two ends outside or on it are dropped.
+    const unsigned open = ~both & ViewVolume::kAllPlanes;
+    const unsigned plane = open & (0u - open);
+    if ((m_outside[k] & m_outside[k + 1] & plane) != 0) {
+        return;
+    }
+    Vector3 p(m_x[k], m_y[k], m_z[k]);
+    Vector3 q(m_x[k + 1], m_y[k + 1], m_z[k + 1]);
+    if (!ViewVolume::Clip(p, q)) {
+        return;
+    }
+    if (m_hiddenLines != nullptr) {
+        AddSplit(k, i, j, p, q, out, hidden);
+        return;
+    }
+    out.AddLine(ToPixel(p.x(), p.y()), ToPixel(q.x(), q.y()));
+}
+
 void SegmentProjector::Project(const Wireframe& w, int i, int first, int count, PixelPolylines& out,
                                PixelPolylines* hidden) {
     int done = 0;
@@ -172,49 +328,19 @@ void SegmentProjector::Project(const Wireframe& w, int i, int first, int count, 
             haveStart = true;
         }
         for (int k = 0; k < segments; ++k) {
-            const unsigned ia = m_inside[k];
-            const unsigned ib = m_inside[k + 1];
-            const unsigned both = ia & ib;
-            if (both == ViewVolume::kAllPlanes) {
-                if (m_hiddenLines != nullptr && m_state[k] == m_state[k + 1] &&
-                    m_hiddenLines->IsShort(Vector3(m_x[k], m_y[k], 0),
-                                           Vector3(m_x[k + 1], m_y[k + 1], 0))) {
-                    // Tested at its ends only, and both agree: the segment whole.
-                    PixelPolylines* to = m_state[k] != 0 ? hidden : &out;
-                    if (to != nullptr) {
-                        to->AddLine(m_pixel[k], m_pixel[k + 1]);
-                    }
+            // Segments k .. end - 1 with every end inside every plane, in one go.
+            if (m_hiddenLines == nullptr && m_inside[k] == ViewVolume::kAllPlanes) {
+                int end = k;
+                while (end < segments && m_inside[end + 1] == ViewVolume::kAllPlanes) {
+                    ++end;
+                }
+                if (end > k) {
+                    out.AddPath(m_pixel + k, static_cast<std::size_t>(end - k) + 1);
+                    k = end - 1;
                     continue;
                 }
-                if (m_hiddenLines != nullptr) {
-                    AddSplit(k, i, start + k, Vector3(m_x[k], m_y[k], m_z[k]),
-                             Vector3(m_x[k + 1], m_y[k + 1], m_z[k + 1]), out, hidden);
-                    continue;
-                }
-                out.AddLine(m_pixel[k], m_pixel[k + 1]);
-                continue;
             }
-            // DrawSegment draws nothing for an end that is not finite.
-            if (((ia | ib) & kNotFinite) != 0) {
-                continue;
-            }
-            // Up to the first plane that does not hold both ends, the cuts
-            // change nothing; there, two ends outside or on it are dropped.
-            const unsigned open = ~both & ViewVolume::kAllPlanes;
-            const unsigned plane = open & (0u - open);
-            if ((m_outside[k] & m_outside[k + 1] & plane) != 0) {
-                continue;
-            }
-            Vector3 p(m_x[k], m_y[k], m_z[k]);
-            Vector3 q(m_x[k + 1], m_y[k + 1], m_z[k + 1]);
-            if (!ViewVolume::Clip(p, q)) {
-                continue;
-            }
-            if (m_hiddenLines != nullptr) {
-                AddSplit(k, i, start + k, p, q, out, hidden);
-                continue;
-            }
-            out.AddLine(ToPixel(p.x(), p.y()), ToPixel(q.x(), q.y()));
+            AddSegment(k, i, start + k, out, hidden);
         }
         done += segments;
     }

@@ -34,6 +34,25 @@ public:
     void Project(const Wireframe& w, int i, int first, int count, PixelPolylines& out,
                  PixelPolylines* hidden = nullptr);
 
+    // Points projected at a time.
+    static constexpr int kBlock = 256;
+    // A mark in the inside masks beyond the planes' bits.
+    static constexpr unsigned kNotFinite = 1u << 8;
+
+    // What Project works out of each of count points (at most kBlock + 1):
+    // normalized coordinates, planes inside of and on or outside of
+    // (ViewVolume's masks; kNotFinite inside and 0 outside for a point that is
+    // not finite), and the pixel of a point inside every plane. For tests,
+    // which hold them to the straightforward product, division and mapping
+    // bit for bit.
+    struct Projected {
+        Vector3 normalized;
+        unsigned inside;
+        unsigned outside;
+        CPoint pixel;
+    };
+    std::vector<Projected> Inspect(const Vector3* points, int count);
+
     // The hidden lines of the camera state, the wireframe being the item-th;
     // null for none. Not owned.
     void SetHiddenLines(const HiddenLines* lines, int item) {
@@ -42,15 +61,20 @@ public:
     }
 
 private:
-    static constexpr int kBlock = 256;
-    // A mark in m_inside beyond the planes' bits.
-    static constexpr unsigned kNotFinite = 1u << 8;
-
     // Points from .. to - 1 of m_points into m_x .. m_pixel.
     void ProjectPoints(int from, int to);
+    // Point k into m_x, m_y, m_z.
+    void ProjectPoint(int k);
+    // Points from .. to - 1 into m_x .. m_pixel two at a time, as far as
+    // there are two; returns where it stopped.
+    int ProjectPairs(int from, int to);
+    // m_inside, m_outside and m_pixel of point k from m_x, m_y, m_z.
+    void Classify(int k);
     // The block's last point as the next block's first.
     void CarryLastPoint();
     CPoint ToPixel(double x, double y) const;
+    // Segment k of the block, the j-th of polyline i, into out or hidden.
+    void AddSegment(int k, int i, int j, PixelPolylines& out, PixelPolylines* hidden);
     // With hidden lines: the normals of points from .. to - 1 of polyline i,
     // the first of the block being point first, and their states unknown.
     void PrepareStates(int i, int first, int from, int to);

@@ -38,7 +38,8 @@ public:
                (kTol <= y ? 8u : 0u) | (kNearTol <= z ? 16u : 0u) | (kTol <= -z ? 32u : 0u);
     }
 
-private:
+    // The tolerances of the planes: kTol of the four sides and the far plane,
+    // kNearTol of the near plane.
     static constexpr double kTol = 1.000001;
     static constexpr double kNearTol = 0.000001;
 };

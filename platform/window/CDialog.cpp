@@ -128,6 +128,35 @@ QWidget* MakeControl(const Item& item, QWidget* parent) {
     return nullptr;
 }
 
+// What a control does once placed in the dialog window, by its kind.
+void FinishControl(const Item& item, QWidget* control, QDialog* window) {
+    switch (item.kind) {
+    case Kind::Icon: {
+        // An icon control takes the size of its icon.
+        const int size = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
+        static_cast<QLabel*>(control)->setPixmap(ApplicationIcon(size));
+        control->resize(size, size);
+        break;
+    }
+    case Kind::GroupBox:
+        // A frame drawn behind the controls it groups, whatever the order.
+        control->lower();
+        break;
+    case Kind::PushButton:
+    case Kind::DefPushButton: {
+        auto* button = static_cast<QPushButton*>(control);
+        if (item.id == IDOK) {
+            QObject::connect(button, &QPushButton::clicked, window, &QDialog::accept);
+        } else if (item.id == IDCANCEL) {
+            QObject::connect(button, &QPushButton::clicked, window, &QDialog::reject);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 bool CanTakeFocus(const Item& item) {
     return item.kind == Kind::PushButton || item.kind == Kind::DefPushButton ||
            item.kind == Kind::Edit;
@@ -229,31 +258,7 @@ void CDialog::Build(const DialogTemplate& dialogTemplate) {
         control->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
         m_controls.push_back({item.id, control});
 
-        switch (item.kind) {
-        case Kind::Icon: {
-            // An icon control takes the size of its icon.
-            const int size = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
-            static_cast<QLabel*>(control)->setPixmap(ApplicationIcon(size));
-            control->resize(size, size);
-            break;
-        }
-        case Kind::GroupBox:
-            // A frame drawn behind the controls it groups, whatever the order.
-            control->lower();
-            break;
-        case Kind::PushButton:
-        case Kind::DefPushButton: {
-            auto* button = static_cast<QPushButton*>(control);
-            if (item.id == IDOK) {
-                QObject::connect(button, &QPushButton::clicked, m_window.data(), &QDialog::accept);
-            } else if (item.id == IDCANCEL) {
-                QObject::connect(button, &QPushButton::clicked, m_window.data(), &QDialog::reject);
-            }
-            break;
-        }
-        default:
-            break;
-        }
+        FinishControl(item, control, m_window.data());
 
         if (CanTakeFocus(item)) {
             control->setFocusPolicy(item.IsTabStop() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -266,7 +271,12 @@ void CDialog::Build(const DialogTemplate& dialogTemplate) {
         }
     }
 
-    // A label's mnemonic leads to the next control that can take the focus.
+    LinkLabels(dialogTemplate);
+}
+
+// A label's mnemonic leads to the next control that can take the focus.
+void CDialog::LinkLabels(const DialogTemplate& dialogTemplate) {
+    const std::vector<Item>& items = dialogTemplate.items;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].kind != Kind::Label) {
             continue;

@@ -84,6 +84,7 @@ private:
     };
 
     void Build(const DialogTemplate& dialogTemplate);
+    void LinkLabels(const DialogTemplate& dialogTemplate);
     void FocusFirstTabStop();
 
     UINT m_nIDTemplate;

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -259,6 +262,101 @@ TEST(OskeltResources, AboutBoxShows) {
         EXPECT_EQ(run.result, escape ? IDCANCEL : IDOK);
     }
     EXPECT_TRUE(host.messages.empty());
+}
+
+// The Keyboard and Mouse dialog is laid out from its rows' order; these are
+// its places, which the layout keeps: every item's kind, text and rectangle
+// in tab order, and the dialog's size.
+TEST(OskeltResources, KeysDialogKeepsItsPlaces) {
+    struct Place {
+        Kind kind;
+        const wchar_t* text;
+        std::array<int, 4> rect; // x, y, cx, cy
+    };
+    const Place expected[] = {
+        {Kind::GroupBox, L"Mouse", {7, 4, 264, 68}},
+        {Kind::Label, L"Left-button drag", {15, 16, 85, 8}},
+        {Kind::Label, L"Turn the scene", {104, 16, 160, 8}},
+        {Kind::Label, L"Middle-button drag", {15, 26, 85, 8}},
+        {Kind::Label, L"Move the scene in the picture's plane", {104, 26, 160, 8}},
+        {Kind::Label, L"Shift+left-button drag", {15, 36, 85, 8}},
+        {Kind::Label, L"Move the scene, as the middle button does", {104, 36, 160, 8}},
+        {Kind::Label, L"Wheel away from you", {15, 46, 85, 8}},
+        {Kind::Label, L"Move the camera nearer the scene", {104, 46, 160, 8}},
+        {Kind::Label, L"Wheel towards you", {15, 56, 85, 8}},
+        {Kind::Label, L"Move the camera away from the scene", {104, 56, 160, 8}},
+        {Kind::GroupBox, L"Keyboard, on the picture", {7, 76, 264, 128}},
+        {Kind::Label, L"Arrow keys", {15, 88, 85, 8}},
+        {Kind::Label, L"Turn the scene as a drag of 10 pixels", {104, 88, 160, 8}},
+        {Kind::Label, L"Shift+arrow keys", {15, 98, 85, 8}},
+        {Kind::Label, L"Turn the scene as a drag of 1 pixel", {104, 98, 160, 8}},
+        {Kind::Label, L"+ or =", {15, 108, 85, 8}},
+        {Kind::Label, L"Move the camera a wheel notch nearer", {104, 108, 160, 8}},
+        {Kind::Label, L"-", {15, 118, 85, 8}},
+        {Kind::Label, L"Move the camera a wheel notch away", {104, 118, 160, 8}},
+        {Kind::Label, L"Home", {15, 128, 85, 8}},
+        {Kind::Label, L"View > Initialize", {104, 128, 160, 8}},
+        {Kind::Label, L"1, 3, 7", {15, 138, 85, 8}},
+        {Kind::Label, L"Front, right and top view (keypad or top row)", {104, 138, 160, 8}},
+        {Kind::Label, L"Ctrl+1, Ctrl+3, Ctrl+7", {15, 148, 85, 8}},
+        {Kind::Label, L"Back, left and bottom view", {104, 148, 160, 8}},
+        {Kind::Label, L"9", {15, 158, 85, 8}},
+        {Kind::Label, L"Isometric view", {104, 158, 160, 8}},
+        {Kind::Label, L"5", {15, 168, 85, 8}},
+        {Kind::Label, L"View > Orthographic, on or off", {104, 168, 160, 8}},
+        {Kind::Label, L"Page Up, Page Down", {15, 178, 85, 8}},
+        {Kind::Label, L"Scroll a large picture by a page", {104, 178, 160, 8}},
+        {Kind::Label, L"Ctrl+arrow keys", {15, 188, 85, 8}},
+        {Kind::Label, L"Scroll by a tenth of the window", {104, 188, 160, 8}},
+        {Kind::GroupBox, L"Keyboard, anywhere in the window", {7, 208, 264, 158}},
+        {Kind::Label, L"Ctrl+N", {15, 220, 85, 8}},
+        {Kind::Label, L"File > New", {104, 220, 160, 8}},
+        {Kind::Label, L"Ctrl+O", {15, 230, 85, 8}},
+        {Kind::Label, L"File > Open", {104, 230, 160, 8}},
+        {Kind::Label, L"Ctrl+S", {15, 240, 85, 8}},
+        {Kind::Label, L"File > Save", {104, 240, 160, 8}},
+        {Kind::Label, L"Ctrl+Shift+S", {15, 250, 85, 8}},
+        {Kind::Label, L"File > Save As", {104, 250, 160, 8}},
+        {Kind::Label, L"Ctrl+E", {15, 260, 85, 8}},
+        {Kind::Label, L"File > Export Picture", {104, 260, 160, 8}},
+        {Kind::Label, L"Ctrl+Q", {15, 270, 85, 8}},
+        {Kind::Label, L"File > Exit", {104, 270, 160, 8}},
+        {Kind::Label, L"F1", {15, 280, 85, 8}},
+        {Kind::Label, L"Help > Keyboard and Mouse", {104, 280, 160, 8}},
+        {Kind::Label, L"Ctrl+C", {15, 290, 85, 8}},
+        {Kind::Label, L"Edit > Copy Picture", {104, 290, 160, 8}},
+        {Kind::Label, L"Ctrl+Shift+C", {15, 300, 85, 8}},
+        {Kind::Label, L"Edit > Copy Camera", {104, 300, 160, 8}},
+        {Kind::Label, L"Ctrl+Shift+V", {15, 310, 85, 8}},
+        {Kind::Label, L"Edit > Paste Camera", {104, 310, 160, 8}},
+        {Kind::Label, L"F4", {15, 320, 85, 8}},
+        {Kind::Label, L"View > Scene Panel", {104, 320, 160, 8}},
+        {Kind::Label, L"Ctrl+Z", {15, 330, 85, 8}},
+        {Kind::Label, L"Edit > Undo", {104, 330, 160, 8}},
+        {Kind::Label, L"Ctrl+Shift+Z", {15, 340, 85, 8}},
+        {Kind::Label, L"Edit > Redo", {104, 340, 160, 8}},
+        {Kind::Label, L"Ctrl+Y", {15, 350, 85, 8}},
+        {Kind::Label, L"Edit > Redo", {104, 350, 160, 8}},
+        {Kind::GroupBox, L"Drag and drop", {7, 370, 264, 24}},
+        {Kind::Label, L"A file dropped on it", {15, 382, 85, 8}},
+        {Kind::Label, L"Opens as File > Open does", {104, 382, 160, 8}},
+        {Kind::DefPushButton, L"OK", {221, 400, 50, 14}},
+    };
+    const DialogTemplate* t = Res().FindDialog(IDD_KEYS);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->cx, 278);
+    EXPECT_EQ(t->cy, 421);
+    ASSERT_EQ(t->items.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const DialogTemplate::Item& item = t->items[i];
+        const Place& place = expected[i];
+        SCOPED_TRACE(item.text.ToUtf8());
+        EXPECT_EQ(item.kind, place.kind) << i;
+        EXPECT_EQ(item.text, CString(place.text)) << i;
+        EXPECT_EQ((std::array<int, 4>{item.x, item.y, item.cx, item.cy}), place.rect) << i;
+        EXPECT_EQ(item.id, place.kind == Kind::DefPushButton ? IDOK : IDC_STATIC) << i;
+    }
+    EXPECT_EQ(t->items.back().style, DialogTemplate::Item::TabStop);
 }
 
 // The Keyboard and Mouse dialog: rows of two lines of text in four frames,

@@ -1,15 +1,22 @@
 // The segment projector's lines against the straightforward ones.
 
+#include "view/SegmentProjector.h"
 #include "math/IdentityMatrix.h"
+#include "math/Vector4.h"
 #include "scene/Quadric.h"
 #include "tests/view/PointList.h"
 #include "tests/view/StraightforwardLines.h"
 #include "view/Camera.h"
+#include "view/ViewVolume.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -46,6 +53,83 @@ TEST(SegmentProjector, DrawsTheStraightforwardLinesOfEverySegment) {
             }
             const PointList w(polylines);
             ASSERT_EQ(Fast(camera, w, m), Straightforward(camera, w, m)) << "round " << round;
+        }
+    }
+}
+
+// Bits of a coordinate; every NaN alike.
+std::uint64_t BitsOf(double v) {
+    return std::isnan(v) ? 0x7FF8000000000000u : std::bit_cast<std::uint64_t>(v);
+}
+
+// The projector works out two points at a time and the last of an odd number
+// alone; both must give the straightforward product, division by |w|, masks
+// and pixel to the last bit: under the identity (points inside and on the
+// planes), under w = z and the camera, and under random matrices that take
+// most points into the view volume with every bit of their sums at stake;
+// also for a viewport whose pixels reach beyond 32 bits, clamped as toPoint
+// clamps them.
+TEST(SegmentProjector, WorksOutEveryPointAsTheStraightforwardMathsDoes) {
+    std::mt19937 random(18);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kEdgeValues) - 1);
+    std::discrete_distribution<int> kind({3, 5, 2});
+    const auto coordinate = [&] {
+        switch (kind(random)) {
+        case 0:
+            return kEdgeValues[pick(random)];
+        case 1:
+            return unit(random);
+        default:
+            return std::ldexp(unit(random), static_cast<int>(unit(random) * 40));
+        }
+    };
+    std::vector<Camera> cameras(3, SmallCamera());
+    cameras[1].SetViewport(Camera::ComputeViewport(CSize(8192, 6000)));
+    cameras[2].SetViewport(
+        CRect(0, 0, std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max()));
+    for (const Camera& camera : cameras) {
+        std::vector<Matrix4> matrices = Matrices(camera);
+        for (int n = 0; n < 8; ++n) {
+            // x and y within about |w|, z from about -|w| to 0.
+            Matrix4 m;
+            for (int c = 0; c < 4; ++c) {
+                m[0][c] = unit(random) * 0.3;
+                m[1][c] = unit(random) * 0.3;
+                m[2][c] = c < 3 ? unit(random) * 0.3 : -1.5;
+                m[3][c] = c < 3 ? unit(random) * 0.1 : -3 + unit(random);
+            }
+            matrices.push_back(m);
+        }
+        for (const Matrix4& m : matrices) {
+            SegmentProjector projector(camera, m);
+            for (int count : {1, 2, 3, 4, SegmentProjector::kBlock, SegmentProjector::kBlock + 1}) {
+                std::vector<Vector3> points;
+                for (int k = 0; k < count; ++k) {
+                    points.emplace_back(coordinate(), coordinate(), -std::fabs(coordinate()));
+                }
+                const std::vector<SegmentProjector::Projected> got =
+                    projector.Inspect(points.data(), count);
+                ASSERT_EQ(got.size(), points.size());
+                for (int k = 0; k < count; ++k) {
+                    const Vector4 h = m * Vector4(points[k], 1);
+                    const Vector3 p = Vector3(Vector3(h.x(), h.y(), h.z()) / std::fabs(h.w()));
+                    const SegmentProjector::Projected& q = got[static_cast<std::size_t>(k)];
+                    for (int c = 0; c < 3; ++c) {
+                        ASSERT_EQ(BitsOf(q.normalized[c]), BitsOf(p[c]))
+                            << "point " << k << " of " << count << ", coordinate " << c;
+                    }
+                    const bool finite =
+                        std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+                    ASSERT_EQ(q.inside, finite ? ViewVolume::InsideMask(p.x(), p.y(), p.z())
+                                               : SegmentProjector::kNotFinite);
+                    ASSERT_EQ(q.outside,
+                              finite ? ViewVolume::OutsideMask(p.x(), p.y(), p.z()) : 0u);
+                    if (q.inside == ViewVolume::kAllPlanes) {
+                        ASSERT_EQ(q.pixel, camera.ToPixel(p)) << "point " << k << " of " << count;
+                    }
+                }
+            }
         }
     }
 }
