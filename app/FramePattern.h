@@ -14,7 +14,7 @@
 // A name without a conversion as printf writes them (a % and a letter, with
 // flags, width or length between, or an integer conversion with anything printf
 // takes before one: "%.3d", "% d", "%'d", "%1$d") is one picture's, used as it stands, every
-// % included ("100%.png", "100%%.png" as ever). A name with one is a pattern:
+// % included ("100%.png"; "100%%.png" keeps both). A name with one is a pattern:
 // its conversion must be the frame number, %% stands for one %, any other %
 // is an error, and so is a second frame number, so that a sequence's name is
 // never read two ways and a mistyped "%3d" is no file name. The name is bytes, as the file system

@@ -168,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(view->IsPictureValid());
     if (view->HasPicture()) {
         Require(view->GetPicture().GetSize() == picture);
-        Require(pixel::Of(view->GetPicture().GetImage()) == StraightforwardPicture(*view, *doc));
+        Require(QtPixels::Image(view->GetPicture().GetImage()) ==
+                StraightforwardPicture(*view, *doc));
 
         // The same camera at a fractional device pixel ratio, and with smooth
         // lines there: the other roads of the drawing, on the same segments.
@@ -178,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PixelBuffer largeDCPixels = QtPixels::Over(large);
         CPaintDC largeDC(largeDCPixels);
         view->OnDraw(&largeDC);
-        Require(pixel::Of(view->GetPicture().GetImage()) == StraightforwardPicture(*view, *doc));
+        Require(QtPixels::Image(view->GetPicture().GetImage()) ==
+                StraightforwardPicture(*view, *doc));
         view->SetSmoothLines(true);
         view->OnDraw(&largeDC);
         Require(view->IsPictureValid() && view->GetPicture().GetSize() == scaled);

@@ -1,40 +1,20 @@
 #include "view/COskeltView.h"
 
-#include "platform/draw/CBrush.h"
 #include "platform/draw/GdiConstants.h"
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
-#include "view/BackgroundRebuild.h"
 #include "view/CameraJson.h"
 #include "view/ParametersEditor.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
-#include "view/WorkerThreads.h"
 
 #include <algorithm>
-#include <chrono>
-#include <exception>
 #include <numbers>
 
 namespace {
 
 // A background rebuild has finished or failed.
 constexpr UINT kRebuiltMessage = WM_APP + 1;
-
-// A picture of more points than this takes long enough to rebuild to show the
-// busy cursor. Below it the cursor would only flicker during a drag.
-constexpr std::int64_t kBusyPointCount = 250000;
-
-// A drag of a scene of more points than this may draw a coarser picture
-// (every step-th polyline of its larger wireframes) when the exact one would
-// not fit a frame. The dense scenes (about a million points) never do.
-constexpr std::int64_t kCoarsePointCount = 2000000;
-// At most every step-th polyline is left out.
-constexpr int kMaxDragStep = 64;
-
-std::int64_t PointCount(const COskeltDoc& doc, std::int64_t stopAbove = kBusyPointCount) {
-    return ScenePicture::CountPoints(doc, stopAbove);
-}
 
 } // namespace
 
@@ -54,50 +34,29 @@ ON_COMMAND(ID_VIEW_ORTHOGRAPHIC, OnViewOrthographic)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ORTHOGRAPHIC, OnUpdateViewOrthographic)
 END_MESSAGE_MAP()
 
-COskeltView::COskeltView() = default;
+COskeltView::COskeltView() : m_picture(m_state, *this) {}
 
-COskeltView::~COskeltView() {
-    m_rebuild.reset();
-    // The context goes before the picture it holds.
-    m_pictureDC.DeleteDC();
-    m_picture.DeleteObject();
-}
+COskeltView::~COskeltView() = default;
 
 COskeltDoc* COskeltView::GetDocument() const {
     return dynamic_cast<COskeltDoc*>(m_pDocument);
 }
 
-WireframeRenderer& COskeltView::Renderer() {
-    if (m_renderer == nullptr) {
-        m_threads = std::make_unique<WorkerThreads>();
-        m_renderer = std::make_unique<WireframeRenderer>(*m_threads);
-    }
-    return *m_renderer;
-}
-
 void COskeltView::SetRenderChunkSegments(int segments) {
-    Renderer().SetChunkSegments(segments);
-}
-
-BackgroundRebuild& COskeltView::BackgroundThread() {
-    if (m_rebuild == nullptr) {
-        // Told on the rebuild's thread: the window takes the picture on its own.
-        m_rebuild = std::make_unique<BackgroundRebuild>(Renderer(),
-                                                        [this] { PostMessage(kRebuiltMessage); });
-    }
-    return *m_rebuild;
+    m_picture.Renderer().SetChunkSegments(segments);
 }
 
 void COskeltView::SetBackgroundRebuild(bool background) {
     if (!background) {
-        StopBackgroundRebuild();
+        m_picture.Stop();
         // A picture of a new scale that the background had not finished.
-        if (m_initialized && !(PictureScale() == m_pixelScale)) {
+        if (m_state.WasInitialized() && !(PictureScale() == m_pixelScale)) {
             RenewPicture();
             InvalidatePicture();
         }
     }
-    m_background = background;
+    m_state.SetRebuilds(background ? ViewState::Rebuilds::background
+                                   : ViewState::Rebuilds::withinPaint);
 }
 
 void COskeltView::SetScale(double ratio) {
@@ -122,7 +81,7 @@ void COskeltView::SetHiddenLines(HiddenLineMode mode) {
         return;
     }
     m_hiddenLines = mode;
-    if (m_initialized) {
+    if (m_state.WasInitialized()) {
         InvalidatePicture();
     }
 }
@@ -132,7 +91,7 @@ void COskeltView::SetSmoothLines(bool smooth) {
         return;
     }
     m_smoothLines = smooth;
-    if (m_initialized) {
+    if (m_state.WasInitialized()) {
         InvalidatePicture();
     }
 }
@@ -145,22 +104,13 @@ CRect COskeltView::ComputeViewport() const {
     return Camera::ComputeViewport(LogicalPictureSize(), m_pixelScale);
 }
 
-PixelScale COskeltView::MakePicture(CBitmap& picture, CDC& dc) const {
-    // The screen's ratio gives way to 1 when no picture can be made at it.
-    return ScenePicture::MakeBitmap(picture, dc, LogicalPictureSize(), AskedRatio(), m_scale == 0);
-}
-
 void COskeltView::RenewPicture() {
     m_fittedSize = LogicalPictureSize();
     CDC* windowDC = GetDC();
-    // The context goes before the picture it holds.
-    m_pictureDC.DeleteDC();
-    m_pictureDC.CreateCompatibleDC(windowDC);
-    const PixelScale scale = MakePicture(m_picture, m_pictureDC);
+    // The screen's ratio gives way to 1 when no picture can be made at it.
+    const PixelScale scale = m_picture.Make(windowDC, m_fittedSize, AskedRatio(), m_scale == 0);
     ReleaseDC(windowDC);
-    m_pictureDrawn = false;
     SetGeometry(scale);
-    SetContentScale(scale.GetRatio());
 }
 
 void COskeltView::SetGeometry(const PixelScale& scale) {
@@ -173,19 +123,16 @@ void COskeltView::SetGeometry(const PixelScale& scale) {
 void COskeltView::OnDevicePixelRatioChanged() {
     // While the document changes (a message box of File > Open paints the
     // window) the ratio waits for OnDocumentChanged.
-    if (!m_initialized || m_documentChanging || GetDocument() == nullptr ||
-        AskedRatio() == m_askedRatio) {
+    if (!m_state.IsShown() || GetDocument() == nullptr || AskedRatio() == m_askedRatio) {
         return;
     }
-    StopBackgroundRebuild();
-    if (!m_background || !m_pictureDrawn) {
+    m_picture.Stop();
+    if (!m_state.IsBackground() || !m_state.IsDrawn()) {
         RenewPicture();
     } else {
         // The background draws into a picture of the new scale while the
         // old one is shown; the two change places when it is done.
-        const PixelScale scale =
-            BackgroundThread().RenewPicture(LogicalPictureSize(), AskedRatio(), m_scale == 0);
-        SetGeometry(scale);
+        SetGeometry(m_picture.MakeInBackground(LogicalPictureSize(), AskedRatio(), m_scale == 0));
     }
     InvalidatePicture();
 }
@@ -203,20 +150,7 @@ void COskeltView::InitializeCamera() {
 }
 
 void COskeltView::InvalidatePicture() {
-    m_pictureValid = false;
-    ++m_state;
-    // A rebuild in the background goes on: its picture is shown when it is
-    // done, and the next one starts then from the newest state
-    // (CollectBackgroundRebuild). Until then a paint would only show the
-    // same picture again, taking the time of a copy from the rebuild.
-    if (m_background && IsBackgroundBusy()) {
-        return;
-    }
-    Invalidate(FALSE);
-}
-
-bool COskeltView::IsBackgroundBusy() const {
-    return m_rebuild != nullptr && m_requestedState != 0 && m_rebuild->IsBusy();
+    m_picture.Invalidate();
 }
 
 void COskeltView::OnInitialUpdate() {
@@ -224,7 +158,7 @@ void COskeltView::OnInitialUpdate() {
     if (doc == nullptr) {
         return;
     }
-    StopBackgroundRebuild();
+    m_picture.Stop();
     CScrollView::OnInitialUpdate();
     // The scrolled area is the picture in logical pixels, whatever the scale:
     // a window as large as it shows it whole.
@@ -233,12 +167,11 @@ void COskeltView::OnInitialUpdate() {
     InitializeCamera();
     m_cameraPictureSize = doc->GetPictureSize();
     m_cameraSceneSize = doc->GetSceneSize();
-    if (m_dragging || m_panButton != 0) {
-        m_dragging = false;
-        m_panButton = 0;
+    if (m_state.HasDrag()) {
+        m_state.DragCancelled();
         ReleaseCapture();
     }
-    m_initialized = true;
+    m_state.InitialUpdate();
 
     InvalidatePicture();
 }
@@ -248,7 +181,7 @@ void COskeltView::OnDocumentReloaded() {
     if (doc == nullptr) {
         return;
     }
-    StopBackgroundRebuild();
+    m_picture.Stop();
     const CSize size = doc->GetPictureSize();
     if (!(size == m_cameraPictureSize) || !(doc->GetSceneSize() == m_cameraSceneSize)) {
         const Matrix4 rotation = m_camera.GetRotation();
@@ -266,17 +199,15 @@ void COskeltView::OnDocumentReloaded() {
 
 void COskeltView::UpdatePicture() {
     COskeltDoc* doc = GetDocument();
-    if (doc == nullptr || m_pictureValid) {
+    if (doc == nullptr || m_state.IsCurrent()) {
         return;
     }
-    StopBackgroundRebuild();
+    m_picture.Stop();
     // A picture of a new scale that the background had not finished.
     if (!(PictureScale() == m_pixelScale)) {
         RenewPicture();
     }
-    RebuildPicture(m_pictureDC, *doc);
-    m_pictureValid = true;
-    m_pictureDrawn = true;
+    m_picture.Rebuild(*doc);
 }
 
 void COskeltView::DrawPictureInto(CDC& dc, bool background) {
@@ -285,23 +216,23 @@ void COskeltView::DrawPictureInto(CDC& dc, bool background) {
         return;
     }
     // The renderer is the background thread's while it draws.
-    StopBackgroundRebuild();
-    if (!m_pictureValid) {
+    m_picture.Stop();
+    if (!m_state.IsCurrent()) {
         // The stopped rebuild starts again at the next paint.
         Invalidate(FALSE);
     }
-    RebuildPicture(dc, *doc, background);
+    m_picture.DrawInto(dc, *doc, background);
 }
 
 void COskeltView::OnDocumentChanging() {
-    StopBackgroundRebuild();
-    m_documentChanging = true;
+    m_picture.Stop();
+    m_state.DocumentChanging();
 }
 
 void COskeltView::OnDocumentChanged() {
-    m_documentChanging = false;
+    m_state.DocumentChanged();
     OnDevicePixelRatioChanged();
-    if (!m_pictureValid) {
+    if (!m_state.IsCurrent()) {
         Invalidate(FALSE);
     }
 }
@@ -311,103 +242,37 @@ void COskeltView::OnDraw(CDC* dc) {
     if (doc == nullptr) {
         return;
     }
-    if (!m_background) {
-        if (!m_pictureValid) {
-            std::optional<CWaitCursor> busy;
-            if (PointCount(*doc) > kBusyPointCount) {
-                busy.emplace();
-            }
-            UpdatePicture();
+    if (m_state.IsBackground()) {
+        m_picture.RebuildInBackground(*doc);
+    } else if (!m_state.IsCurrent()) {
+        std::optional<CWaitCursor> busy;
+        if (ViewPicture::IsLarge(*doc)) {
+            busy.emplace();
         }
-    } else if (!m_pictureValid && !m_documentChanging) {
-        CollectBackgroundRebuild(false);
-        if (!m_pictureValid && m_requestedState != m_state && StartBackgroundRebuild(*doc)) {
-            // A rebuild that started at once may be done within the frame.
-            m_rebuild->WaitWhileBusy(std::chrono::milliseconds(m_frameWaitMilliseconds));
-            CollectBackgroundRebuild(false);
-        }
-        // As a rebuild within the paint would: for a large scene only, so that
-        // the cursor does not flicker through the drag of a small one.
-        if (!m_pictureValid && !m_busy.has_value() && PointCount(*doc) > kBusyPointCount) {
-            m_busy.emplace();
-        }
+        UpdatePicture();
     }
-    if (m_pictureValid) {
-        m_busy.reset();
-    }
-    if (m_pictureDrawn) {
-        const CSize size = m_picture.GetSize();
-        dc->BitBlt(0, 0, size.cx, size.cy, &m_pictureDC, 0, 0, SRCCOPY);
-    }
+    m_picture.Show(*dc);
 }
 
 bool COskeltView::IsRebuilding() const {
-    return m_background && m_requestedState != 0 && !m_pictureValid;
+    return m_state.IsBackground() && m_state.IsRequested() && !m_state.IsCurrent();
 }
 
-ScenePicture::Style COskeltView::PictureStyle(int step) const {
-    return {m_pixelScale, m_smoothLines, m_hiddenLines, m_threadCount, step};
+ScenePicture COskeltView::TakePicture(const COskeltDoc& doc, int step) const {
+    const ScenePicture::Style style{m_pixelScale, m_smoothLines, m_hiddenLines, m_threadCount,
+                                    step};
+    return ScenePicture(doc, LogicalPictureSize(), m_camera, style);
 }
 
-void COskeltView::RebuildPicture(CDC& dc, const COskeltDoc& doc, bool background) {
-    const ScenePicture picture(doc, LogicalPictureSize(), m_camera, PictureStyle(1));
-    picture.Draw(dc, background ? GetSysColorBrush(COLOR_WINDOW) : nullptr, Renderer());
+void COskeltView::PostRebuilt() {
+    PostMessage(kRebuiltMessage);
 }
 
-bool COskeltView::StartBackgroundRebuild(COskeltDoc& doc) {
-    BackgroundRebuild& rebuild = BackgroundThread();
-    const int step = DragStep(doc);
-    m_coarse = m_coarse || step > 1;
-    const bool atOnce = rebuild.Request(
-        ScenePicture(doc, LogicalPictureSize(), m_camera, PictureStyle(step)), m_state);
-    m_requestedState = m_state;
-    return atOnce;
-}
-
-bool COskeltView::CollectBackgroundRebuild(bool newScale) {
-    if (m_rebuild == nullptr) {
-        return false;
-    }
-    // A paint has made its picture for the scale shown: the picture of
-    // another is taken outside it, when its message comes.
-    const PixelScale shown = PictureScale();
-    const BackgroundRebuild::Handover handover =
-        m_rebuild->Take(m_picture, m_pictureDC, newScale ? nullptr : &shown, m_state);
-    using Kind = BackgroundRebuild::Handover::Kind;
-    if (handover.kind == Kind::none) {
-        return false;
-    }
-    if (handover.kind == Kind::failed) {
-        // The next paint tries again, as one within OnDraw would.
-        m_requestedState = 0;
-        if (handover.error) {
-            m_busy.reset();
-            std::rethrow_exception(handover.error);
-        }
+void COskeltView::ShowBusy(bool busy) {
+    if (busy) {
+        m_busy.emplace();
     } else {
-        if (handover.swapped) {
-            SetContentScale(handover.scale.GetRatio());
-        }
-        m_pictureDrawn = true;
-        // A coarser picture is never the camera's: the drag's end draws the
-        // exact one.
-        m_pictureValid = handover.state == m_state && handover.step == 1;
-    }
-    // The camera moved on while the picture was drawn: the next rebuild is of
-    // its newest state, the states in between are never drawn.
-    if (!m_pictureValid && m_requestedState != m_state && !m_documentChanging) {
-        if (COskeltDoc* doc = GetDocument()) {
-            StartBackgroundRebuild(*doc);
-        }
-    }
-    return true;
-}
-
-void COskeltView::StopBackgroundRebuild() {
-    m_busy.reset();
-    m_requestedState = 0;
-    if (m_rebuild != nullptr) {
-        m_rebuild->Stop();
+        m_busy.reset();
     }
 }
 
@@ -415,17 +280,7 @@ LRESULT COskeltView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != kRebuiltMessage) {
         return CScrollView::WindowProc(message, wParam, lParam);
     }
-    if (m_rebuild == nullptr) {
-        return 0;
-    }
-    const bool failed = m_rebuild->HasFailed();
-    // A failure is the next paint's to report; a finished picture is shown.
-    if (failed || CollectBackgroundRebuild(true)) {
-        if (m_pictureValid) {
-            m_busy.reset();
-        }
-        Invalidate(FALSE);
-    }
+    m_picture.OnRebuilt(GetDocument());
     return 0;
 }
 
@@ -441,44 +296,31 @@ void COskeltView::DrawSegment(CDC& dc, Vector3 a, Vector3 b) {
 }
 
 void COskeltView::OnLButtonDown(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) == 0 || m_panButton != 0) {
+    if ((flags & MK_LBUTTON) == 0 || m_state.IsPanning()) {
         return;
     }
-    if ((flags & MK_SHIFT) != 0) {
-        m_panButton = MK_LBUTTON;
-    } else {
-        m_dragging = true;
-    }
+    m_state.DragStarted((flags & MK_SHIFT) != 0 ? ViewState::Drag::panLeft : ViewState::Drag::turn);
     SetCapture();
     m_lastPoint = point;
 }
 
 void COskeltView::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
-    m_dragging = false;
-    if (m_panButton == MK_LBUTTON) {
-        m_panButton = 0;
-    }
+    const ViewState::Drag drag = m_state.GetDrag();
+    const bool coarse =
+        m_state.DragEnded(drag == ViewState::Drag::panMiddle ? ViewState::Drag::none : drag);
     ReleaseCapture();
-    DragEnded();
+    DragEnded(coarse);
 }
 
-int COskeltView::DragStep(const COskeltDoc& doc) const {
-    if ((!m_dragging && m_panButton == 0) || m_rebuild == nullptr) {
-        return 1;
-    }
-    const int step = m_rebuild->CoarseStep(kFrameWaitMilliseconds / 1000.0, kMaxDragStep);
-    return step > 1 && PointCount(doc, kCoarsePointCount) > kCoarsePointCount ? step : 1;
-}
-
-void COskeltView::DragEnded() {
-    if (m_coarse && !m_dragging && m_panButton == 0) {
-        m_coarse = false;
+void COskeltView::DragEnded(bool coarse) {
+    // After a drag that drew coarser pictures, the exact one.
+    if (coarse) {
         InvalidatePicture();
     }
 }
 
 void COskeltView::Drag(CPoint from, CPoint to, UINT button) {
-    if (m_dragging || m_panButton != 0) {
+    if (m_state.HasDrag()) {
         return;
     }
     if (button == MK_MBUTTON) {
@@ -493,19 +335,19 @@ void COskeltView::Drag(CPoint from, CPoint to, UINT button) {
 }
 
 void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
-    if ((flags & MK_MBUTTON) == 0 || m_dragging || m_panButton != 0) {
+    if ((flags & MK_MBUTTON) == 0 || m_state.HasDrag()) {
         return;
     }
-    m_panButton = MK_MBUTTON;
+    m_state.DragStarted(ViewState::Drag::panMiddle);
     SetCapture();
     m_lastPoint = point;
 }
 
 void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
-    if (m_panButton == MK_MBUTTON) {
-        m_panButton = 0;
+    if (m_state.GetDrag() == ViewState::Drag::panMiddle) {
+        const bool coarse = m_state.DragEnded(ViewState::Drag::panMiddle);
         ReleaseCapture();
-        DragEnded();
+        DragEnded(coarse);
     }
 }
 
@@ -514,11 +356,12 @@ void COskeltView::OnMouseMove(UINT flags, CPoint point) {
     if (doc == nullptr) {
         return;
     }
-    if (m_panButton != 0) {
-        if ((flags & m_panButton) == 0) {
-            m_panButton = 0;
+    if (m_state.IsPanning()) {
+        const ViewState::Drag pan = m_state.GetDrag();
+        if ((flags & (pan == ViewState::Drag::panLeft ? MK_LBUTTON : MK_MBUTTON)) == 0) {
+            const bool coarse = m_state.DragEnded(pan);
             ReleaseCapture();
-            DragEnded();
+            DragEnded(coarse);
             return;
         }
         // The mouse moves in logical pixels, the viewport is in the picture's.
@@ -533,11 +376,11 @@ void COskeltView::OnMouseMove(UINT flags, CPoint point) {
         return;
     }
     if ((flags & MK_LBUTTON) == 0) {
-        m_dragging = false;
+        const bool coarse = m_state.DragEnded(ViewState::Drag::turn);
         ReleaseCapture();
-        DragEnded();
+        DragEnded(coarse);
     }
-    if (!m_dragging) {
+    if (!m_state.IsTurning()) {
         return;
     }
     if (m_camera.Turn(m_lastPoint, point, doc->GetR())) {
@@ -705,14 +548,14 @@ void COskeltView::SetFitToWindow(bool fit) {
 
 void COskeltView::OnSize() {
     const COskeltDoc* doc = GetDocument();
-    if (!m_initialized || m_documentChanging || doc == nullptr) {
+    if (!m_state.IsShown() || doc == nullptr) {
         return;
     }
     const CSize size = LogicalPictureSize();
     if (size == m_fittedSize) {
         return;
     }
-    StopBackgroundRebuild();
+    m_picture.Stop();
     SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
     RenewPicture();
     InvalidatePicture();

@@ -11,18 +11,15 @@
 #include "view/HiddenLineMode.h"
 #include "view/PixelScale.h"
 #include "view/ScenePicture.h"
+#include "view/ViewPicture.h"
+#include "view/ViewState.h"
 
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class BackgroundRebuild;
 class COskeltDoc;
 class ParametersEditor;
-class WireframeRenderer;
-class WorkerThreads;
 
 // The view of the scene: the camera, the off-screen picture the scene is drawn
 // into, and the mouse and menu handlers that move the camera. The camera's
@@ -65,7 +62,7 @@ class WorkerThreads;
 //
 // Smooth lines (SetSmoothLines) draw the same lines with the same pens,
 // antialiased (CDC::SetSmoothLines); the frame stays crisp.
-class COskeltView : public CScrollView {
+class COskeltView : public CScrollView, private ViewPicture::Host {
     DECLARE_DYNCREATE(COskeltView)
     DECLARE_MESSAGE_MAP()
 
@@ -86,7 +83,7 @@ public:
     };
 
     // How long a paint waits for a rebuild in the background: about a frame.
-    static constexpr int kFrameWaitMilliseconds = 16;
+    static constexpr int kFrameWaitMilliseconds = ViewPicture::kFrameWaitMilliseconds;
 
     COskeltView();
     ~COskeltView() override;
@@ -100,8 +97,10 @@ public:
     void SetBackgroundRebuild(bool background);
     // How long a paint waits for a rebuild in the background; a test that
     // must not depend on the machine's speed waits longer than a frame.
-    void SetFrameWaitMilliseconds(int milliseconds) { m_frameWaitMilliseconds = milliseconds; }
-    bool IsBackgroundRebuild() const { return m_background; }
+    void SetFrameWaitMilliseconds(int milliseconds) {
+        m_picture.SetFrameWaitMilliseconds(milliseconds);
+    }
+    bool IsBackgroundRebuild() const { return m_state.IsBackground(); }
     // Threads a rebuild uses; 0 (the default) follows the machine.
     void SetRenderThreadCount(int count) { m_threadCount = count; }
     // Segments in a chunk of a rebuild's work (WireframeRenderer), for tests
@@ -240,67 +239,48 @@ public:
     const Matrix4& GetRotation() const { return m_camera.GetRotation(); }
     const Matrix4& GetProjection() const { return m_camera.GetProjection(); }
     const CRect& GetViewport() const { return m_camera.GetViewport(); }
-    bool IsDragging() const { return m_dragging; }
-    bool IsPanning() const { return m_panButton != 0; }
-    bool IsPictureValid() const { return m_pictureValid; }
+    bool IsDragging() const { return m_state.IsTurning(); }
+    bool IsPanning() const { return m_state.IsPanning(); }
+    bool IsPictureValid() const { return m_state.IsCurrent(); }
     // The picture holds a finished rebuild of the document, of its current
     // state (IsPictureValid) or of an earlier one.
-    bool IsPictureDrawn() const { return m_pictureDrawn; }
+    bool IsPictureDrawn() const { return m_state.IsDrawn(); }
     // The picture shown is not the camera's, and a rebuild in the background
     // is under way (of this or an older state) or waits to start.
     bool IsRebuilding() const;
     // The off-screen picture; empty when it could not be made (an absurd size).
-    const CBitmap& GetPicture() const { return m_picture; }
-    bool HasPicture() const { return m_picture.IsValid(); }
+    const CBitmap& GetPicture() const { return m_picture.GetBitmap(); }
+    bool HasPicture() const { return m_picture.GetBitmap().IsValid(); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    WireframeRenderer& Renderer();
-    // m_rebuild, made when first needed.
-    BackgroundRebuild& BackgroundThread();
     // The ratio asked for: the given one, or the screen's within the bounds.
     double AskedRatio() const;
-    // A new, undrawn picture of the document's size at the asked ratio into
-    // picture, selected into dc, or at 1 when none can be made at it and the
-    // view follows the screen; returns the scale it was made at. picture is
-    // left empty when none can be made.
-    PixelScale MakePicture(CBitmap& picture, CDC& dc) const;
     // The picture's size in logical pixels: the client area's with
     // SetFitToWindow (when it has one), else the document's.
     CSize LogicalPictureSize() const;
-    // m_picture anew at the asked ratio, with the camera's geometry.
+    // The picture anew at the asked ratio, or at 1 when none can be made at it
+    // and the view follows the screen, with the camera's geometry for it.
     void RenewPicture();
     // The camera's viewport and projection for scale; the camera's place
     // and the clipping distances stay.
     void SetGeometry(const PixelScale& scale);
-    // The scale of what m_picture holds, the content scale it is shown at:
-    // behind m_pixelScale while the background draws the first picture of a
-    // new one.
-    PixelScale PictureScale() const { return PixelScale(GetContentScale()); }
-    // How the next picture is drawn, every step-th polyline of the larger
-    // wireframes.
-    ScenePicture::Style PictureStyle(int step) const;
-    // The picture of the camera's state into dc, on this thread.
-    void RebuildPicture(CDC& dc, const COskeltDoc& doc, bool background = true);
-    // Hands the camera's state to the background; true when it starts at
-    // once, false when it waits for the rebuild in progress.
-    bool StartBackgroundRebuild(COskeltDoc& doc);
-    // Takes a finished background rebuild into the picture; true when it did.
-    // Within a paint (newScale false) one of a scale other than the picture
-    // shown waits for its message.
-    bool CollectBackgroundRebuild(bool newScale);
-    void StopBackgroundRebuild();
-    // A rebuild in the background is under way or about to start; its
-    // message will come.
-    bool IsBackgroundBusy() const;
-    // Every how many polylines of a large wireframe the next rebuild draws:
-    // 1 but during a drag of a scene too large to draw exactly within a frame.
-    int DragStep(const COskeltDoc& doc) const;
-    // After a drag that drew coarser pictures, the exact one.
-    void DragEnded();
+    // The scale the picture is shown at: behind m_pixelScale while the
+    // background draws the first picture of a new one.
+    const PixelScale& PictureScale() const { return m_picture.GetShownScale(); }
+    // After a drag, when it drew coarser pictures, the exact one.
+    void DragEnded(bool coarse);
 
+    // ViewPicture::Host.
+    ScenePicture TakePicture(const COskeltDoc& doc, int step) const override;
+    void Repaint() override { Invalidate(FALSE); }
+    void PostRebuilt() override;
+    void ShowBusy(bool busy) override;
+    void ShowScale(double ratio) override { SetContentScale(ratio); }
+
+    ViewState m_state;
     Camera m_camera;
     double m_scale = 0;
     // The asked ratio the geometry was last set for, and the scale it got.
@@ -308,36 +288,15 @@ private:
     PixelScale m_pixelScale;
     bool m_smoothLines = false;
     bool m_fitToWindow = false;
-    // The logical picture size m_picture was last made for.
+    // The logical picture size the picture was last made for.
     CSize m_fittedSize;
     HiddenLineMode m_hiddenLines = HiddenLineMode::showAll;
-    int m_frameWaitMilliseconds = kFrameWaitMilliseconds;
-    bool m_initialized = false;
     // The picture and scene sizes the camera was last placed for.
     CSize m_cameraPictureSize;
     Vector3 m_cameraSceneSize;
     CPoint m_lastPoint;
-    bool m_dragging = false;
-    // The button of a pan in progress (MK_LBUTTON or MK_MBUTTON), or 0.
-    UINT m_panButton = 0;
-    bool m_pictureValid = false;
-    CBitmap m_picture;
-    CDC m_pictureDC;
-
     ParametersEditor* m_parametersEditor = nullptr;
     int m_threadCount = 0;
-    std::unique_ptr<WorkerThreads> m_threads;
-    std::unique_ptr<WireframeRenderer> m_renderer;
-
-    bool m_background = false;
-    std::unique_ptr<BackgroundRebuild> m_rebuild;
-    // Every camera change makes a new state; a background rebuild is for one.
-    std::uint64_t m_state = 1;
-    std::uint64_t m_requestedState = 0; // 0: none requested since the last stop
-    // The picture holds a finished rebuild for the current document and size.
-    bool m_pictureDrawn = false;
-    bool m_documentChanging = false;
-    // A coarser picture has been asked for since the drag began.
-    bool m_coarse = false;
     std::optional<CWaitCursor> m_busy;
+    ViewPicture m_picture;
 };

@@ -56,7 +56,7 @@ public:
     // the camera and the items of the next Render): the visible ones go to the
     // drawer, the hidden ones of the same chunk to hiddenDrawer just before,
     // and the same band, or nowhere when it is empty. Null lines draw every
-    // line whole, as always. Not owned.
+    // line whole. Not owned.
     void SetHiddenLines(const HiddenLines* lines, BandDrawer hiddenDrawer = {}) {
         m_hiddenLines = lines;
         m_hiddenDrawer = std::move(hiddenDrawer);

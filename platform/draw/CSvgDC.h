@@ -26,7 +26,7 @@ class SvgWriter;
 // as the raster does. A rectangle's outline with a one-pixel pen covers the
 // columns left and right - 1 and the rows top and bottom - 1; a fill covers
 // its columns and rows. Coordinates are written exactly, whatever their size
-// (each a whole number or a half). A dashed pen (PS_DASH) strokes its lines in
+// (whole numbers, or halves as 12.5). A dashed pen (PS_DASH) strokes its lines in
 // dashes of 6 units with gaps of 4, the round ends of a wide pen's dashes
 // included, each polyline's dashes starting at its first point.
 class CSvgDC : public CDC {
@@ -43,7 +43,9 @@ public:
     bool Create(const CString& path, CSize size, const CString& title, CString& reason,
                 CSize shownSize = CSize());
     // Ends the picture and replaces the file with it; false, with the reason,
-    // when it could not be written whole, and the file is then as it was.
+    // when it could not be written whole, and the file is then as it was. A
+    // write that failed while drawing is told here: drawing goes on, writing
+    // nothing more.
     bool Close(CString& reason);
     // Gives the picture up; the file stays as it was.
     void Abort();

@@ -46,9 +46,8 @@ public:
 
     // The attributes of a fill in colour (0xRRGGBB).
     static std::string FillStyle(std::uint32_t color);
-    // A stroke of width units in colour, with round ends and joins or flat
-    // ends and joins (round or mitred); dash > 0 draws dash units of every
-    // dash + gap.
+    // A stroke of width units in colour, with round or flat ends and round
+    // or mitred joins; dash > 0 draws dash units of every dash + gap.
     static std::string StrokeStyle(std::uint32_t color, double width, bool roundEnds,
                                    bool roundJoins, double dash = 0, double gap = 0);
     // text as XML character data: & < > " as references, and the control

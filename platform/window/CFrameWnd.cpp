@@ -9,6 +9,7 @@
 #include "platform/window/CView.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CloseGuard.h"
+#include "platform/window/FileDropTarget.h"
 #include "platform/window/ImageResource.h"
 #include "platform/window/MenuBuilder.h"
 #include "platform/window/QtString.h"
@@ -18,17 +19,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QLayout>
 #include <QMainWindow>
-#include <QMetaObject>
-#include <QMimeData>
-#include <QScreen>
 #include <QToolBar>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -50,75 +42,6 @@ QString TitleText(const CString& title) {
 bool IsRecentFileCommand(UINT id) {
     return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST;
 }
-
-// The local files of a drag, as the bytes of their paths: Qt's text of a path
-// loses the bytes of a name that is not UTF-8, the URL's encoding keeps them.
-std::vector<CString> LocalFiles(const QMimeData* data) {
-    std::vector<CString> files;
-    if (data == nullptr || !data->hasUrls()) {
-        return files;
-    }
-    for (const QUrl& url : data->urls()) {
-        const QString host = url.host();
-        if (!url.isLocalFile() || !(host.isEmpty() || host == QStringLiteral("localhost"))) {
-            continue;
-        }
-        const QByteArray path =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (!path.isEmpty()) {
-            files.push_back(CString::FromUtf8(path.toStdString()));
-        }
-    }
-    return files;
-}
-
-// Takes the drags of local files over a frame's window and hands their drops
-// to the frame.
-class DropTarget : public QObject {
-public:
-    explicit DropTarget(CFrameWnd& frame) : m_frame(frame) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (LocalFiles(drag->mimeData()).empty()) {
-                drag->ignore();
-            } else {
-                drag->acceptProposedAction();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const std::vector<CString> files = LocalFiles(drop->mimeData());
-            if (files.empty()) {
-                drop->ignore();
-                return true;
-            }
-            drop->acceptProposedAction();
-            // Opened once the drop has returned: a message box about the file
-            // would otherwise hold up the program the file came from.
-            CFrameWnd& frame = m_frame;
-            QMetaObject::invokeMethod(
-                this,
-                [&frame, files] {
-                    frame.OnDropFiles(files);
-                    frame.UpdateCommandUI();
-                },
-                Qt::QueuedConnection);
-            return true;
-        }
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    CFrameWnd& m_frame;
-};
 
 } // namespace
 
@@ -341,7 +264,10 @@ void CFrameWnd::DragAcceptFiles(BOOL bAccept) {
     }
     window->setAcceptDrops(bAccept != FALSE);
     if (bAccept) {
-        m_dropTarget = std::make_unique<DropTarget>(*this);
+        m_dropTarget = std::make_unique<FileDropTarget>([this](const std::vector<CString>& files) {
+            OnDropFiles(files);
+            UpdateCommandUI();
+        });
         window->installEventFilter(m_dropTarget.get());
     }
 }
@@ -411,7 +337,7 @@ BOOL CFrameWnd::ShowWindow(int nCmdShow) {
     }
     if (!m_shownBefore) {
         m_shownBefore = true;
-        if (!m_sizedByUser) {
+        if (!m_fit.HasUserSize()) {
             FitToView();
         }
     }
@@ -451,38 +377,7 @@ void CFrameWnd::SetMessageText(UINT nID) {
 }
 
 void CFrameWnd::FitToView() {
-    QMainWindow* window = GetMainWindow();
-    const auto* view = dynamic_cast<const CScrollView*>(m_pViewActive);
-    QWidget* area = view != nullptr ? view->GetWidget() : nullptr;
-    if (window == nullptr || area == nullptr) {
-        return;
-    }
-    const CSize total = view->GetTotalSize();
-    if (total.cx <= 0 || total.cy <= 0) {
-        return;
-    }
-    // Measured on the laid-out window: whatever the bars and the menu take,
-    // and the area's frame.
-    if (QLayout* layout = window->layout()) {
-        layout->activate();
-    }
-    const auto* frame = qobject_cast<const QFrame*>(area);
-    const int border = frame != nullptr ? 2 * frame->frameWidth() : 0;
-    const QSize client = area->size() - QSize(border, border);
-    QSize wanted = window->size() - client + QSize(total.cx, total.cy);
-    if (const QScreen* screen =
-            window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen()) {
-        wanted = wanted.boundedTo(screen->availableGeometry().size());
-    }
-    // At a fractional device pixel ratio Qt asks the window manager for size
-    // increments of round(ratio) device pixels, counted from the base size,
-    // and the manager keeps the window to them: from a base of 0 the size
-    // wanted becomes a device pixel less, the viewport a pixel too small and
-    // the scroll bars come. From the size wanted itself it stays as it is.
-    window->setBaseSize(wanted);
-    window->resize(wanted);
-    // As the window took it: a minimum size may have made it larger.
-    m_fittedSize = window->size();
+    m_fit.Fit(GetMainWindow(), dynamic_cast<const CScrollView*>(m_pViewActive));
 }
 
 void CFrameWnd::FollowView() {
@@ -492,10 +387,5 @@ void CFrameWnd::FollowView() {
 }
 
 bool CFrameWnd::IsSizedByUser() const {
-    const QMainWindow* window = GetMainWindow();
-    if (window == nullptr) {
-        return m_sizedByUser;
-    }
-    return m_sizedByUser || window->isMaximized() || window->isFullScreen() ||
-           (m_fittedSize.isValid() && window->size() != m_fittedSize);
+    return m_fit.IsSizedByUser(GetMainWindow());
 }

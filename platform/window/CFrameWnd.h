@@ -5,8 +5,7 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/CommandActions.h"
 #include "platform/window/RecentFileMenu.h"
-
-#include <QSize>
+#include "platform/window/WindowFit.h"
 
 #include <array>
 #include <memory>
@@ -35,8 +34,9 @@ struct CCreateContext;
 // a check mark while it is shown.
 //
 // The menu bar is built by MenuBuilder, the actions that send commands are
-// made by CommandActions, and the recent-file entries of the File menu are
-// kept by RecentFileMenu.
+// made by CommandActions, the recent-file entries of the File menu are kept by
+// RecentFileMenu, the window's size for the view by WindowFit, and dropped
+// files are taken by FileDropTarget.
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
     DECLARE_MESSAGE_MAP()
@@ -86,7 +86,7 @@ public:
     // one it was last given to fit the view, or SetSizedByUser said so.
     bool IsSizedByUser() const;
     // A size the user chose before (the settings' one) counts as the user's.
-    void SetSizedByUser() { m_sizedByUser = true; }
+    void SetSizedByUser() { m_fit.SetSizedByUser(); }
     // SW_SHOW, SW_SHOWNORMAL or SW_HIDE; TRUE when the window was visible before.
     BOOL ShowWindow(int nCmdShow);
     // Paints what waits to be painted now.
@@ -175,9 +175,7 @@ private:
     CommandActions m_commands{*this};
     RecentFileMenu m_recentFileMenu;
     bool m_shownBefore = false;
-    bool m_sizedByUser = false;
-    // The window's size after the last fit; empty before the first.
-    QSize m_fittedSize;
+    WindowFit m_fit;
     std::unique_ptr<QObject> m_dropTarget;
     std::unique_ptr<QObject> m_closeGuard;
 };

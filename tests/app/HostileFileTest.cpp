@@ -31,14 +31,18 @@ namespace fs = std::filesystem;
 // Generous for a file that must be read through, tight enough that a loader
 // that kept the file, or a picture of the absurd size the file names, is
 // caught. A sanitized program keeps freed memory in quarantine for a while.
+// The wall clock only catches a program that never ends: a sanitized Debug
+// program reads a 100 MB file in about 7 s of one core, and several such runs
+// at once on two cores take many times that.
 #ifdef OSKELT_HOSTILE_ASAN
 constexpr long kPeakKiB = 512 * 1024;
 constexpr std::uint64_t kAddressSpace = 0;
+constexpr auto kWallClock = std::chrono::seconds(180);
 #else
 constexpr long kPeakKiB = 384 * 1024;
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 30;
-#endif
 constexpr auto kWallClock = std::chrono::seconds(20);
+#endif
 
 const char kCorrupt[] = "oskelt: File is corrupt or has invalid format: ";
 const std::string kSphere = "1 1 1 1 1 8 5 2\n";

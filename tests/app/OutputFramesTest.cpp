@@ -205,8 +205,7 @@ TEST(OutputFrames, AFrameIsWrittenWholeOrNotAtAll) {
 }
 
 // The extension chooses the format, in any case; a single picture with
-// another extension or none is a PNG, as every picture was before there were
-// formats.
+// another extension or none is a PNG.
 TEST(OutputFrames, TheExtensionChoosesTheFormat) {
     const std::string folder = Folder();
     const struct {
@@ -278,8 +277,7 @@ TEST(OutputFrames, FrameNamesThatAreNotUtf8AreUsedAsGiven) {
 }
 
 // The picture at the top of the README is this command's, pixel for pixel,
-// resolution included, as before the command line ran without a GUI
-// application. Its text chunk holds the camera and the scene's path as the
+// resolution included. Its text chunk holds the camera and the scene's path as the
 // command was given it (examples/three-spheres.txt from the source folder),
 // this run's the path given here.
 TEST(OutputFrames, TheExampleIsWrittenAsTheReadmeShowsIt) {

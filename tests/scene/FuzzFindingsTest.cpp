@@ -1,5 +1,5 @@
 // Inputs on which the fuzz targets (fuzz/) broke the loader's promise of the
-// complete scene or the empty one, each with the behaviour it has now.
+// complete scene or the empty one, each with the behaviour it has.
 
 #include "platform/core/CArchive.h"
 #include "scene/COskeltDoc.h"
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A superquadric without points passed the bounds whatever its scale;
         // the infinite one left infinities and NaNs in its transform. No
-        // number beyond the range of a double is read at all now.
+        // number beyond the range of a double is read at all.
         Finding{"InfiniteScaleWithoutPoints",
                 "640 480\n0.01 0.5\n1 1 1e999 1 1 0 0 0\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n",
                 "line 3: 1e999 is beyond the range of a double"},
