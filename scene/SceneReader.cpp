@@ -272,9 +272,9 @@ SceneDescription SceneReader::Read(CArchive& ar) {
     line = ReadSceneLine(ar, L"the mouse parameters r and d");
     ScanRecord(line, place(SceneField::kR), {{nullptr, &scene.r}, {nullptr, &scene.d}});
 
-    static const wchar_t* const kOrdinals[3] = {
+    static const wchar_t* const kOrdinals[SceneField::kQuadrics] = {
         L"the first superquadric", L"the second superquadric", L"the third superquadric"};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < SceneField::kQuadrics; ++k) {
         line = ReadSceneLine(ar, kOrdinals[k]);
         double e1 = 0, e2 = 0, sx = 0, sy = 0, sz = 0;
         int meridians = 0, parallels = 0, subdivision = 0;

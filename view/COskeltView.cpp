@@ -4,6 +4,7 @@
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
 #include "view/CameraJson.h"
+#include "view/KeyAction.h"
 #include "view/ParametersEditor.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
@@ -400,70 +401,29 @@ BOOL COskeltView::OnMouseWheel(UINT /*flags*/, short zDelta, CPoint /*point*/) {
 }
 
 void COskeltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    const bool control = (nFlags & MK_CONTROL) != 0;
+    const KeyAction action = KeyAction::Of(nChar, nFlags);
     const int pixels = (nFlags & MK_SHIFT) != 0 ? 1 : 10;
-    // Only the movement of a drag counts, not where it starts.
-    const auto turn = [this](int dx, int dy) { Drag(CPoint(0, 0), CPoint(dx, dy)); };
-    // One press; false for a key the view has no use for.
-    const auto press = [&] {
-        switch (nChar) {
-        case VK_LEFT:
-            control ? OnHScroll(SB_LINELEFT) : turn(-pixels, 0);
-            return true;
-        case VK_RIGHT:
-            control ? OnHScroll(SB_LINERIGHT) : turn(pixels, 0);
-            return true;
-        case VK_UP:
-            control ? OnVScroll(SB_LINEUP) : turn(0, -pixels);
-            return true;
-        case VK_DOWN:
-            control ? OnVScroll(SB_LINEDOWN) : turn(0, pixels);
-            return true;
-        case VK_PRIOR:
-            OnVScroll(SB_PAGEUP);
-            return true;
-        case VK_NEXT:
-            OnVScroll(SB_PAGEDOWN);
-            return true;
-        case VK_OEM_PLUS:
-        case VK_ADD:
-            OnMouseWheel(0, WHEEL_DELTA, CPoint());
-            return true;
-        case VK_OEM_MINUS:
-        case VK_SUBTRACT:
-            OnMouseWheel(0, -WHEEL_DELTA, CPoint());
-            return true;
-        case VK_HOME:
-            OnCmdMsg(ID_VIEW_INITIALIZE);
-            return true;
-        case '1':
-        case VK_NUMPAD1:
-            OnCmdMsg(control ? ID_VIEW_BACK : ID_VIEW_FRONT);
-            return true;
-        case '3':
-        case VK_NUMPAD3:
-            OnCmdMsg(control ? ID_VIEW_LEFT : ID_VIEW_RIGHT);
-            return true;
-        case '7':
-        case VK_NUMPAD7:
-            OnCmdMsg(control ? ID_VIEW_BOTTOM : ID_VIEW_TOP);
-            return true;
-        case '9':
-        case VK_NUMPAD9:
-            OnCmdMsg(ID_VIEW_ISOMETRIC);
-            return true;
-        case '5':
-        case VK_NUMPAD5:
-            OnCmdMsg(ID_VIEW_ORTHOGRAPHIC);
-            return true;
-        default:
-            return false;
-        }
-    };
     for (UINT i = 0; i < nRepCnt; ++i) {
-        if (!press()) {
+        switch (action.kind) {
+        case KeyAction::none:
             CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
             return;
+        case KeyAction::turn:
+            // Only the movement of a drag counts, not where it starts.
+            Drag(CPoint(0, 0), CPoint(action.x * pixels, action.y * pixels));
+            break;
+        case KeyAction::hscroll:
+            OnHScroll(action.code);
+            break;
+        case KeyAction::vscroll:
+            OnVScroll(action.code);
+            break;
+        case KeyAction::wheel:
+            OnMouseWheel(0, static_cast<short>(action.x * WHEEL_DELTA), CPoint());
+            break;
+        case KeyAction::command:
+            OnCmdMsg(action.code);
+            break;
         }
     }
 }
