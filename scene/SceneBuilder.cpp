@@ -37,13 +37,18 @@ Vector3 SceneBuilder::Build(const SceneDescription& scene) {
     for (int k = 0; k < kQuadrics; ++k) {
         m_list.Add(&m_quadrics[k]);
     }
+    const Vector3 size = Centre(scene);
+    AddAxesAndBox(size);
+    return size;
+}
 
+Vector3 SceneBuilder::Centre(const SceneDescription& scene) {
     // No point at all (every superquadric without meridians and parallels):
     // an empty scene of size 0 at the origin.
     SceneBounds bounds;
     Vector3 centre(0, 0, 0);
     Vector3 size(0, 0, 0);
-    for (int k = 0; k < kQuadrics; ++k) {
+    for (int k = 0; k < SceneField::kQuadrics; ++k) {
         int i = 0;
         int j = 0;
         if (!bounds.Add(m_quadrics[k], i, j)) {
@@ -65,7 +70,10 @@ Vector3 SceneBuilder::Build(const SceneDescription& scene) {
     for (int k = 0; k < m_list.GetSize(); ++k) {
         m_list[k]->ApplyTransform(Translation(-1 * centre));
     }
+    return size;
+}
 
+void SceneBuilder::AddAxesAndBox(const Vector3& size) {
     m_lines.Add(Line(Vector3(0, 0, 0), Vector3(size.x() * 0.5 * 1.125, 0, 0)));
     m_lines.Add(Line(Vector3(0, 0, 0), Vector3(0, size.y() * 0.5 * 1.125, 0)));
     m_lines.Add(Line(Vector3(0, 0, 0), Vector3(0, 0, size.z() * 0.5 * 1.125)));
@@ -85,5 +93,4 @@ Vector3 SceneBuilder::Build(const SceneDescription& scene) {
         m_list.Add(&m_lines[k]);
     }
     m_list.Add(&m_box);
-    return size;
 }

@@ -83,6 +83,16 @@ void ScanRecord(const CString& line, const RecordPlace& place,
     }
 }
 
+// Of line's first kept characters, those before the last white space among
+// them.
+CString BeforeLastBlank(const CString& line, int kept) {
+    int keep = kept;
+    while (keep > 0 && !IsBlank(line[keep - 1])) {
+        --keep;
+    }
+    return CString(line.Str().substr(0, static_cast<std::size_t>(keep)));
+}
+
 } // namespace
 
 void SceneReader::RefuseAt(std::int64_t line, const std::string& reason) {
@@ -145,11 +155,7 @@ bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
         // precedes the last white space within the bound's reach is sure to be
         // whole, and the scan of a record refuses to go past it.
         m_lineCut = true;
-        int keep = kept;
-        while (keep > 0 && !IsBlank(line[keep - 1])) {
-            --keep;
-        }
-        line = CString(line.Str().substr(0, static_cast<std::size_t>(keep)));
+        line = BeforeLastBlank(line, kept);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "scene/COskeltDoc.h"
 #include "view/CameraJson.h"
 #include "view/KeyAction.h"
+#include "view/MouseDrag.h"
 #include "view/ParametersEditor.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
@@ -35,7 +36,7 @@ ON_COMMAND(ID_VIEW_ORTHOGRAPHIC, OnViewOrthographic)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ORTHOGRAPHIC, OnUpdateViewOrthographic)
 END_MESSAGE_MAP()
 
-COskeltView::COskeltView() : m_picture(m_state, *this) {}
+COskeltView::COskeltView() : m_mouse(m_state, m_camera), m_picture(m_state, *this) {}
 
 COskeltView::~COskeltView() = default;
 
@@ -296,27 +297,37 @@ void COskeltView::DrawSegment(CDC& dc, Vector3 a, Vector3 b) {
     dc.LineTo(m_camera.ToPixel(b));
 }
 
-void COskeltView::OnLButtonDown(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) == 0 || m_state.IsPanning()) {
-        return;
+void COskeltView::ApplyMouse(const MouseDrag::Effect& effect) {
+    if (effect.capture) {
+        SetCapture();
     }
-    m_state.DragStarted((flags & MK_SHIFT) != 0 ? ViewState::Drag::panLeft : ViewState::Drag::turn);
-    SetCapture();
-    m_lastPoint = point;
+    if (effect.release) {
+        ReleaseCapture();
+    }
+    if (effect.redraw) {
+        InvalidatePicture();
+    }
+}
+
+void COskeltView::OnLButtonDown(UINT flags, CPoint point) {
+    ApplyMouse(m_mouse.Press(MK_LBUTTON, flags, point));
 }
 
 void COskeltView::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
-    const ViewState::Drag drag = m_state.GetDrag();
-    const bool coarse =
-        m_state.DragEnded(drag == ViewState::Drag::panMiddle ? ViewState::Drag::none : drag);
-    ReleaseCapture();
-    DragEnded(coarse);
+    ApplyMouse(m_mouse.Release(MK_LBUTTON));
 }
 
-void COskeltView::DragEnded(bool coarse) {
-    // After a drag that drew coarser pictures, the exact one.
-    if (coarse) {
-        InvalidatePicture();
+void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
+    ApplyMouse(m_mouse.Press(MK_MBUTTON, flags, point));
+}
+
+void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
+    ApplyMouse(m_mouse.Release(MK_MBUTTON));
+}
+
+void COskeltView::OnMouseMove(UINT flags, CPoint point) {
+    if (const COskeltDoc* doc = GetDocument()) {
+        ApplyMouse(m_mouse.Move(flags, point, doc->GetR(), m_pixelScale.GetRatio()));
     }
 }
 
@@ -333,61 +344,6 @@ void COskeltView::Drag(CPoint from, CPoint to, UINT button) {
         OnMouseMove(button, to);
         OnLButtonUp(0, to);
     }
-}
-
-void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
-    if ((flags & MK_MBUTTON) == 0 || m_state.HasDrag()) {
-        return;
-    }
-    m_state.DragStarted(ViewState::Drag::panMiddle);
-    SetCapture();
-    m_lastPoint = point;
-}
-
-void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
-    if (m_state.GetDrag() == ViewState::Drag::panMiddle) {
-        const bool coarse = m_state.DragEnded(ViewState::Drag::panMiddle);
-        ReleaseCapture();
-        DragEnded(coarse);
-    }
-}
-
-void COskeltView::OnMouseMove(UINT flags, CPoint point) {
-    const COskeltDoc* doc = GetDocument();
-    if (doc == nullptr) {
-        return;
-    }
-    if (m_state.IsPanning()) {
-        const ViewState::Drag pan = m_state.GetDrag();
-        if ((flags & (pan == ViewState::Drag::panLeft ? MK_LBUTTON : MK_MBUTTON)) == 0) {
-            const bool coarse = m_state.DragEnded(pan);
-            ReleaseCapture();
-            DragEnded(coarse);
-            return;
-        }
-        // The mouse moves in logical pixels, the viewport is in the picture's.
-        const double ratio = m_pixelScale.GetRatio();
-        const double dx = static_cast<double>(point.x) - m_lastPoint.x;
-        const double dy = static_cast<double>(point.y) - m_lastPoint.y;
-        m_lastPoint = point;
-        if (dx != 0 || dy != 0) {
-            m_camera.Pan(dx * ratio, dy * ratio);
-            InvalidatePicture();
-        }
-        return;
-    }
-    if ((flags & MK_LBUTTON) == 0) {
-        const bool coarse = m_state.DragEnded(ViewState::Drag::turn);
-        ReleaseCapture();
-        DragEnded(coarse);
-    }
-    if (!m_state.IsTurning()) {
-        return;
-    }
-    if (m_camera.Turn(m_lastPoint, point, doc->GetR())) {
-        InvalidatePicture();
-    }
-    m_lastPoint = point;
 }
 
 BOOL COskeltView::OnMouseWheel(UINT /*flags*/, short zDelta, CPoint /*point*/) {
