@@ -27,7 +27,8 @@ class ParametersEditor;
 // The view of the scene: the camera, the off-screen picture the scene is drawn
 // into, and the mouse and menu handlers that move the camera. The camera's
 // arithmetic is Camera's; the view holds one and wires it to the document, the
-// window and the picture.
+// window and the picture. The picture's size and device pixel ratio, and the
+// camera's viewport and projection for them, are PictureGeometry's.
 //
 // A rebuild of the picture runs on every processor (WireframeRenderer). By
 // default it runs within OnDraw, so that a paint after a change shows the new
