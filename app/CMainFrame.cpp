@@ -91,7 +91,14 @@ const UINT kIndicators[] = {
 
 } // namespace
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+    : m_editing([this] { return GetSceneView(); },
+                [this] {
+                    ShowPictureStatus();
+                    OnUpdateFrameTitle(TRUE);
+                    UpdateCommandUI();
+                },
+                [this] { UpdateCommandUI(); }) {}
 
 CMainFrame::~CMainFrame() {
     if (COskeltView* view = GetSceneView()) {
@@ -116,12 +123,7 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_toolBar);
-    if (!m_scenePanel.Create(
-            this,
-            [this](const SceneNumbers& numbers, CString& reason) {
-                return ApplySceneNumbers(numbers, reason);
-            },
-            [this] { CommitEdit(); })) {
+    if (!m_editing.Create(this)) {
         return -1;
     }
 
@@ -141,7 +143,7 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
                             app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0);
     m_fileWatcher.SetHandler([this] { OnFileChanged(); });
     if (app != nullptr && app->GetProfileInt(kSettingsSection, kScenePanelEntry, 0) != 0) {
-        m_scenePanel.Show(true);
+        m_editing.GetPanel().Show(true);
     }
     if (app != nullptr) {
         WindowPlacement::Restore(*this, *app);
@@ -160,14 +162,14 @@ BOOL CMainFrame::CanCloseFrame() {
 }
 
 void CMainFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
-    ResetEditing(pDoc);
+    m_editing.Reset(pDoc);
     CFrameWnd::InitialUpdateFrame(pDoc, bMakeVisible);
     ShowPictureStatus();
     WatchDocument(pDoc);
 }
 
 void CMainFrame::OnDocumentReloaded(CDocument* pDoc) {
-    ResetEditing(pDoc);
+    m_editing.Reset(pDoc);
     CFrameWnd::OnDocumentReloaded(pDoc);
     ShowPictureStatus();
 }
@@ -364,73 +366,30 @@ void CMainFrame::OnUpdateFileSave(CCmdUI* pCmdUI) {
     pCmdUI->Enable(doc != nullptr && doc->IsEditable() ? TRUE : FALSE);
 }
 
-void CMainFrame::ResetEditing(CDocument* pDoc) {
-    const auto* doc = dynamic_cast<const COskeltDoc*>(pDoc);
-    m_scenePanel.Update(doc);
-    m_history.Reset(doc != nullptr ? doc->GetNumbers() : SceneNumbers{});
-}
-
 void CMainFrame::OnViewScenePanel() {
-    const bool show = !m_scenePanel.IsVisible();
-    m_scenePanel.Show(show);
+    const bool show = !m_editing.GetPanel().IsVisible();
+    m_editing.GetPanel().Show(show);
     if (CWinApp* app = AfxGetApp()) {
         app->WriteProfileInt(kSettingsSection, kScenePanelEntry, show ? 1 : 0);
     }
 }
 
 bool CMainFrame::ApplySceneNumbers(const SceneNumbers& numbers, CString& reason) {
-    COskeltView* view = GetSceneView();
-    COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
-    if (doc == nullptr) {
-        return false;
-    }
-    // The view's background rebuild reads the scene: it stops while it changes.
-    view->OnDocumentChanging();
-    const bool applied = doc->ApplyNumbers(numbers, reason);
-    view->OnDocumentChanged();
-    if (applied) {
-        view->OnDocumentReloaded();
-        ShowPictureStatus();
-        OnUpdateFrameTitle(TRUE);
-        UpdateCommandUI();
-    }
-    return applied;
-}
-
-void CMainFrame::CommitEdit() {
-    const COskeltView* view = GetSceneView();
-    if (const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr) {
-        m_history.Commit(doc->GetNumbers());
-        UpdateCommandUI();
-    }
+    return m_editing.Apply(numbers, reason);
 }
 
 void CMainFrame::OnEditUndo() {
-    CommitEdit();
-    if (m_history.CanUndo()) {
-        CString reason;
-        ApplySceneNumbers(m_history.Undo(), reason);
-        m_scenePanel.Update(GetSceneView()->GetDocument());
-    }
+    m_editing.Undo();
 }
 
 void CMainFrame::OnEditRedo() {
-    if (m_history.CanRedo()) {
-        CString reason;
-        ApplySceneNumbers(m_history.Redo(), reason);
-        m_scenePanel.Update(GetSceneView()->GetDocument());
-    }
+    m_editing.Redo();
 }
 
 void CMainFrame::OnUpdateEditUndo(CCmdUI* pCmdUI) {
-    const COskeltView* view = GetSceneView();
-    const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
-    // An edit not yet complete is undone too.
-    const bool pending =
-        doc != nullptr && !SceneField::Same(doc->GetNumbers(), m_history.GetCurrent());
-    pCmdUI->Enable(m_history.CanUndo() || pending ? TRUE : FALSE);
+    pCmdUI->Enable(m_editing.CanUndo() ? TRUE : FALSE);
 }
 
 void CMainFrame::OnUpdateEditRedo(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_history.CanRedo() ? TRUE : FALSE);
+    pCmdUI->Enable(m_editing.CanRedo() ? TRUE : FALSE);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/ScenePanel.h"
+#include "app/SceneEditing.h"
 #include "dialogs/ParametersDialogEditor.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CStatusBar.h"
 #include "platform/window/CToolBar.h"
 #include "platform/window/FileWatcher.h"
-#include "scene/SceneHistory.h"
 #include "view/HiddenLineMode.h"
 
 #include <string>
@@ -33,10 +32,9 @@ class COskeltView;
 // File > Export Picture saves the picture the view shows, raster or SVG.
 //
 // View > Scene Panel (F4; hidden unless the settings say otherwise) shows the
-// scene's numbers for editing (ScenePanel). An edit rebuilds the document's
-// scene from the edited numbers and tells the view as a reload does, so the
-// camera stays as a reload keeps it. Edit > Undo and Redo step through the
-// complete edits since the last New or Open (or reload from outside).
+// scene's numbers for editing (SceneEditing). Edit > Undo and Redo step
+// through the complete edits since the last New or Open (or reload from
+// outside).
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
     DECLARE_MESSAGE_MAP()
@@ -100,7 +98,7 @@ public:
     void OnUpdateFileSave(CCmdUI* pCmdUI);
 
     void OnViewScenePanel();
-    ScenePanel& GetScenePanel() { return m_scenePanel; }
+    ScenePanel& GetScenePanel() { return m_editing.GetPanel(); }
     // The document's scene rebuilt from numbers (COskeltDoc::ApplyNumbers),
     // the view told as for a reload, the title and the items brought up to
     // date; false, with the reason, when the document refuses them.
@@ -134,15 +132,10 @@ private:
     // Follows the document's file from now on.
     void WatchDocument(CDocument* pDoc);
     void OnFileChanged();
-    // The panel and the undo history start again from the document.
-    void ResetEditing(CDocument* pDoc);
-    // An edit not yet complete becomes an undo step.
-    void CommitEdit();
 
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
     ParametersDialogEditor m_parametersEditor;
     FileWatcher m_fileWatcher;
-    ScenePanel m_scenePanel;
-    SceneHistory m_history;
+    SceneEditing m_editing;
 };

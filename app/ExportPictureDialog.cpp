@@ -32,10 +32,6 @@ std::string Patterns(const PictureFormat& format) {
 
 } // namespace
 
-std::span<const ExportPictureDialog::Label> ExportPictureDialog::Labels() {
-    return kLabels;
-}
-
 CString ExportPictureDialog::Filter() {
     CString filter;
     for (const Label& label : kLabels) {

@@ -3,7 +3,6 @@
 #include "platform/core/CString.h"
 #include "platform/draw/PictureFormat.h"
 
-#include <span>
 #include <vector>
 
 class COskeltView;
@@ -17,14 +16,13 @@ class CWnd;
 // write in a message box.
 class ExportPictureDialog {
 public:
-    // What the dialog's list of formats calls a format; a format without one
-    // is left out of the list and written still when its name is typed.
+    // What the dialog's list of formats calls a format (kLabels, in the
+    // list's order, the first chosen at the start); a format without one is
+    // left out of the list and written still when its name is typed.
     struct Label {
         PictureFormat::Id format;
         const wchar_t* text;
     };
-    // In the order of the list, the first chosen at the start.
-    static std::span<const Label> Labels();
     // The file dialog's filter of the labels' formats (CFileDialog):
     // "PNG Pictures (*.png)|*.png|...||".
     static CString Filter();

@@ -1,6 +1,7 @@
 #include "app/ScenePanelStrings.h"
 
 #include "app/Resource.h"
+#include "scene/SceneField.h"
 
 #include <string>
 
@@ -30,7 +31,7 @@ void AddSuperquadricStrings(std::vector<StringResource>& table) {
          L"Parallels"},
         {L"Subdivision:", L"Points per segment of the lines; 0 or more", L"Subdivision"},
     };
-    for (UINT k = 0; k < 3; ++k) {
+    for (UINT k = 0; k < static_cast<UINT>(SceneField::kQuadrics); ++k) {
         for (UINT part = 0; part < 8; ++part) {
             const UINT f = 4 + 8 * k + part;
             table.push_back({IDS_SCENE_LABEL_FIRST + f, parts[part].label});

@@ -53,7 +53,8 @@ std::int64_t SegmentsOf(const COskeltDoc& doc) {
 }
 
 struct Scene {
-    explicit Scene(const char* text, double scale = 1, bool smooth = false) {
+    explicit Scene(const char* text, double scale = 1, bool smooth = false,
+                   CPoint turn = CPoint(3, 1)) {
         const std::string bytes(text);
         CArchive ar(bytes, CArchive::load);
         doc.Serialize(ar);
@@ -63,7 +64,7 @@ struct Scene {
         view.OnInitialUpdate();
         // One drag step, as the goal is stated for.
         view.OnLButtonDown(MK_LBUTTON, CPoint(0, 0));
-        view.OnMouseMove(MK_LBUTTON, CPoint(3, 1));
+        view.OnMouseMove(MK_LBUTTON, turn);
         const CSize size = view.GetPictureSize();
         window = QImage(size.cx, size.cy, QImage::Format_RGB32);
     }
@@ -80,8 +81,8 @@ struct Scene {
 };
 
 void Rebuild(benchmark::State& state, const char* text, double scale = 1, bool smooth = false,
-             HiddenLineMode hidden = HiddenLineMode::showAll) {
-    Scene scene(text, scale, smooth);
+             HiddenLineMode hidden = HiddenLineMode::showAll, CPoint turn = CPoint(3, 1)) {
+    Scene scene(text, scale, smooth, turn);
     scene.view.SetHiddenLines(hidden);
     scene.view.SetRenderThreadCount(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -122,6 +123,24 @@ BENCHMARK(BM_RebuildDenseSceneHide)
     ->Arg(1)
     ->Arg(2)
     ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Turned as a drag turns it, 1.5 radians across and 0.6 down, the
+// superquadrics more in front of one another.
+const CPoint kTurned(150, 60);
+
+void BM_RebuildDenseSceneTurned(benchmark::State& state) {
+    Rebuild(state, kDense, 1, false, HiddenLineMode::showAll, kTurned);
+}
+BENCHMARK(BM_RebuildDenseSceneTurned)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_RebuildDenseSceneHideTurned(benchmark::State& state) {
+    Rebuild(state, kDense, 1, false, HiddenLineMode::hide, kTurned);
+}
+BENCHMARK(BM_RebuildDenseSceneHideTurned)
+    ->Arg(1)
+    ->Arg(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -25,24 +25,30 @@ std::string WhyNotFinite(const Quadric& q, int i, int j) {
 } // namespace
 
 Vector3 SceneBuilder::Build(const SceneDescription& scene) {
-    const Vector3 places[3] = {{1, 0, 3}, {-1, 1, 1}, {2, 0, -1}};
-    for (int k = 0; k < 3; ++k) {
+    constexpr int kQuadrics = SceneField::kQuadrics;
+    const Vector3 places[kQuadrics] = {{1, 0, 3}, {-1, 1, 1}, {2, 0, -1}};
+    for (int k = 0; k < kQuadrics; ++k) {
         m_quadrics.Add(scene.quadrics[k].quadric);
         m_quadrics[k].ApplyTransform(Scaling(scene.quadrics[k].scale));
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kQuadrics; ++k) {
         m_quadrics[k].ApplyTransform(Translation(places[k]));
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kQuadrics; ++k) {
         m_list.Add(&m_quadrics[k]);
     }
+    const Vector3 size = Centre(scene);
+    AddAxesAndBox(size);
+    return size;
+}
 
+Vector3 SceneBuilder::Centre(const SceneDescription& scene) {
     // No point at all (every superquadric without meridians and parallels):
     // an empty scene of size 0 at the origin.
     SceneBounds bounds;
     Vector3 centre(0, 0, 0);
     Vector3 size(0, 0, 0);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < SceneField::kQuadrics; ++k) {
         int i = 0;
         int j = 0;
         if (!bounds.Add(m_quadrics[k], i, j)) {
@@ -64,12 +70,17 @@ Vector3 SceneBuilder::Build(const SceneDescription& scene) {
     for (int k = 0; k < m_list.GetSize(); ++k) {
         m_list[k]->ApplyTransform(Translation(-1 * centre));
     }
+    return size;
+}
 
+void SceneBuilder::AddAxesAndBox(const Vector3& size) {
     m_lines.Add(Line(Vector3(0, 0, 0), Vector3(size.x() * 0.5 * 1.125, 0, 0)));
     m_lines.Add(Line(Vector3(0, 0, 0), Vector3(0, size.y() * 0.5 * 1.125, 0)));
     m_lines.Add(Line(Vector3(0, 0, 0), Vector3(0, 0, size.z() * 0.5 * 1.125)));
-    const COLORREF axisColors[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
-    for (int k = 0; k < 3; ++k) {
+    // One axis of each of x, y and z.
+    constexpr int kAxes = 3;
+    const COLORREF axisColors[kAxes] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (int k = 0; k < kAxes; ++k) {
         m_lines[k].SetColor(axisColors[k]);
         m_lines[k].SetPenWidth(3);
     }
@@ -78,9 +89,8 @@ Vector3 SceneBuilder::Build(const SceneDescription& scene) {
     m_box.SetColor(RGB(0, 0, 128));
     m_box.SetPenWidth(2);
 
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kAxes; ++k) {
         m_list.Add(&m_lines[k]);
     }
     m_list.Add(&m_box);
-    return size;
 }

@@ -31,6 +31,13 @@ public:
     Vector3 Build(const SceneDescription& scene);
 
 private:
+    // The superquadrics moved so that the centre of their bounding box is the
+    // origin; returns the box's extent.
+    Vector3 Centre(const SceneDescription& scene);
+    // The axes and the box around a scene of size, in the drawing list after
+    // the superquadrics.
+    void AddAxesAndBox(const Vector3& size);
+
     CArray<Quadric, const Quadric&>& m_quadrics;
     Box& m_box;
     CArray<Line, const Line&>& m_lines;

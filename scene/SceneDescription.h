@@ -31,7 +31,7 @@ struct SceneDescription {
     CSize pictureSize;
     double r = 0;
     double d = 0;
-    QuadricRecord quadrics[3];
+    QuadricRecord quadrics[SceneField::kQuadrics];
     SceneNumbers numbers{};
     std::array<Span, SceneField::kCount> spans{};
 };

@@ -13,12 +13,16 @@ using SceneNumbers = std::array<double, 28>;
 
 class SceneField {
 public:
+    // Every scene has this many superquadrics, which its file describes one
+    // after the other.
+    static constexpr int kQuadrics = 3;
     static constexpr int kCount = 28;
     static constexpr int kWidth = 0;
     static constexpr int kHeight = 1;
     static constexpr int kR = 2;
     static constexpr int kD = 3;
     static constexpr int kPerQuadric = 8;
+    static_assert(kCount == 4 + kQuadrics * kPerQuadric);
     enum Quadric { e1, e2, sx, sy, sz, meridians, parallels, subdivision };
 
     static constexpr int Of(int quadric, Quadric field) {

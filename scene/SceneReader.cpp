@@ -83,6 +83,16 @@ void ScanRecord(const CString& line, const RecordPlace& place,
     }
 }
 
+// Of line's first kept characters, those before the last white space among
+// them.
+CString BeforeLastBlank(const CString& line, int kept) {
+    int keep = kept;
+    while (keep > 0 && !IsBlank(line[keep - 1])) {
+        --keep;
+    }
+    return CString(line.Str().substr(0, static_cast<std::size_t>(keep)));
+}
+
 } // namespace
 
 void SceneReader::RefuseAt(std::int64_t line, const std::string& reason) {
@@ -145,11 +155,7 @@ bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
         // precedes the last white space within the bound's reach is sure to be
         // whole, and the scan of a record refuses to go past it.
         m_lineCut = true;
-        int keep = kept;
-        while (keep > 0 && !IsBlank(line[keep - 1])) {
-            --keep;
-        }
-        line = CString(line.Str().substr(0, static_cast<std::size_t>(keep)));
+        line = BeforeLastBlank(line, kept);
     }
     return true;
 }
@@ -272,9 +278,9 @@ SceneDescription SceneReader::Read(CArchive& ar) {
     line = ReadSceneLine(ar, L"the mouse parameters r and d");
     ScanRecord(line, place(SceneField::kR), {{nullptr, &scene.r}, {nullptr, &scene.d}});
 
-    static const wchar_t* const kOrdinals[3] = {
+    static const wchar_t* const kOrdinals[SceneField::kQuadrics] = {
         L"the first superquadric", L"the second superquadric", L"the third superquadric"};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < SceneField::kQuadrics; ++k) {
         line = ReadSceneLine(ar, kOrdinals[k]);
         double e1 = 0, e2 = 0, sx = 0, sy = 0, sz = 0;
         int meridians = 0, parallels = 0, subdivision = 0;

@@ -20,7 +20,7 @@ std::vector<int> FieldsOf(std::string_view name) {
     if (name == "picture") {
         return {SceneField::kWidth, SceneField::kHeight};
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < SceneField::kQuadrics; ++k) {
         if (name == std::to_string(k + 1) + ".scale") {
             return {SceneField::Of(k, SceneField::sx), SceneField::Of(k, SceneField::sy),
                     SceneField::Of(k, SceneField::sz)};

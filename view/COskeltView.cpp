@@ -4,6 +4,8 @@
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
 #include "view/CameraJson.h"
+#include "view/KeyAction.h"
+#include "view/MouseDrag.h"
 #include "view/ParametersEditor.h"
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
@@ -34,7 +36,7 @@ ON_COMMAND(ID_VIEW_ORTHOGRAPHIC, OnViewOrthographic)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ORTHOGRAPHIC, OnUpdateViewOrthographic)
 END_MESSAGE_MAP()
 
-COskeltView::COskeltView() : m_picture(m_state, *this) {}
+COskeltView::COskeltView() : m_mouse(m_state, m_camera), m_picture(m_state, *this) {}
 
 COskeltView::~COskeltView() = default;
 
@@ -295,27 +297,37 @@ void COskeltView::DrawSegment(CDC& dc, Vector3 a, Vector3 b) {
     dc.LineTo(m_camera.ToPixel(b));
 }
 
-void COskeltView::OnLButtonDown(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) == 0 || m_state.IsPanning()) {
-        return;
+void COskeltView::ApplyMouse(const MouseDrag::Effect& effect) {
+    if (effect.capture) {
+        SetCapture();
     }
-    m_state.DragStarted((flags & MK_SHIFT) != 0 ? ViewState::Drag::panLeft : ViewState::Drag::turn);
-    SetCapture();
-    m_lastPoint = point;
+    if (effect.release) {
+        ReleaseCapture();
+    }
+    if (effect.redraw) {
+        InvalidatePicture();
+    }
+}
+
+void COskeltView::OnLButtonDown(UINT flags, CPoint point) {
+    ApplyMouse(m_mouse.Press(MK_LBUTTON, flags, point));
 }
 
 void COskeltView::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
-    const ViewState::Drag drag = m_state.GetDrag();
-    const bool coarse =
-        m_state.DragEnded(drag == ViewState::Drag::panMiddle ? ViewState::Drag::none : drag);
-    ReleaseCapture();
-    DragEnded(coarse);
+    ApplyMouse(m_mouse.Release(MK_LBUTTON));
 }
 
-void COskeltView::DragEnded(bool coarse) {
-    // After a drag that drew coarser pictures, the exact one.
-    if (coarse) {
-        InvalidatePicture();
+void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
+    ApplyMouse(m_mouse.Press(MK_MBUTTON, flags, point));
+}
+
+void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
+    ApplyMouse(m_mouse.Release(MK_MBUTTON));
+}
+
+void COskeltView::OnMouseMove(UINT flags, CPoint point) {
+    if (const COskeltDoc* doc = GetDocument()) {
+        ApplyMouse(m_mouse.Move(flags, point, doc->GetR(), m_pixelScale.GetRatio()));
     }
 }
 
@@ -334,61 +346,6 @@ void COskeltView::Drag(CPoint from, CPoint to, UINT button) {
     }
 }
 
-void COskeltView::OnMButtonDown(UINT flags, CPoint point) {
-    if ((flags & MK_MBUTTON) == 0 || m_state.HasDrag()) {
-        return;
-    }
-    m_state.DragStarted(ViewState::Drag::panMiddle);
-    SetCapture();
-    m_lastPoint = point;
-}
-
-void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
-    if (m_state.GetDrag() == ViewState::Drag::panMiddle) {
-        const bool coarse = m_state.DragEnded(ViewState::Drag::panMiddle);
-        ReleaseCapture();
-        DragEnded(coarse);
-    }
-}
-
-void COskeltView::OnMouseMove(UINT flags, CPoint point) {
-    const COskeltDoc* doc = GetDocument();
-    if (doc == nullptr) {
-        return;
-    }
-    if (m_state.IsPanning()) {
-        const ViewState::Drag pan = m_state.GetDrag();
-        if ((flags & (pan == ViewState::Drag::panLeft ? MK_LBUTTON : MK_MBUTTON)) == 0) {
-            const bool coarse = m_state.DragEnded(pan);
-            ReleaseCapture();
-            DragEnded(coarse);
-            return;
-        }
-        // The mouse moves in logical pixels, the viewport is in the picture's.
-        const double ratio = m_pixelScale.GetRatio();
-        const double dx = static_cast<double>(point.x) - m_lastPoint.x;
-        const double dy = static_cast<double>(point.y) - m_lastPoint.y;
-        m_lastPoint = point;
-        if (dx != 0 || dy != 0) {
-            m_camera.Pan(dx * ratio, dy * ratio);
-            InvalidatePicture();
-        }
-        return;
-    }
-    if ((flags & MK_LBUTTON) == 0) {
-        const bool coarse = m_state.DragEnded(ViewState::Drag::turn);
-        ReleaseCapture();
-        DragEnded(coarse);
-    }
-    if (!m_state.IsTurning()) {
-        return;
-    }
-    if (m_camera.Turn(m_lastPoint, point, doc->GetR())) {
-        InvalidatePicture();
-    }
-    m_lastPoint = point;
-}
-
 BOOL COskeltView::OnMouseWheel(UINT /*flags*/, short zDelta, CPoint /*point*/) {
     const COskeltDoc* doc = GetDocument();
     if (doc == nullptr) {
@@ -400,70 +357,29 @@ BOOL COskeltView::OnMouseWheel(UINT /*flags*/, short zDelta, CPoint /*point*/) {
 }
 
 void COskeltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    const bool control = (nFlags & MK_CONTROL) != 0;
+    const KeyAction action = KeyAction::Of(nChar, nFlags);
     const int pixels = (nFlags & MK_SHIFT) != 0 ? 1 : 10;
-    // Only the movement of a drag counts, not where it starts.
-    const auto turn = [this](int dx, int dy) { Drag(CPoint(0, 0), CPoint(dx, dy)); };
-    // One press; false for a key the view has no use for.
-    const auto press = [&] {
-        switch (nChar) {
-        case VK_LEFT:
-            control ? OnHScroll(SB_LINELEFT) : turn(-pixels, 0);
-            return true;
-        case VK_RIGHT:
-            control ? OnHScroll(SB_LINERIGHT) : turn(pixels, 0);
-            return true;
-        case VK_UP:
-            control ? OnVScroll(SB_LINEUP) : turn(0, -pixels);
-            return true;
-        case VK_DOWN:
-            control ? OnVScroll(SB_LINEDOWN) : turn(0, pixels);
-            return true;
-        case VK_PRIOR:
-            OnVScroll(SB_PAGEUP);
-            return true;
-        case VK_NEXT:
-            OnVScroll(SB_PAGEDOWN);
-            return true;
-        case VK_OEM_PLUS:
-        case VK_ADD:
-            OnMouseWheel(0, WHEEL_DELTA, CPoint());
-            return true;
-        case VK_OEM_MINUS:
-        case VK_SUBTRACT:
-            OnMouseWheel(0, -WHEEL_DELTA, CPoint());
-            return true;
-        case VK_HOME:
-            OnCmdMsg(ID_VIEW_INITIALIZE);
-            return true;
-        case '1':
-        case VK_NUMPAD1:
-            OnCmdMsg(control ? ID_VIEW_BACK : ID_VIEW_FRONT);
-            return true;
-        case '3':
-        case VK_NUMPAD3:
-            OnCmdMsg(control ? ID_VIEW_LEFT : ID_VIEW_RIGHT);
-            return true;
-        case '7':
-        case VK_NUMPAD7:
-            OnCmdMsg(control ? ID_VIEW_BOTTOM : ID_VIEW_TOP);
-            return true;
-        case '9':
-        case VK_NUMPAD9:
-            OnCmdMsg(ID_VIEW_ISOMETRIC);
-            return true;
-        case '5':
-        case VK_NUMPAD5:
-            OnCmdMsg(ID_VIEW_ORTHOGRAPHIC);
-            return true;
-        default:
-            return false;
-        }
-    };
     for (UINT i = 0; i < nRepCnt; ++i) {
-        if (!press()) {
+        switch (action.kind) {
+        case KeyAction::none:
             CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
             return;
+        case KeyAction::turn:
+            // Only the movement of a drag counts, not where it starts.
+            Drag(CPoint(0, 0), CPoint(action.x * pixels, action.y * pixels));
+            break;
+        case KeyAction::hscroll:
+            OnHScroll(action.code);
+            break;
+        case KeyAction::vscroll:
+            OnVScroll(action.code);
+            break;
+        case KeyAction::wheel:
+            OnMouseWheel(0, static_cast<short>(action.x * WHEEL_DELTA), CPoint());
+            break;
+        case KeyAction::command:
+            OnCmdMsg(action.code);
+            break;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/window/CWaitCursor.h"
 #include "view/Camera.h"
 #include "view/HiddenLineMode.h"
+#include "view/MouseDrag.h"
 #include "view/PixelScale.h"
 #include "view/ScenePicture.h"
 #include "view/ViewPicture.h"
@@ -270,8 +271,8 @@ private:
     // The scale the picture is shown at: behind m_pixelScale while the
     // background draws the first picture of a new one.
     const PixelScale& PictureScale() const { return m_picture.GetShownScale(); }
-    // After a drag, when it drew coarser pictures, the exact one.
-    void DragEnded(bool coarse);
+    // What the mouse's drag asks for: capture, release, a new picture.
+    void ApplyMouse(const MouseDrag::Effect& effect);
 
     // ViewPicture::Host.
     ScenePicture TakePicture(const COskeltDoc& doc, int step) const override;
@@ -294,7 +295,7 @@ private:
     // The picture and scene sizes the camera was last placed for.
     CSize m_cameraPictureSize;
     Vector3 m_cameraSceneSize;
-    CPoint m_lastPoint;
+    MouseDrag m_mouse;
     ParametersEditor* m_parametersEditor = nullptr;
     int m_threadCount = 0;
     std::optional<CWaitCursor> m_busy;

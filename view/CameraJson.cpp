@@ -253,6 +253,79 @@ bool IsRotation(const double (&m)[3][3]) {
     return det > 0;
 }
 
+// The rotation's three rows of three numbers, which must make a rotation.
+bool ReadRotation(const Value& object, Matrix4& rotation, std::string& reason) {
+    double rows[3][3];
+    for (int i = 0; i < 3; ++i) {
+        const Value* value = object.Member("rotation");
+        const bool three =
+            value != nullptr && value->kind == Value::Kind::array && value->items.size() == 3;
+        if (!three || !Numbers(&value->items[static_cast<std::size_t>(i)], 3, rows[i])) {
+            reason = "\"rotation\" must be three rows of three numbers";
+            return false;
+        }
+    }
+    if (!IsRotation(rows)) {
+        reason = "\"rotation\" is no rotation";
+        return false;
+    }
+    rotation = IdentityMatrix<4>();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            rotation[i][j] = rows[i][j];
+        }
+    }
+    return true;
+}
+
+// The fields of a camera beside its rotation, each checked.
+struct Placement {
+    double distance = 0;
+    double pan[2] = {0, 0};
+    double zNear = 0;
+    double zFar = 0;
+    bool orthographic = false;
+};
+
+bool ReadPlacement(const Value& object, Placement& p, std::string& reason) {
+    const auto number = [&](const char* name, double& out) {
+        const Value* v = object.Member(name);
+        if (v == nullptr || v->kind != Value::Kind::number || !std::isfinite(v->number)) {
+            reason = std::string("\"") + name + "\" must be a number";
+            return false;
+        }
+        out = v->number;
+        return true;
+    };
+    if (!number("distance", p.distance) || !number("zNear", p.zNear) || !number("zFar", p.zFar)) {
+        return false;
+    }
+    if (!Numbers(object.Member("pan"), 2, p.pan)) {
+        reason = "\"pan\" must be two numbers";
+        return false;
+    }
+    const Value* projection = object.Member("projection");
+    if (projection == nullptr || projection->kind != Value::Kind::string ||
+        (projection->text != "perspective" && projection->text != "orthographic")) {
+        reason = "\"projection\" must be \"perspective\" or \"orthographic\"";
+        return false;
+    }
+    p.orthographic = projection->text == "orthographic";
+    if (!(p.distance > 0)) {
+        reason = "\"distance\" must be positive";
+        return false;
+    }
+    if (!(p.zNear > 0)) {
+        reason = "zNear must be positive";
+        return false;
+    }
+    if (!(p.zFar > p.zNear)) {
+        reason = "zFar must be greater than zNear";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string CameraJson::Write(const Camera& camera) {
@@ -265,11 +338,11 @@ std::string CameraJson::Write(const Camera& camera) {
         }
         out += "]";
     }
-    out += "], \"distance\": " + Real(camera.GetDistance()) + ", \"pan\": [" +
-           Real(camera.GetPanX()) + ", " + Real(camera.GetPanY()) + "], \"projection\": " +
-           (camera.IsOrthographic() ? "\"orthographic\"" : "\"perspective\"") +
-           ", \"zNear\": " + Real(camera.GetZNear()) + ", \"zFar\": " + Real(camera.GetZFar()) +
-           "}";
+    out +=
+        "], \"distance\": " + Real(camera.GetDistance()) + ", \"pan\": [" + Real(camera.GetPanX()) +
+        ", " + Real(camera.GetPanY()) +
+        "], \"projection\": " + (camera.IsOrthographic() ? "\"orthographic\"" : "\"perspective\"") +
+        ", \"zNear\": " + Real(camera.GetZNear()) + ", \"zFar\": " + Real(camera.GetZFar()) + "}";
     return out;
 }
 
@@ -292,68 +365,15 @@ bool CameraJson::Read(std::string_view text, Camera& camera, std::string& reason
         inner != nullptr && inner->kind == Value::Kind::object) {
         object = inner;
     }
-    double rows[3][3];
-    for (int i = 0; i < 3; ++i) {
-        const Value* rotation = object->Member("rotation");
-        const bool three = rotation != nullptr && rotation->kind == Value::Kind::array &&
-                           rotation->items.size() == 3;
-        if (!three || !Numbers(&rotation->items[static_cast<std::size_t>(i)], 3, rows[i])) {
-            reason = "\"rotation\" must be three rows of three numbers";
-            return false;
-        }
-    }
-    if (!IsRotation(rows)) {
-        reason = "\"rotation\" is no rotation";
+    Matrix4 rotation;
+    Placement placement;
+    if (!ReadRotation(*object, rotation, reason) || !ReadPlacement(*object, placement, reason)) {
         return false;
-    }
-    double distance = 0;
-    double pan[2];
-    double zNear = 0;
-    double zFar = 0;
-    const Value* projection = object->Member("projection");
-    const auto number = [&](const char* name, double& out) {
-        const Value* v = object->Member(name);
-        if (v == nullptr || v->kind != Value::Kind::number || !std::isfinite(v->number)) {
-            reason = std::string("\"") + name + "\" must be a number";
-            return false;
-        }
-        out = v->number;
-        return true;
-    };
-    if (!number("distance", distance) || !number("zNear", zNear) || !number("zFar", zFar)) {
-        return false;
-    }
-    if (!Numbers(object->Member("pan"), 2, pan)) {
-        reason = "\"pan\" must be two numbers";
-        return false;
-    }
-    if (projection == nullptr || projection->kind != Value::Kind::string ||
-        (projection->text != "perspective" && projection->text != "orthographic")) {
-        reason = "\"projection\" must be \"perspective\" or \"orthographic\"";
-        return false;
-    }
-    if (!(distance > 0)) {
-        reason = "\"distance\" must be positive";
-        return false;
-    }
-    if (!(zNear > 0)) {
-        reason = "zNear must be positive";
-        return false;
-    }
-    if (!(zFar > zNear)) {
-        reason = "zFar must be greater than zNear";
-        return false;
-    }
-    Matrix4 rotation = IdentityMatrix<4>();
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            rotation[i][j] = rows[i][j];
-        }
     }
     camera.SetRotation(rotation);
-    camera.SetDistance(distance);
-    camera.SetPan(pan[0], pan[1]);
-    camera.SetClippingDistances(zNear, zFar);
-    camera.SetOrthographic(projection->text == "orthographic");
+    camera.SetDistance(placement.distance);
+    camera.SetPan(placement.pan[0], placement.pan[1]);
+    camera.SetClippingDistances(placement.zNear, placement.zFar);
+    camera.SetOrthographic(placement.orthographic);
     return true;
 }

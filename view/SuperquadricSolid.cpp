@@ -11,6 +11,8 @@ namespace {
 // stretch: the silhouette it finds is off by far less than a pixel of any
 // picture.
 constexpr int kGoldenSteps = 32;
+// Golden steps from one try of StaysOutside to the next.
+constexpr int kCertifyEvery = 3;
 // Samples of F along a stretch of a ray through a non-convex superquadric.
 constexpr int kNonConvexSamples = 64;
 
@@ -247,6 +249,10 @@ bool SuperquadricSolid::DipsInside(const double (&u0)[3], const double (&d)[3], 
         if (f1 < 1 || f2 < 1) {
             return true;
         }
+        if (m_convex && step % kCertifyEvery == 0 &&
+            StaysOutside(u0, d, f1 < f2 ? x1 : x2, ta, tb)) {
+            return false;
+        }
         if (f1 < f2) {
             b = x2;
             x2 = x1;
@@ -262,4 +268,41 @@ bool SuperquadricSolid::DipsInside(const double (&u0)[3], const double (&d)[3], 
         }
     }
     return f1 < 1 || f2 < 1;
+}
+
+bool SuperquadricSolid::StaysOutside(const double (&u0)[3], const double (&d)[3], double t,
+                                     double ta, double tb) const {
+    // G = F^(e1 / 2) is convex and grows linearly along rays from the origin
+    // (a gauge), so G(u) >= h . u for every u, h being its gradient at any
+    // point p. With g = (e1 / 2) grad F (p), g . p = F(p) and h = F(p)^(e1/2 - 1)
+    // g; h . u is least at an end of the stretch, and G >= 1 all along it when
+    // (g . u / F(p))^(2 / e1) F(p) >= 1 at both ends. Where a term's base is
+    // 0, 0 is a subgradient's part, by symmetry.
+    const double p[3] = {u0[0] + t * d[0], u0[1] + t * d[1], u0[2] + t * d[2]};
+    const double ax = std::fabs(p[0]);
+    const double ay = std::fabs(p[1]);
+    const double az = std::fabs(p[2]);
+    const double x = m_across.Of(ax);
+    const double y = m_across.Of(ay);
+    const double z = m_polar.Of(az);
+    const double sum = x + y;
+    const double profile = m_profile.Of(sum);
+    const double f = profile + z;
+    const double across = sum > 0 ? profile / sum : 0.0;
+    const double g[3] = {ax > 0 ? std::copysign(across * x / ax, p[0]) : 0.0,
+                         ay > 0 ? std::copysign(across * y / ay, p[1]) : 0.0,
+                         az > 0 ? std::copysign(z / az, p[2]) : 0.0};
+    if (!(f > 0) || !std::isfinite(f)) {
+        return false;
+    }
+    for (const double end : {ta, tb}) {
+        const double r = (g[0] * (u0[0] + end * d[0]) + g[1] * (u0[1] + end * d[1]) +
+                          g[2] * (u0[2] + end * d[2])) /
+                         f;
+        // A little more than rounding could take off.
+        if (!(r > 0) || !(m_polar.Of(r) * f >= 1 + 1e-9)) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -70,6 +70,10 @@ private:
     // The least F on u0 + t d for t in [ta, tb] is below 1.
     bool DipsInside(const double (&u0)[3], const double (&d)[3], double ta, double tb) const;
     double AlongRay(const double (&u0)[3], const double (&d)[3], double t) const;
+    // Whether F >= 1 all along u0 + t d for t in [ta, tb] is certain from the
+    // gradient at t (convex only).
+    bool StaysOutside(const double (&u0)[3], const double (&d)[3], double t, double ta,
+                      double tb) const;
     // The least |u0 + t d|^2 for t in [0, tEnd].
     static double LeastNorm2(const double (&u0)[3], const double (&d)[3], double tEnd);
 

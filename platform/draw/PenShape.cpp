@@ -1,5 +1,6 @@
 #include "platform/draw/PenShape.h"
 
+#include "platform/draw/Capsule.h"
 #include "platform/draw/PixelBuffer.h"
 
 PenShape::PenShape(int width, bool smooth) {
@@ -28,12 +29,12 @@ PenShape::PenShape(int width, bool smooth) {
             }
             const double ax = origin + offset;
             const double ay = origin + offset;
-            surface.CapsuleRows(ax, ay, ax + dx, ay + dy, r,
-                                [&](std::int64_t y, std::int64_t first, std::int64_t last) {
-                                    m_spans.push_back({static_cast<int>(y - origin),
-                                                       static_cast<int>(first - origin),
-                                                       static_cast<int>(last - origin)});
-                                });
+            Capsule(ax, ay, ax + dx, ay + dy, r)
+                .Rows(surface, [&](std::int64_t y, std::int64_t first, std::int64_t last) {
+                    m_spans.push_back({static_cast<int>(y - origin),
+                                       static_cast<int>(first - origin),
+                                       static_cast<int>(last - origin)});
+                });
         }
     }
     m_start.push_back(static_cast<int>(m_spans.size()));

@@ -3,8 +3,8 @@
 #include "platform/draw/PixelBuffer.h"
 #include "platform/draw/Rgb32.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 
 // The pixel work of the drawing contexts, straight on the rows of a picture
 // (PixelBuffer). Coordinates are device pixels in 64 bits, so a 32-bit
@@ -92,25 +92,19 @@ public:
     void Blit(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
               const PixelBuffer& source, std::int64_t sx, std::int64_t sy);
 
-private:
-    friend class PenShape;
-
+    // Row y's pixels, y from Top() to Bottom() - 1.
     Rgb32* Row(std::int64_t y) const {
         return reinterpret_cast<Rgb32*>(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride);
     }
+    unsigned char* Bits() const { return m_bits; }
+    std::ptrdiff_t Stride() const { return m_stride; }
+
+    // A pen's centre line: odd widths on the pixels' centres, even ones on
+    // the corner above and left of them.
+    static double PenOffset(int width) { return width % 2 == 0 ? -0.5 : 0.0; }
+
+private:
     void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, Rgb32 color);
-    template <bool Smooth>
-    void OnePixelLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                      Rgb32 color);
-    template <bool Steep, bool Smooth>
-    void Walk(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db, Rgb32 color);
-    // Hands span the columns of each row whose centres lie within r of the
-    // segment a-b, in pixel-centre coordinates, inside the image.
-    template <typename SpanFn>
-    void Capsule(double ax, double ay, double bx, double by, double r, SpanFn&& span);
-    // The same for PenShape's tables.
-    void CapsuleRows(double ax, double ay, double bx, double by, double r,
-                     const std::function<void(std::int64_t, std::int64_t, std::int64_t)>& span);
 
     unsigned char* m_bits = nullptr;
     std::ptrdiff_t m_stride = 0;

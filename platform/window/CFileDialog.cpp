@@ -66,6 +66,41 @@ private:
     const std::function<bool(const CString&)>& m_check;
 };
 
+// The dialog's name filters from filter, each giving its suffix to a name
+// typed without one (defExt without filters). Returns the filters' texts.
+QStringList SetFilters(QFileDialog& dialog, const CString& filter, const CString& defExt) {
+    const std::vector<Filter> filters = ParseFilter(QString::fromStdWString(filter.Str()));
+    QStringList names;
+    for (const Filter& f : filters) {
+        names << f.text;
+    }
+    if (!names.isEmpty()) {
+        dialog.setNameFilters(names);
+    }
+    dialog.setDefaultSuffix(!filters.empty() ? filters.front().suffix
+                                             : QString::fromStdWString(defExt.Str()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString& name) {
+                         for (const Filter& f : filters) {
+                             if (f.text == name) {
+                                 dialog.setDefaultSuffix(f.suffix);
+                             }
+                         }
+                     });
+    return names;
+}
+
+// A folder's and a file's name as Qt takes them; the one chosen comes back
+// as bytes (ChosenName).
+void SelectGivenName(QFileDialog& dialog, const CString& fileName) {
+    const std::filesystem::path given(fileName.ToFileName());
+    if (given.has_parent_path()) {
+        dialog.setDirectory(
+            QFile::decodeName(QByteArray::fromStdString(given.parent_path().native())));
+    }
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(given.filename().native())));
+}
+
 } // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const wchar_t* lpszDefExt,
@@ -81,33 +116,9 @@ int CFileDialog::DoModal() {
     CheckedFileDialog dialog(parent, caption, m_checkName);
     dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    const std::vector<Filter> filters = ParseFilter(QString::fromStdWString(m_filter.Str()));
-    QStringList names;
-    for (const Filter& f : filters) {
-        names << f.text;
-    }
-    if (!names.isEmpty()) {
-        dialog.setNameFilters(names);
-    }
-    dialog.setDefaultSuffix(!filters.empty() ? filters.front().suffix
-                                             : QString::fromStdWString(m_defExt.Str()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, filters](const QString& name) {
-                         for (const Filter& f : filters) {
-                             if (f.text == name) {
-                                 dialog.setDefaultSuffix(f.suffix);
-                             }
-                         }
-                     });
+    const QStringList names = SetFilters(dialog, m_filter, m_defExt);
     if (!m_fileName.IsEmpty()) {
-        // A folder's and a file's name as Qt takes them; the one chosen comes
-        // back as bytes below.
-        const std::filesystem::path given(m_fileName.ToFileName());
-        if (given.has_parent_path()) {
-            dialog.setDirectory(
-                QFile::decodeName(QByteArray::fromStdString(given.parent_path().native())));
-        }
-        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(given.filename().native())));
+        SelectGivenName(dialog, m_fileName);
     }
     QCheckBox* box = nullptr;
     if (!m_checkBoxText.IsEmpty()) {

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -718,6 +719,27 @@ TEST(CommandLine, TheManualPageHasEveryOptionAndNoOther) {
         EXPECT_EQ(names.count(name), 1u) << name << " is no option";
     }
     EXPECT_GE(named.size(), names.size());
+}
+
+// The README's account of the command line names every option.
+TEST(CommandLine, TheReadmeNamesEveryOption) {
+    std::ifstream file(OSKELT_README);
+    ASSERT_TRUE(file.is_open()) << OSKELT_README;
+    const std::string readme((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    for (const CommandLineOption& option : CommandLineOptions::All()) {
+        const std::string name(option.name);
+        bool named = false;
+        // As a word: "--turn" is not named by "--turntable".
+        for (std::size_t at = readme.find(name); at != std::string::npos && !named;
+             at = readme.find(name, at + 1)) {
+            const std::size_t end = at + name.size();
+            named =
+                end == readme.size() ||
+                (std::islower(static_cast<unsigned char>(readme[end])) == 0 && readme[end] != '-');
+        }
+        EXPECT_TRUE(named) << name;
+    }
 }
 
 } // namespace
