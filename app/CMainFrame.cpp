@@ -4,6 +4,7 @@
 #include "app/ExportPictureDialog.h"
 #include "app/PictureExport.h"
 #include "app/Resource.h"
+#include "app/ViewSwitches.h"
 #include "app/WindowPlacement.h"
 #include "platform/core/AfxMessageBox.h"
 #include "platform/core/CDocument.h"
@@ -50,36 +51,6 @@ ON_COMMAND(ID_EDIT_PASTE_CAMERA, OnEditPasteCamera)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The settings' numbers of the hidden lines' modes, in order; any other
-// number is Show All.
-constexpr HiddenLineMode kHiddenLineModes[] = {HiddenLineMode::showAll, HiddenLineMode::dim,
-                                               HiddenLineMode::hide};
-
-HiddenLineMode HiddenLineModeOf(int setting) {
-    return setting >= 0 && setting < 3 ? kHiddenLineModes[setting] : HiddenLineMode::showAll;
-}
-
-int SettingOf(HiddenLineMode mode) {
-    for (int k = 0; k < 3; ++k) {
-        if (kHiddenLineModes[k] == mode) {
-            return k;
-        }
-    }
-    return 0;
-}
-
-UINT CommandOf(HiddenLineMode mode) {
-    switch (mode) {
-    case HiddenLineMode::dim:
-        return ID_VIEW_HIDDEN_DIM;
-    case HiddenLineMode::hide:
-        return ID_VIEW_HIDDEN_HIDE;
-    case HiddenLineMode::showAll:
-        break;
-    }
-    return ID_VIEW_HIDDEN_SHOW_ALL;
-}
 
 // The panes of the status bar: the message pane, then the lock keys.
 const UINT kIndicators[] = {
@@ -132,12 +103,7 @@ int CMainFrame::OnCreate(CCreateContext* pContext) {
         view->SetParametersEditor(&m_parametersEditor);
         // The window stays free while a large scene is drawn.
         view->SetBackgroundRebuild(true);
-        view->SetSmoothLines(app != nullptr &&
-                             app->GetProfileInt(kSettingsSection, kSmoothLinesEntry, 0) != 0);
-        view->SetFitToWindow(app != nullptr &&
-                             app->GetProfileInt(kSettingsSection, kFitPictureEntry, 0) != 0);
-        view->SetHiddenLines(HiddenLineModeOf(
-            app != nullptr ? app->GetProfileInt(kSettingsSection, kHiddenLinesEntry, 0) : 0));
+        ViewSwitches::Restore(*view, app);
     }
     m_fileWatcher.SetActive(app == nullptr ||
                             app->GetProfileInt(kSettingsSection, kReloadOnChangeEntry, 1) != 0);
@@ -226,66 +192,38 @@ COskeltView* CMainFrame::GetSceneView() const {
     return dynamic_cast<COskeltView*>(GetActiveView());
 }
 
-void CMainFrame::ToggleViewSwitch(const wchar_t* entry, ViewSwitchGet get, ViewSwitchSet set) {
-    COskeltView* view = GetSceneView();
-    if (view == nullptr) {
-        return;
-    }
-    (view->*set)(!(view->*get)());
-    if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSettingsSection, entry, (view->*get)() ? 1 : 0);
-    }
-}
-
-void CMainFrame::UpdateViewSwitch(CCmdUI* pCmdUI, ViewSwitchGet get) const {
-    const COskeltView* view = GetSceneView();
-    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
-    pCmdUI->SetCheck(view != nullptr && (view->*get)() ? 1 : 0);
-}
-
 void CMainFrame::OnViewFitPicture() {
-    ToggleViewSwitch(kFitPictureEntry, &COskeltView::IsFitToWindow, &COskeltView::SetFitToWindow);
+    ViewSwitches::Toggle(GetSceneView(), kFitPictureEntry, &COskeltView::IsFitToWindow,
+                         &COskeltView::SetFitToWindow);
 }
 
 void CMainFrame::OnUpdateViewFitPicture(CCmdUI* pCmdUI) {
-    UpdateViewSwitch(pCmdUI, &COskeltView::IsFitToWindow);
+    ViewSwitches::Update(pCmdUI, GetSceneView(), &COskeltView::IsFitToWindow);
 }
 
 void CMainFrame::OnViewSmoothLines() {
-    ToggleViewSwitch(kSmoothLinesEntry, &COskeltView::IsSmoothLines, &COskeltView::SetSmoothLines);
+    ViewSwitches::Toggle(GetSceneView(), kSmoothLinesEntry, &COskeltView::IsSmoothLines,
+                         &COskeltView::SetSmoothLines);
 }
 
 void CMainFrame::OnUpdateViewSmoothLines(CCmdUI* pCmdUI) {
-    UpdateViewSwitch(pCmdUI, &COskeltView::IsSmoothLines);
-}
-
-void CMainFrame::SetHiddenLines(HiddenLineMode mode) {
-    COskeltView* view = GetSceneView();
-    if (view == nullptr) {
-        return;
-    }
-    view->SetHiddenLines(mode);
-    if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSettingsSection, kHiddenLinesEntry, SettingOf(mode));
-    }
+    ViewSwitches::Update(pCmdUI, GetSceneView(), &COskeltView::IsSmoothLines);
 }
 
 void CMainFrame::OnViewHiddenShowAll() {
-    SetHiddenLines(HiddenLineMode::showAll);
+    ViewSwitches::SetHiddenLines(GetSceneView(), HiddenLineMode::showAll);
 }
 
 void CMainFrame::OnViewHiddenDim() {
-    SetHiddenLines(HiddenLineMode::dim);
+    ViewSwitches::SetHiddenLines(GetSceneView(), HiddenLineMode::dim);
 }
 
 void CMainFrame::OnViewHiddenHide() {
-    SetHiddenLines(HiddenLineMode::hide);
+    ViewSwitches::SetHiddenLines(GetSceneView(), HiddenLineMode::hide);
 }
 
 void CMainFrame::OnUpdateViewHiddenLines(CCmdUI* pCmdUI) {
-    const COskeltView* view = GetSceneView();
-    pCmdUI->Enable(view != nullptr ? TRUE : FALSE);
-    pCmdUI->SetRadio(view != nullptr && CommandOf(view->GetHiddenLines()) == pCmdUI->m_nID);
+    ViewSwitches::UpdateHiddenLines(pCmdUI, GetSceneView());
 }
 
 void CMainFrame::OnFileExportPicture() {

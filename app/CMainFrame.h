@@ -6,7 +6,6 @@
 #include "platform/window/CStatusBar.h"
 #include "platform/window/CToolBar.h"
 #include "platform/window/FileWatcher.h"
-#include "view/HiddenLineMode.h"
 
 #include <string>
 #include <vector>
@@ -116,14 +115,7 @@ protected:
     int OnCreate(CCreateContext* pContext) override;
 
 private:
-    // A switch the view keeps and the settings remember under entry.
-    using ViewSwitchGet = bool (COskeltView::*)() const;
-    using ViewSwitchSet = void (COskeltView::*)(bool);
-    void ToggleViewSwitch(const wchar_t* entry, ViewSwitchGet get, ViewSwitchSet set);
-    void UpdateViewSwitch(CCmdUI* pCmdUI, ViewSwitchGet get) const;
-
     COskeltView* GetSceneView() const;
-    void SetHiddenLines(HiddenLineMode mode);
     // "Ready", or why the view has no picture.
     void ShowPictureStatus();
     // The camera of text for the view, or what is wrong with it in the status
