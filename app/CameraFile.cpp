@@ -1,10 +1,7 @@
 #include "app/CameraFile.h"
 
+#include "platform/draw/PngText.h"
 #include "view/CameraJson.h"
-
-#include <QFile>
-#include <QImageReader>
-#include <QString>
 
 #include <cerrno>
 #include <cstring>
@@ -33,8 +30,7 @@ bool CameraFile::IsPng(const std::string& path) {
 }
 
 std::string CameraFile::PictureText(const std::string& path) {
-    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)), "png");
-    return reader.text(QString::fromLatin1(CameraJson::kPictureKey)).toStdString();
+    return PngText::Read(path, CameraJson::kPictureKey);
 }
 
 bool CameraFile::Read(const std::string& path, std::istream& in, std::string& text,

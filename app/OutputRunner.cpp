@@ -8,11 +8,8 @@
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 #include "scene/COskeltDoc.h"
-#include "view/COskeltView.h"
 #include "view/CameraJson.h"
-#include "view/ParametersEditor.h"
-
-#include <QtGlobal>
+#include "view/OffscreenView.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,31 +23,9 @@
 
 namespace {
 
-// Confirms the Parameters dialog with values given in advance; the command
-// line has already refused what the dialog would refuse.
-class PresetParametersEditor : public ParametersEditor {
-public:
-    explicit PresetParametersEditor(const ViewParameters& values) : m_values(values) {}
-    int Edit(ViewParameters& values) override {
-        values = m_values;
-        return IDOK;
-    }
-
-private:
-    ViewParameters m_values;
-};
-
 LONG Clamped(std::int64_t v) {
     return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(),
                                                       std::numeric_limits<LONG>::max()));
-}
-
-// Qt's own diagnostics (an image plugin's) are not this program's messages:
-// standard error carries only what a script needs.
-void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "oskelt: %s\n", text.toLocal8Bit().constData());
-    }
 }
 
 // The reason a file may not be written at all, or empty.
@@ -114,7 +89,7 @@ int RefuseNames(const FramePattern& output, std::int64_t frames, const CString& 
 
 // The steps applied in order, with a picture written after each when output
 // is a sequence; false once a picture cannot be written.
-bool ApplySteps(COskeltView& view, const std::vector<CameraStep>& steps, bool sequence,
+bool ApplySteps(OffscreenView& view, const std::vector<CameraStep>& steps, bool sequence,
                 const std::function<bool()>& write) {
     for (const CameraStep& step : steps) {
         const Matrix4 start = view.GetRotation();
@@ -134,7 +109,7 @@ bool ApplySteps(COskeltView& view, const std::vector<CameraStep>& steps, bool se
 
 } // namespace
 
-void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
+void OutputRunner::ApplyStep(OffscreenView& view, const CameraStep& step) {
     // Drags start at the picture's centre; only the movement matters.
     const CRect viewport = view.GetViewport();
     const CPoint start((viewport.left + viewport.right) / 2, (viewport.top + viewport.bottom) / 2);
@@ -151,26 +126,24 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
         int remaining = step.zDelta;
         do {
             const int part = std::clamp(remaining, -32760, 32760);
-            view.OnMouseWheel(0, static_cast<short>(part), start);
+            view.Wheel(static_cast<short>(part));
             remaining -= part;
         } while (remaining != 0);
         break;
     }
     case CameraStep::Kind::params: {
-        PresetParametersEditor editor({step.r, step.d, step.zNear, step.zFar});
-        view.SetParametersEditor(&editor);
-        view.OnCmdMsg(COskeltView::ID_VIEW_PARAMETERS);
-        view.SetParametersEditor(nullptr);
+        // The command line has already refused what the dialog would refuse.
+        view.SetParameters({step.r, step.d, step.zNear, step.zFar});
         break;
     }
     case CameraStep::Kind::initialize:
-        view.OnCmdMsg(COskeltView::ID_VIEW_INITIALIZE);
+        view.Initialize();
         break;
     case CameraStep::Kind::view:
-        view.OnCmdMsg(COskeltView::ID_VIEW_FRONT + static_cast<UINT>(step.view));
+        view.ShowStandardView(step.view);
         break;
     case CameraStep::Kind::ortho:
-        view.OnCmdMsg(COskeltView::ID_VIEW_ORTHOGRAPHIC);
+        view.ToggleOrthographic();
         break;
     case CameraStep::Kind::pan: {
         const CPoint end(Clamped(std::int64_t{start.x} + step.dx),
@@ -194,7 +167,7 @@ void OutputRunner::ApplyStep(COskeltView& view, const CameraStep& step) {
     }
 }
 
-void OutputRunner::ApplyTurntableStep(COskeltView& view, const CameraStep& step,
+void OutputRunner::ApplyTurntableStep(OffscreenView& view, const CameraStep& step,
                                       const Matrix4& start, int k) {
     view.SetRotation(start);
     view.Rotate(1, 360.0 * k / step.frames);
@@ -214,7 +187,6 @@ std::int64_t OutputRunner::FrameCount(const FramePattern& output,
 int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
                       const std::vector<CameraStep>& givenSteps, const Drawing& drawing,
                       std::ostream& err) {
-    qInstallMessageHandler(DropQtMessages);
     std::vector<CameraStep> steps = givenSteps;
     if (!LoadCameras(steps, err)) {
         return 1;
@@ -230,13 +202,9 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     if (doc == nullptr) {
         return 1;
     }
-    std::unique_ptr<CObject> viewObject(RUNTIME_CLASS(COskeltView)->CreateObject());
-    auto* view = static_cast<COskeltView*>(viewObject.get());
-    view->SetDocument(doc.get());
-    view->SetScale(drawing.scale);
-    view->SetSmoothLines(drawing.smoothLines);
-    view->SetHiddenLines(drawing.hiddenLines);
-    view->OnInitialUpdate();
+    const auto view = std::make_unique<OffscreenView>(*doc, drawing.scale, drawing.smoothLines,
+                                                      drawing.hiddenLines);
+    view->Start();
     if (!view->HasPicture()) {
         err << "oskelt: " << PictureExport::CannotBeMade(view->GetPictureSize()) << "\n";
         return 1;
@@ -245,6 +213,7 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     PictureExport::Options options;
     options.transparent = drawing.transparent;
     options.thumbnail = drawing.thumbnail;
+    options.fit = drawing.fit;
     options.scenePath = scenePath;
     std::int64_t frame = 0;
     const auto write = [&] {

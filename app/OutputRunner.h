@@ -2,6 +2,7 @@
 
 #include "app/CameraStep.h"
 #include "math/Matrix4.h"
+#include "platform/draw/PixelBuffer.h"
 #include "scene/SceneSetting.h"
 #include "view/HiddenLineMode.h"
 
@@ -10,22 +11,22 @@
 #include <string>
 #include <vector>
 
-class COskeltView;
+class OffscreenView;
 class FramePattern;
 
 // oskelt --output OUT [STEP...] SCENE: opens the scene as File > Open does,
-// gives the view its initial update, applies the camera steps through the
-// view's own handlers, brings the off-screen picture up to date as a paint
-// would and writes it, exactly its width x height pixels, in the format of OUT
+// gives the view its initial update, applies the camera steps as the view's
+// mouse, wheel and menu give them, brings the off-screen picture up to date
+// as a paint would and writes it, exactly its width x height pixels, in the format of OUT
 // (FramePattern). When OUT holds a frame number, frame 0 is the picture before
 // the first step and frame k the one after the k-th (a step of times n counts
 // n times); otherwise only the last picture is written. The pictures are those
 // of a window on a screen of the given device pixel ratio, with or without
 // smooth lines.
 //
-// No GUI application is made: the view has no widget (CView::Create), images
-// are drawn and encoded without one, and Qt loads no platform plugin, so that
-// neither a display nor QT_QPA_PLATFORM matters.
+// The view is the window's without a window (OffscreenView), on the drawing
+// core: no window system is loaded, so that neither a display nor
+// QT_QPA_PLATFORM matters.
 class OutputRunner {
 public:
     // How the pictures are drawn: --scale, --smooth, --set and --hidden.
@@ -37,6 +38,9 @@ public:
         // --thumbnail's box: each picture fitted into box x box pixels,
         // keeping its aspect ratio; 0 for the picture as it is drawn.
         int thumbnail = 0;
+        // What fits a picture into that box (PictureExport::Options::fit);
+        // without one, a thumbnail cannot be made.
+        PixelBuffer (*fit)(const PixelBuffer& picture, int box) = nullptr;
         // The changes of --set, applied to the scene's numbers after it loads.
         std::vector<SceneSetting::Change> settings;
         // --hidden.
@@ -56,13 +60,13 @@ public:
                    const std::vector<CameraStep>& steps, const Drawing& drawing, std::ostream& err);
 
     // Applies step once, whatever its times, to view as the mouse or the menu
-    // would: a drag is a left-button press, one move and a release.
-    static void ApplyStep(COskeltView& view, const CameraStep& step);
+    // would: a drag is a press, one move and a release.
+    static void ApplyStep(OffscreenView& view, const CameraStep& step);
     // Step k (from 1) of a turntable that began with the rotation start: the
     // start turned by 360 k / frames degrees about the camera's y axis, as
     // --rotate y turns it, so that no step adds the rounding of the one before.
-    static void ApplyTurntableStep(COskeltView& view, const CameraStep& step, const Matrix4& start,
-                                   int k);
+    static void ApplyTurntableStep(OffscreenView& view, const CameraStep& step,
+                                   const Matrix4& start, int k);
 
     // The pictures a run writes: 1, or with a frame number 1 + every step's times.
     static std::int64_t FrameCount(const FramePattern& output,

@@ -3,24 +3,13 @@
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
+#include "platform/draw/CBitmap.h"
 #include "platform/draw/PictureFile.h"
-#include "platform/draw/QtPixels.h"
 #include "scene/COskeltDoc.h"
-#include "view/COskeltView.h"
 #include "view/CameraJson.h"
+#include "view/PictureSource.h"
 
 #include <string>
-
-namespace {
-
-PixelBuffer Thumbnail(const PixelBuffer& picture, int box) {
-    PixelBuffer thumbnail = QtPixels::CopyOf(
-        QtPixels::Image(picture).scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    thumbnail.SetDotsPerMetre(3780, 3780);
-    return thumbnail;
-}
-
-} // namespace
 
 std::string PictureExport::KnownExtensions() {
     return PictureFormat::ExtensionList();
@@ -54,7 +43,7 @@ PixelBuffer PictureExport::WithoutBackground(const PixelBuffer& picture) {
     return out;
 }
 
-CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
+CString PictureExport::RefusalOf(const PictureSource& view, const CString& path) {
     const COskeltDoc* doc = view.GetDocument();
     if (doc == nullptr) {
         return L"there is no picture";
@@ -69,13 +58,13 @@ CString PictureExport::RefusalOf(const COskeltView& view, const CString& path) {
     return CAtomicFile::RefusalOf(path);
 }
 
-bool PictureExport::Write(COskeltView& view, const CString& path, CString& reason,
+bool PictureExport::Write(PictureSource& view, const CString& path, CString& reason,
                           bool transparent) {
     reason = RefusalOf(view, path);
     if (!reason.IsEmpty()) {
         return false;
     }
-    if (!view.HasPicture()) {
+    if (!view.GetPicture().IsValid()) {
         reason = CString::FromUtf8(CannotBeMade(view.GetPictureSize()));
         return false;
     }
@@ -94,7 +83,7 @@ bool PictureExport::Write(COskeltView& view, const CString& path, CString& reaso
     }
 }
 
-bool PictureExport::WritePicture(COskeltView& view, const CString& path,
+bool PictureExport::WritePicture(PictureSource& view, const CString& path,
                                  const PictureFormat& format, const Options& options,
                                  CString& reason) {
     const bool transparent = options.transparent && format.transparency;
@@ -109,7 +98,11 @@ bool PictureExport::WritePicture(COskeltView& view, const CString& path,
     const PixelBuffer& drawn = view.GetPicture().GetImage();
     PixelBuffer picture = transparent ? WithoutBackground(drawn) : drawn;
     if (options.thumbnail > 0) {
-        picture = Thumbnail(picture, options.thumbnail);
+        if (options.fit == nullptr) {
+            reason = L"no thumbnail can be made here";
+            return false;
+        }
+        picture = options.fit(picture, options.thumbnail);
     }
     return PictureFile::Save(picture, path, format.id, reason, CameraJson::kPictureKey,
                              CameraJson::WritePicture(view.GetCamera(), options.scenePath));

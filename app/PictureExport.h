@@ -7,7 +7,7 @@
 
 #include <string>
 
-class COskeltView;
+class PictureSource;
 
 // The picture of a view written to a file in a format of PictureFormat: a
 // raster format's as the off-screen picture the view shows (PictureFile), a
@@ -25,6 +25,10 @@ public:
         // aspect kept, at the plain picture's resolution: what a file manager
         // shows of a scene. 0 for the picture as it is drawn.
         int thumbnail = 0;
+        // What fits a picture into thumbnail x thumbnail pixels, its aspect
+        // kept (the window program's PictureThumbnail::Fit); without one a
+        // thumbnail is refused.
+        PixelBuffer (*fit)(const PixelBuffer& picture, int box) = nullptr;
         // The scene's name that a PNG's camera carries (CameraJson).
         std::string scenePath;
     };
@@ -38,19 +42,19 @@ public:
     // is asked or drawn: the view has no document, the name has no known
     // extension, is the scene file, or is no regular file nor a new name
     // (CAtomicFile::RefusalOf). Empty when it may be.
-    static CString RefusalOf(const COskeltView& view, const CString& path);
+    static CString RefusalOf(const PictureSource& view, const CString& path);
 
     // False, with the reason, when the picture could not be written whole (the
     // view has none, the name has no known extension or is the scene file, the
     // file cannot be written, the picture cannot be drawn); the file at path
     // is then as it was. With transparent, a PNG's background pixels get
     // alpha 0 and an SVG has no background; the other formats ignore it.
-    static bool Write(COskeltView& view, const CString& path, CString& reason,
+    static bool Write(PictureSource& view, const CString& path, CString& reason,
                       bool transparent = false);
     // The picture of view, which has one, written to path in format, whatever
     // path's extension; false, with the reason, when the file could not be
     // written whole. Throws the CException of a picture that cannot be drawn.
-    static bool WritePicture(COskeltView& view, const CString& path, const PictureFormat& format,
+    static bool WritePicture(PictureSource& view, const CString& path, const PictureFormat& format,
                              const Options& options, CString& reason);
 
     // The picture with its background pixels (those of the colour of its

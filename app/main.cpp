@@ -1,8 +1,12 @@
+// The command `oskelt`: the modes without a window run here, on the drawing
+// core without any window system; the window, and what only the window
+// program does, is the window program's (WindowProgram), started with the
+// same arguments.
 #include "app/CommandLine.h"
 #include "app/InfoRunner.h"
 #include "app/OutputRunner.h"
 #include "app/StandardOutput.h"
-#include "app/WindowRunner.h"
+#include "app/WindowProgram.h"
 
 #include <iostream>
 #include <string>
@@ -25,14 +29,17 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::info:
         return InfoRunner::Run(commandLine.GetScenePath(), std::cerr, commandLine.GetSettings());
     case CommandLine::Mode::output:
+        // A thumbnail is scaled as Qt scales it: the window program's.
+        if (commandLine.GetThumbnail() > 0) {
+            break;
+        }
         return OutputRunner::Run(
             commandLine.GetOutput(), commandLine.GetScenePath(), commandLine.GetSteps(),
-            {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.IsDark(),
-             commandLine.GetThumbnail(), commandLine.GetSettings(), commandLine.GetHiddenLines(),
-             commandLine.IsTransparent()},
+            {commandLine.GetScale(), commandLine.IsSmooth(), commandLine.IsDark(), 0, nullptr,
+             commandLine.GetSettings(), commandLine.GetHiddenLines(), commandLine.IsTransparent()},
             std::cerr);
     case CommandLine::Mode::window:
         break;
     }
-    return WindowRunner::Run(commandLine.GetScenePath(), std::cerr);
+    return WindowProgram::Exec(argv);
 }

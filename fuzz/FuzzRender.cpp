@@ -9,7 +9,6 @@
 // is the scene file. Seeds are scene files followed by a few step bytes.
 
 #include "app/CameraStep.h"
-#include "app/OutputRunner.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/CArchive.h"
 #include "platform/draw/CPaintDC.h"
@@ -17,6 +16,7 @@
 #include "reference/StraightforwardRebuild.h"
 #include "scene/COskeltDoc.h"
 #include "view/COskeltView.h"
+#include "view/ParametersEditor.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,10 +105,64 @@ std::vector<Step> DecodeSteps(FuzzedDataProvider& in) {
     return steps;
 }
 
+// Confirms the Parameters dialog with the step's values.
+class PresetEditor : public ParametersEditor {
+public:
+    explicit PresetEditor(const ViewParameters& values) : m_values(values) {}
+    int Edit(ViewParameters& values) override {
+        values = m_values;
+        return IDOK;
+    }
+
+private:
+    ViewParameters m_values;
+};
+
+LONG Clamped(std::int64_t v) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(),
+                                                      std::numeric_limits<LONG>::max()));
+}
+
+// A step of the command line as --output gives it, through the window view's
+// own handlers: a drag from the viewport's centre, wheel messages of 16 bits.
+void ApplyCamera(COskeltView& view, const CameraStep& step) {
+    const CRect viewport = view.GetViewport();
+    const CPoint start((viewport.left + viewport.right) / 2, (viewport.top + viewport.bottom) / 2);
+    switch (step.kind) {
+    case CameraStep::Kind::turn: {
+        const CPoint end(Clamped(std::int64_t{start.x} + step.dx),
+                         Clamped(std::int64_t{start.y} + step.dy));
+        view.OnLButtonDown(MK_LBUTTON, start);
+        view.OnMouseMove(MK_LBUTTON, end);
+        view.OnLButtonUp(0, end);
+        break;
+    }
+    case CameraStep::Kind::wheel: {
+        int remaining = step.zDelta;
+        do {
+            const int part = std::clamp(remaining, -32760, 32760);
+            view.OnMouseWheel(0, static_cast<short>(part), start);
+            remaining -= part;
+        } while (remaining != 0);
+        break;
+    }
+    case CameraStep::Kind::params: {
+        PresetEditor editor({step.r, step.d, step.zNear, step.zFar});
+        view.SetParametersEditor(&editor);
+        view.OnCmdMsg(COskeltView::ID_VIEW_PARAMETERS);
+        view.SetParametersEditor(nullptr);
+        break;
+    }
+    default:
+        view.OnCmdMsg(COskeltView::ID_VIEW_INITIALIZE);
+        break;
+    }
+}
+
 void Apply(COskeltView& view, const Step& s) {
     switch (s.kind) {
     case Step::Kind::camera:
-        OutputRunner::ApplyStep(view, s.camera);
+        ApplyCamera(view, s.camera);
         break;
     case Step::Kind::press:
         view.OnLButtonDown(s.flags, s.point);

@@ -99,6 +99,18 @@ void SceneReader::RefuseAt(std::int64_t line, const std::string& reason) {
     Refuse(At(line) + reason);
 }
 
+std::int64_t SceneReader::CountByte(BYTE b, bool first) {
+    if (m_bytes != nullptr) {
+        m_bytes->push_back(static_cast<char>(b));
+    }
+    // The line feed of a CR LF pair comes as a raw line of its own, but
+    // belongs to the line its carriage return ended.
+    if (first && !(m_afterCarriageReturn && b == '\n')) {
+        ++m_lineNumber;
+    }
+    return m_offset++;
+}
+
 bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
     line.Empty();
     m_lineCut = false;
@@ -108,15 +120,7 @@ bool SceneReader::ReadRawLine(CArchive& ar, CString& line) {
     bool afterNul = false;
     BYTE b = 0;
     while (NextByte(ar, b)) {
-        const std::int64_t offset = m_offset++;
-        if (m_bytes != nullptr) {
-            m_bytes->push_back(static_cast<char>(b));
-        }
-        // The line feed of a CR LF pair comes as a raw line of its own, but
-        // belongs to the line its carriage return ended.
-        if (!started && !(m_afterCarriageReturn && b == '\n')) {
-            ++m_lineNumber;
-        }
+        const std::int64_t offset = CountByte(b, !started);
         started = true;
         const wchar_t ch = b >= 0x80 ? L'?' : static_cast<wchar_t>(b);
         if (ch == L'\n' || ch == L'\r') {

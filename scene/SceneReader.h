@@ -54,6 +54,9 @@ private:
     // unless they are the mark.
     void SkipByteOrderMark(CArchive& ar);
     bool NextByte(CArchive& ar, BYTE& b);
+    // Counts byte b, the first of a raw line when first: keeps it when asked
+    // (KeepBytes) and numbers the line it starts. Returns its offset.
+    std::int64_t CountByte(BYTE b, bool first);
     void CheckCounts(int meridians, int parallels, int subdivision);
     void CheckPoints(const Quadric& q);
 

@@ -10,6 +10,7 @@
 #include "view/Camera.h"
 #include "view/HiddenLineMode.h"
 #include "view/MouseDrag.h"
+#include "view/PictureSource.h"
 #include "view/PixelScale.h"
 #include "view/ScenePicture.h"
 #include "view/ViewPicture.h"
@@ -63,7 +64,7 @@ class ParametersEditor;
 //
 // Smooth lines (SetSmoothLines) draw the same lines with the same pens,
 // antialiased (CDC::SetSmoothLines); the frame stays crisp.
-class COskeltView : public CScrollView, private ViewPicture::Host {
+class COskeltView : public CScrollView, public PictureSource, private ViewPicture::Host {
     DECLARE_DYNCREATE(COskeltView)
     DECLARE_MESSAGE_MAP()
 
@@ -89,7 +90,7 @@ public:
     COskeltView();
     ~COskeltView() override;
 
-    COskeltDoc* GetDocument() const;
+    COskeltDoc* GetDocument() const override;
 
     // Who runs View > Parameters; without one the command does nothing. Not owned.
     void SetParametersEditor(ParametersEditor* editor) { m_parametersEditor = editor; }
@@ -119,7 +120,7 @@ public:
     const PixelScale& GetPixelScale() const { return m_pixelScale; }
     // The size of the picture in its pixels: the document's picture size at
     // GetPixelScale(), also when the picture could not be made.
-    CSize GetPictureSize() const;
+    CSize GetPictureSize() const override;
 
     // What becomes of the parts of lines that a superquadric hides
     // (HiddenLines): drawn (the default), dimmed or left out; a change draws
@@ -166,13 +167,13 @@ public:
     // paint within OnDraw would (a rebuild in the background is stopped
     // first): what the window shows once painted. Failures of the rebuild
     // (CException) reach the caller.
-    void UpdatePicture();
+    void UpdatePicture() override;
     // Draws the picture of the camera's state into dc, as a rebuild draws it
     // into the off-screen picture: for a context of another kind, such as an
     // SVG picture (CSvgDC). Failures reach the caller.
     // Without background, the picture is not cleared first: what is drawn
     // is drawn over what dc holds (an SVG picture then has no background).
-    void DrawPictureInto(CDC& dc, bool background = true);
+    void DrawPictureInto(CDC& dc, bool background = true) override;
 
     // Clips a-b (normalized coordinates) to the view volume and draws what is
     // left into dc with its selected pen. Ends that are not finite (a point at
@@ -232,7 +233,7 @@ public:
     void SetRotation(const Matrix4& rotation);
 
     // The camera state, for the frame and for tests.
-    const Camera& GetCamera() const { return m_camera; }
+    const Camera& GetCamera() const override { return m_camera; }
     double GetZNear() const { return m_camera.GetZNear(); }
     double GetZFar() const { return m_camera.GetZFar(); }
     double GetDistance() const { return m_camera.GetDistance(); }
@@ -250,7 +251,7 @@ public:
     // is under way (of this or an older state) or waits to start.
     bool IsRebuilding() const;
     // The off-screen picture; empty when it could not be made (an absurd size).
-    const CBitmap& GetPicture() const { return m_picture.GetBitmap(); }
+    const CBitmap& GetPicture() const override { return m_picture.GetBitmap(); }
     bool HasPicture() const { return m_picture.GetBitmap().IsValid(); }
 
 protected:

@@ -329,7 +329,7 @@ TEST(OutputFrames, TheHeadlessModesLoadNoPlatformOfQts) {
                     loaded += ReadFile(entry.path());
                 }
             }
-            EXPECT_NE(loaded.find("libQt6Gui"), std::string::npos) << "no loader log";
+            EXPECT_NE(loaded.find("libstdc++"), std::string::npos) << "no loader log";
             EXPECT_EQ(loaded.find("/platforms/"), std::string::npos);
         }
     }

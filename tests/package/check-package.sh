@@ -39,7 +39,7 @@ done
 [[ "$depends" != *libqt6svg* ]] || fail "Depends names Qt's SVG module: $depends"
 
 dpkg-deb --extract "$deb" "$work/root"
-for file in usr/bin/oskelt usr/share/applications/oskelt.desktop usr/share/man/man1/oskelt.1.gz \
+for file in usr/bin/oskelt usr/libexec/oskelt/oskelt-window usr/share/applications/oskelt.desktop usr/share/man/man1/oskelt.1.gz \
   usr/share/doc/oskelt/copyright usr/share/doc/oskelt/changelog.gz \
   usr/share/doc/oskelt/examples/three-spheres.oskelt usr/share/mime/packages/oskelt.xml \
   usr/share/thumbnailers/oskelt.thumbnailer usr/share/metainfo/org.example.oskelt.metainfo.xml \

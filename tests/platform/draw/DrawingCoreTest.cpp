@@ -10,6 +10,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/PictureFile.h"
 #include "platform/draw/PixelBuffer.h"
+#include "platform/draw/PngText.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,28 @@ TEST(DrawingCore, DrawsIntoABitmapAndWritesItWithoutAWindowSystem) {
         }
     }
     EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST(PngText, ReadsTheTextOfEachChunkKindUnderItsKey) {
+    PixelBuffer picture(3, 2);
+    picture.Fill(kPaper);
+    const std::string longText(300, 'x');
+    for (const std::string& text :
+         {std::string("{\"a\": 1}"), longText, std::string("caf\u00e9 \u2713"),
+          std::string("\u00e9") + longText}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const std::string path = TestFilePath(".png");
+        CString reason;
+        ASSERT_TRUE(PictureFile::Save(picture, CString::FromUtf8(path), PictureFile::Format::png,
+                                      reason, "Key", text))
+            << reason.ToUtf8();
+        EXPECT_EQ(PngText::Read(path, "Key"), text);
+        EXPECT_EQ(PngText::Read(path, "Other"), "");
+    }
+    const std::string notPng = TestFilePath(".txt");
+    WriteFile(notPng, "\x89PNG\r\n\x1a\nbut nothing after");
+    EXPECT_EQ(PngText::Read(notPng, "Key"), "");
+    EXPECT_EQ(PngText::Read(TestFilePath(".none"), "Key"), "");
 }
 
 // What this program has mapped: no library of Qt's is among it.

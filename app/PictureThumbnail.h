@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/draw/PixelBuffer.h"
+
+// A thumbnail of a picture, as --output --thumbnail writes it for a file
+// manager: Qt's smooth scaling, so the window program makes it.
+class PictureThumbnail {
+public:
+    // The picture fitted into box x box pixels, its aspect kept, at the plain
+    // picture's resolution (96 dots per inch).
+    static PixelBuffer Fit(const PixelBuffer& picture, int box);
+};

@@ -1,0 +1,110 @@
+// The command `oskelt` runs its modes without a window on the drawing core
+// alone: the dynamic loader brings in no library of Qt's, only the C and C++
+// runtimes and the picture libraries. The window is the window program's,
+// which the command starts beside it.
+
+#include "tests/app/ProgramRun.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExample = std::string(OSKELT_EXAMPLES_DIR) + "/three-spheres.txt";
+
+// The libraries the loader's log of a run names, each file once.
+std::string LoaderLog(const std::vector<std::string>& args, int& status) {
+    const std::string log = TestFilePath(".ld");
+    const auto logs = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(fs::path(log).parent_path())) {
+            if (entry.path().native().rfind(log, 0) == 0) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    };
+    for (const fs::path& old : logs()) {
+        fs::remove(old);
+    }
+    const ProgramRun run = RunProgram(args, "LD_DEBUG=libs LD_DEBUG_OUTPUT=" + log);
+    status = run.status;
+    std::string loaded;
+    for (const fs::path& file : logs()) {
+        loaded += ReadFile(file);
+    }
+    return loaded;
+}
+
+TEST(QtFreeStart, TheModesWithoutAWindowLoadNoLibraryOfQt) {
+    const std::string png = TestFilePath(".png");
+    const std::string bmp = TestFilePath(".bmp");
+    const std::string svg = TestFilePath(".svg");
+    const std::string jpg = TestFilePath(".jpg");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--help"},
+        {"--version"},
+        {"--info", kExample},
+        {"--output", png, kExample},
+        {"--output", bmp, "--smooth", "--scale", "2", kExample},
+        {"--output", jpg, "--dark", "--hidden", "dim", kExample},
+        {"--output", svg, "--transparent", kExample},
+        {"--output", png, "--turn", "30,-12", "--wheel", "2", "--pan", "5,7", "--params",
+         "0.02,1,0.5,50", "--view", "iso", "--ortho", "--rotate", "x,15", "--initialize",
+         "--turntable", "3", kExample},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[0] + " " + args[args.size() / 2]);
+        int status = -1;
+        const std::string loaded = LoaderLog(args, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(loaded.find("libstdc++"), std::string::npos) << "no loader log";
+        EXPECT_EQ(loaded.find("libQt"), std::string::npos) << loaded;
+    }
+}
+
+TEST(QtFreeStart, TheCommandNeedsOnlyTheRuntimesAndThePictureLibraries) {
+    const ProgramRun run = RunProgram({"--version"}, "LD_TRACE_LOADED_OBJECTS=1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::set<std::string> allowed = {"linux-vdso.so.1", "libc.so.6",     "libstdc++.so.6",
+                                           "libm.so.6",       "libgcc_s.so.1", "libpng16.so.16",
+                                           "libz.so.1",       "libjpeg.so.62"};
+    std::istringstream lines(run.out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        if (name.empty() || name.find("ld-linux") != std::string::npos) {
+            continue;
+        }
+        ++count;
+        EXPECT_TRUE(allowed.count(name) == 1) << line;
+    }
+    EXPECT_GT(count, 3) << run.out;
+}
+
+TEST(QtFreeStart, TheWindowIsTheWindowProgramsFoundBesideTheCommand) {
+    const fs::path command(OSKELT_EXECUTABLE);
+    EXPECT_TRUE(fs::is_regular_file(command.parent_path() / "../libexec/oskelt/oskelt-window"));
+    // Found from the command's own file, not through PATH: without a display
+    // the window program says so, with Qt loaded.
+    int status = -1;
+    const ProgramRun run = RunProgram({}, "PATH=/nonexistent");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("there is no display"), std::string::npos) << run.err;
+    const std::string loaded = LoaderLog({}, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(loaded.find("libQt6Widgets"), std::string::npos);
+}
+
+} // namespace

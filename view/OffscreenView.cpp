@@ -1,0 +1,127 @@
+#include "view/OffscreenView.h"
+
+#include "platform/draw/CBrush.h"
+#include "platform/draw/GdiConstants.h"
+#include "scene/COskeltDoc.h"
+#include "view/CameraJson.h"
+#include "view/ScenePicture.h"
+#include "view/WireframeRenderer.h"
+#include "view/WorkerThreads.h"
+
+#include <algorithm>
+#include <numbers>
+
+OffscreenView::OffscreenView(COskeltDoc& doc, double scale, bool smooth, HiddenLineMode hidden)
+    : m_doc(doc), m_scale(scale), m_smoothLines(smooth), m_hiddenLines(hidden) {}
+
+OffscreenView::~OffscreenView() {
+    // The context goes before the picture it holds.
+    m_pictureDC.DeleteDC();
+}
+
+void OffscreenView::Start() {
+    // The window's view at a screen's ratio, which is 1 without a screen.
+    const double ratio =
+        m_scale > 0 ? m_scale : std::clamp(1.0, PixelScale::kMinRatio, PixelScale::kMaxRatio);
+    const CSize size = m_doc.GetPictureSize();
+    m_pictureDC.DeleteDC();
+    m_pictureDC.CreateCompatibleDC(nullptr);
+    m_pixelScale = ScenePicture::MakeBitmap(m_picture, m_pictureDC, size, ratio, m_scale == 0);
+    m_camera.SetViewport(Camera::ComputeViewport(size, m_pixelScale));
+    m_camera.SetupProjection();
+    m_camera.Initialize(m_doc.GetSceneSize());
+    Changed();
+}
+
+CSize OffscreenView::GetPictureSize() const {
+    return m_pixelScale.Size(m_doc.GetPictureSize());
+}
+
+WireframeRenderer& OffscreenView::Renderer() {
+    if (m_renderer == nullptr) {
+        m_threads = std::make_unique<WorkerThreads>();
+        m_renderer = std::make_unique<WireframeRenderer>(*m_threads);
+    }
+    return *m_renderer;
+}
+
+void OffscreenView::UpdatePicture() {
+    if (m_pictureValid) {
+        return;
+    }
+    DrawPictureInto(m_pictureDC, true);
+    m_pictureValid = true;
+}
+
+void OffscreenView::DrawPictureInto(CDC& dc, bool background) {
+    const ScenePicture picture(m_doc, m_doc.GetPictureSize(), m_camera,
+                               {m_pixelScale, m_smoothLines, m_hiddenLines, 0, 1});
+    picture.Draw(dc, background ? GetSysColorBrush(COLOR_WINDOW) : nullptr, Renderer());
+}
+
+void OffscreenView::Drag(CPoint from, CPoint to, UINT button) {
+    if (button == MK_MBUTTON) {
+        // The mouse moves in logical pixels, the viewport is in the picture's.
+        const double ratio = m_pixelScale.GetRatio();
+        const double dx = static_cast<double>(to.x) - from.x;
+        const double dy = static_cast<double>(to.y) - from.y;
+        if (dx != 0 || dy != 0) {
+            m_camera.Pan(dx * ratio, dy * ratio);
+            Changed();
+        }
+        return;
+    }
+    if (m_camera.Turn(from, to, m_doc.GetR())) {
+        Changed();
+    }
+}
+
+void OffscreenView::Wheel(short zDelta) {
+    m_camera.Wheel(zDelta, m_doc.GetD());
+    Changed();
+}
+
+void OffscreenView::SetParameters(const ViewParameters& values) {
+    m_doc.SetR(values.r);
+    m_doc.SetD(values.d);
+    m_camera.SetClippingDistances(values.zNear, values.zFar);
+    m_camera.SetupProjection();
+    Changed();
+}
+
+void OffscreenView::Initialize() {
+    m_camera.Initialize(m_doc.GetSceneSize());
+    Changed();
+}
+
+void OffscreenView::ShowStandardView(StandardView view) {
+    m_camera.SetStandardView(view);
+    Changed();
+}
+
+void OffscreenView::ToggleOrthographic() {
+    m_camera.SetOrthographic(!m_camera.IsOrthographic());
+    Changed();
+}
+
+void OffscreenView::Rotate(int axis, double degrees) {
+    Vector3 unit(0, 0, 0);
+    unit[std::clamp(axis, 0, 2)] = 1;
+    m_camera.Rotate(unit, degrees * (std::numbers::pi / 180));
+    Changed();
+}
+
+void OffscreenView::SetRotation(const Matrix4& rotation) {
+    m_camera.SetRotation(rotation);
+    Changed();
+}
+
+bool OffscreenView::ApplyCamera(std::string_view text, std::string& reason) {
+    Camera camera = m_camera;
+    if (!CameraJson::Read(text, camera, reason)) {
+        return false;
+    }
+    m_camera = camera;
+    Changed();
+    return true;
+}
