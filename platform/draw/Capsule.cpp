@@ -88,7 +88,14 @@ bool Capsule::Cut(double& ax, double& ay, double& bx, double& by, int width, int
     double t1 = 1.0;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {ax - minX, maxX - ax, ay - minY, maxY - ay};
-    for (int k = 0; k < 4; ++k) {
+    // Both ends inside (false for NaN): every q is >= 0 and no smaller than
+    // its p, since rounding keeps the order of bx - ax <= maxX - ax and the
+    // like; so every t below the loop's would leave t0 at 0 and t1 at 1,
+    // and the ends are worked out from those as the loop would leave them.
+    const auto inside = [&](double x, double y) {
+        return minX <= x && x <= maxX && minY <= y && y <= maxY;
+    };
+    for (int k = inside(ax, ay) && inside(bx, by) ? 4 : 0; k < 4; ++k) {
         if (p[k] == 0.0) {
             if (q[k] < 0.0) {
                 return false;

@@ -3,6 +3,9 @@
 #include "platform/draw/Capsule.h"
 #include "platform/draw/PixelBuffer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 PenShape::PenShape(int width, bool smooth) {
     if (width < 2 || width > kMaxWidth) {
         return;
@@ -38,12 +41,26 @@ PenShape::PenShape(int width, bool smooth) {
         }
     }
     m_start.push_back(static_cast<int>(m_spans.size()));
+    for (std::size_t k = 0; k + 1 < m_start.size(); ++k) {
+        Box box;
+        for (int n = m_start[k]; n < m_start[k + 1]; ++n) {
+            const Span& at = m_spans[static_cast<std::size_t>(n)];
+            const bool first = n == m_start[k];
+            box.top = first ? at.row : std::min(box.top, at.row);
+            box.bottom = first ? at.row : std::max(box.bottom, at.row);
+            box.left = first ? at.first : std::min(box.left, at.first);
+            box.right = first ? at.last : std::max(box.right, at.last);
+        }
+        m_boxes.push_back(box);
+    }
 }
 
 bool PenShape::Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                     std::int64_t y1, Rgb32 color) const {
     return Visit(surface, x0, y0, x1, y1,
                  [&](std::int64_t y, std::int64_t first, std::int64_t last) {
-                     surface.FillSpan(y, first, last, color);
+                     // Visit's spans lie in the surface's rows and columns.
+                     Rgb32* const row = surface.Row(y);
+                     std::fill(row + first, row + last + 1, color);
                  });
 }

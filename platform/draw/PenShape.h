@@ -59,6 +59,16 @@ public:
         const auto k = static_cast<std::size_t>((dy + kReach) * kSide + dx + kReach);
         const std::int64_t top = surface.Top();
         const std::int64_t bottom = surface.Bottom();
+        const Box& box = m_boxes[k];
+        if (y0 + box.top >= top && y0 + box.bottom < bottom && x0 + box.left >= 0 &&
+            x0 + box.right < w) {
+            // Every span inside the surface's rows and columns, uncut.
+            for (int s = m_start[k]; s < m_start[k + 1]; ++s) {
+                const Span& at = m_spans[static_cast<std::size_t>(s)];
+                span(y0 + at.row, x0 + at.first, x0 + at.last);
+            }
+            return true;
+        }
         for (int s = m_start[k]; s < m_start[k + 1]; ++s) {
             const Span& at = m_spans[static_cast<std::size_t>(s)];
             const std::int64_t y = y0 + at.row;
@@ -77,6 +87,13 @@ private:
         int first;
         int last;
     };
+    // The rows and columns a line's spans reach, from its first end.
+    struct Box {
+        int top = 0;
+        int bottom = -1;
+        int left = 0;
+        int right = -1;
+    };
     static constexpr int kSide = 2 * kReach + 1;
 
     int m_width = 0;
@@ -85,4 +102,6 @@ private:
     // k = (dy + kReach) * kSide + dx + kReach.
     std::vector<Span> m_spans;
     std::vector<int> m_start;
+    // Of each line, k as above.
+    std::vector<Box> m_boxes;
 };
