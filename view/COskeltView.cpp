@@ -36,7 +36,9 @@ ON_COMMAND(ID_VIEW_ORTHOGRAPHIC, OnViewOrthographic)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ORTHOGRAPHIC, OnUpdateViewOrthographic)
 END_MESSAGE_MAP()
 
-COskeltView::COskeltView() : m_mouse(m_state, m_camera), m_picture(m_state, *this) {}
+COskeltView::COskeltView()
+    : m_mouse(m_state, m_camera), m_picture(m_state, *this),
+      m_geometry(*this, m_state, m_camera, m_picture) {}
 
 COskeltView::~COskeltView() = default;
 
@@ -52,7 +54,7 @@ void COskeltView::SetBackgroundRebuild(bool background) {
     if (!background) {
         m_picture.Stop();
         // A picture of a new scale that the background had not finished.
-        if (m_state.WasInitialized() && !(PictureScale() == m_pixelScale)) {
+        if (m_state.WasInitialized() && !(PictureScale() == GetPixelScale())) {
             RenewPicture();
             InvalidatePicture();
         }
@@ -61,21 +63,9 @@ void COskeltView::SetBackgroundRebuild(bool background) {
                                    : ViewState::Rebuilds::withinPaint);
 }
 
-void COskeltView::SetScale(double ratio) {
-    m_scale = ratio;
-    OnDevicePixelRatioChanged();
-}
-
-double COskeltView::AskedRatio() const {
-    if (m_scale > 0) {
-        return m_scale;
-    }
-    return std::clamp(GetDevicePixelRatio(), PixelScale::kMinRatio, PixelScale::kMaxRatio);
-}
-
 CSize COskeltView::GetPictureSize() const {
     const COskeltDoc* doc = GetDocument();
-    return doc != nullptr ? m_pixelScale.Size(LogicalPictureSize()) : CSize();
+    return doc != nullptr ? GetPixelScale().Size(LogicalPictureSize()) : CSize();
 }
 
 void COskeltView::SetHiddenLines(HiddenLineMode mode) {
@@ -96,47 +86,6 @@ void COskeltView::SetSmoothLines(bool smooth) {
     if (m_state.WasInitialized()) {
         InvalidatePicture();
     }
-}
-
-CRect COskeltView::ComputeViewport() const {
-    const COskeltDoc* doc = GetDocument();
-    if (doc == nullptr) {
-        return {};
-    }
-    return Camera::ComputeViewport(LogicalPictureSize(), m_pixelScale);
-}
-
-void COskeltView::RenewPicture() {
-    m_fittedSize = LogicalPictureSize();
-    CDC* windowDC = GetDC();
-    // The screen's ratio gives way to 1 when no picture can be made at it.
-    const PixelScale scale = m_picture.Make(windowDC, m_fittedSize, AskedRatio(), m_scale == 0);
-    ReleaseDC(windowDC);
-    SetGeometry(scale);
-}
-
-void COskeltView::SetGeometry(const PixelScale& scale) {
-    m_askedRatio = AskedRatio();
-    m_pixelScale = scale;
-    m_camera.SetViewport(ComputeViewport());
-    m_camera.SetupProjection();
-}
-
-void COskeltView::OnDevicePixelRatioChanged() {
-    // While the document changes (a message box of File > Open paints the
-    // window) the ratio waits for OnDocumentChanged.
-    if (!m_state.IsShown() || GetDocument() == nullptr || AskedRatio() == m_askedRatio) {
-        return;
-    }
-    m_picture.Stop();
-    if (!m_state.IsBackground() || !m_state.IsDrawn()) {
-        RenewPicture();
-    } else {
-        // The background draws into a picture of the new scale while the
-        // old one is shown; the two change places when it is done.
-        SetGeometry(m_picture.MakeInBackground(LogicalPictureSize(), AskedRatio(), m_scale == 0));
-    }
-    InvalidatePicture();
 }
 
 void COskeltView::SetupProjection() {
@@ -206,7 +155,7 @@ void COskeltView::UpdatePicture() {
     }
     m_picture.Stop();
     // A picture of a new scale that the background had not finished.
-    if (!(PictureScale() == m_pixelScale)) {
+    if (!(PictureScale() == GetPixelScale())) {
         RenewPicture();
     }
     m_picture.Rebuild(*doc);
@@ -261,7 +210,7 @@ bool COskeltView::IsRebuilding() const {
 }
 
 ScenePicture COskeltView::TakePicture(const COskeltDoc& doc, int step) const {
-    const ScenePicture::Style style{m_pixelScale, m_smoothLines, m_hiddenLines, m_threadCount,
+    const ScenePicture::Style style{GetPixelScale(), m_smoothLines, m_hiddenLines, m_threadCount,
                                     step};
     return ScenePicture(doc, LogicalPictureSize(), m_camera, style);
 }
@@ -327,7 +276,7 @@ void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
 
 void COskeltView::OnMouseMove(UINT flags, CPoint point) {
     if (const COskeltDoc* doc = GetDocument()) {
-        ApplyMouse(m_mouse.Move(flags, point, doc->GetR(), m_pixelScale.GetRatio()));
+        ApplyMouse(m_mouse.Move(flags, point, doc->GetR(), GetPixelScale().GetRatio()));
     }
 }
 
@@ -439,40 +388,4 @@ bool COskeltView::ApplyCamera(std::string_view text, std::string& reason) {
     m_camera = camera;
     InvalidatePicture();
     return true;
-}
-
-CSize COskeltView::LogicalPictureSize() const {
-    const COskeltDoc* doc = GetDocument();
-    if (doc == nullptr) {
-        return {};
-    }
-    CRect client;
-    GetClientRect(&client);
-    if (m_fitToWindow && client.Width() > 0 && client.Height() > 0) {
-        return {client.Width(), client.Height()};
-    }
-    return doc->GetPictureSize();
-}
-
-void COskeltView::SetFitToWindow(bool fit) {
-    if (fit == m_fitToWindow) {
-        return;
-    }
-    m_fitToWindow = fit;
-    OnSize();
-}
-
-void COskeltView::OnSize() {
-    const COskeltDoc* doc = GetDocument();
-    if (!m_state.IsShown() || doc == nullptr) {
-        return;
-    }
-    const CSize size = LogicalPictureSize();
-    if (size == m_fittedSize) {
-        return;
-    }
-    m_picture.Stop();
-    SetScrollSizes(MM_TEXT, size, sizeDefault, sizeDefault);
-    RenewPicture();
-    InvalidatePicture();
 }

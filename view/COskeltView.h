@@ -10,6 +10,7 @@
 #include "view/Camera.h"
 #include "view/HiddenLineMode.h"
 #include "view/MouseDrag.h"
+#include "view/PictureGeometry.h"
 #include "view/PictureSource.h"
 #include "view/PixelScale.h"
 #include "view/ScenePicture.h"
@@ -26,7 +27,8 @@ class ParametersEditor;
 // The view of the scene: the camera, the off-screen picture the scene is drawn
 // into, and the mouse and menu handlers that move the camera. The camera's
 // arithmetic is Camera's; the view holds one and wires it to the document, the
-// window and the picture.
+// window and the picture. The picture's size and device pixel ratio, and the
+// camera's viewport and projection for them, are PictureGeometry's.
 //
 // A rebuild of the picture runs on every processor (WireframeRenderer). By
 // default it runs within OnDraw, so that a paint after a change shows the new
@@ -114,10 +116,10 @@ public:
     // kMaxRatio; 0 (the default) follows the screen of the view's window,
     // which without a window is 1. Takes effect at once after the initial
     // update, as a move to another screen does.
-    void SetScale(double ratio);
-    double GetScale() const { return m_scale; }
+    void SetScale(double ratio) { m_geometry.SetScale(ratio); }
+    double GetScale() const { return m_geometry.GetScale(); }
     // The scale the camera and the next rebuild draw at.
-    const PixelScale& GetPixelScale() const { return m_pixelScale; }
+    const PixelScale& GetPixelScale() const { return m_geometry.GetPixelScale(); }
     // The size of the picture in its pixels: the document's picture size at
     // GetPixelScale(), also when the picture could not be made.
     CSize GetPictureSize() const override;
@@ -131,9 +133,9 @@ public:
     // The picture made at the size of the window's client area (in its
     // device pixels) instead of the document's picture size, following every
     // resize with the camera kept; off by default.
-    void SetFitToWindow(bool fit);
-    bool IsFitToWindow() const { return m_fitToWindow; }
-    void OnSize() override;
+    void SetFitToWindow(bool fit) { m_geometry.SetFitToWindow(fit); }
+    bool IsFitToWindow() const { return m_geometry.IsFitToWindow(); }
+    void OnSize() override { m_geometry.OnSize(); }
 
     // Antialiased lines (off by default); a change draws the picture again.
     void SetSmoothLines(bool smooth);
@@ -142,7 +144,7 @@ public:
     // The viewport for the document's picture size at GetPixelScale(): 16
     // pixels in from every edge at a scale of 1. Without a document the
     // rectangle is left unset.
-    CRect ComputeViewport() const;
+    CRect ComputeViewport() const { return m_geometry.ComputeViewport(); }
     // The projection from the viewport, zNear and zFar.
     void SetupProjection();
     // Places the camera for the document's scene size. Requests no repaint.
@@ -152,7 +154,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
-    void OnDevicePixelRatioChanged() override;
+    void OnDevicePixelRatioChanged() override { m_geometry.OnDevicePixelRatioChanged(); }
     void OnDocumentChanging() override;
     void OnDocumentChanged() override;
     // After the document was read again from its file: when the picture size
@@ -258,18 +260,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // The ratio asked for: the given one, or the screen's within the bounds.
-    double AskedRatio() const;
-    // The picture's size in logical pixels: the client area's with
-    // SetFitToWindow (when it has one), else the document's.
-    CSize LogicalPictureSize() const;
-    // The picture anew at the asked ratio, or at 1 when none can be made at it
-    // and the view follows the screen, with the camera's geometry for it.
-    void RenewPicture();
-    // The camera's viewport and projection for scale; the camera's place
-    // and the clipping distances stay.
-    void SetGeometry(const PixelScale& scale);
-    // The scale the picture is shown at: behind m_pixelScale while the
+    CSize LogicalPictureSize() const { return m_geometry.LogicalPictureSize(); }
+    void RenewPicture() { m_geometry.RenewPicture(); }
+    // The scale the picture is shown at: behind GetPixelScale() while the
     // background draws the first picture of a new one.
     const PixelScale& PictureScale() const { return m_picture.GetShownScale(); }
     // What the mouse's drag asks for: capture, release, a new picture.
@@ -284,14 +277,7 @@ private:
 
     ViewState m_state;
     Camera m_camera;
-    double m_scale = 0;
-    // The asked ratio the geometry was last set for, and the scale it got.
-    double m_askedRatio = 1;
-    PixelScale m_pixelScale;
     bool m_smoothLines = false;
-    bool m_fitToWindow = false;
-    // The logical picture size the picture was last made for.
-    CSize m_fittedSize;
     HiddenLineMode m_hiddenLines = HiddenLineMode::showAll;
     // The picture and scene sizes the camera was last placed for.
     CSize m_cameraPictureSize;
@@ -301,4 +287,5 @@ private:
     int m_threadCount = 0;
     std::optional<CWaitCursor> m_busy;
     ViewPicture m_picture;
+    PictureGeometry m_geometry;
 };

@@ -153,7 +153,14 @@ bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], dou
     }
     double u0[3];
     double u1[3];
-    ToUnit(eye, u0);
+    if (eye[0] == 0 && eye[1] == 0 && eye[2] == 0) {
+        // The camera's own origin, as a perspective camera's rays start.
+        for (int r = 0; r < 3; ++r) {
+            u0[r] = m_unit[r][3];
+        }
+    } else {
+        ToUnit(eye, u0);
+    }
     ToUnit(c, u1);
     const double d[3] = {u1[0] - u0[0], u1[1] - u0[1], u1[2] - u0[2]};
     if (m_ball) {
@@ -174,8 +181,9 @@ bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], dou
             }
             continue;
         }
-        double t1 = (-1 - u0[k]) / d[k];
-        double t2 = (1 - u0[k]) / d[k];
+        const double inverse = 1 / d[k];
+        double t1 = (-1 - u0[k]) * inverse;
+        double t2 = (1 - u0[k]) * inverse;
         if (t1 > t2) {
             std::swap(t1, t2);
         }
