@@ -92,6 +92,36 @@ void SegmentProjector::Classify(int k) {
 }
 
 #if defined(__SSE2__)
+namespace {
+
+// Matrix * Vector4(p, 1) of two points: each row's sum from +0.0, its terms
+// in index order, as ProjectPoint.
+void ProductOfPair(const __m128d (&m)[4][4], const __m128d (&p)[3], __m128d (&h)[4]) {
+    const __m128d one = _mm_set1_pd(1.0);
+    for (int r = 0; r < 4; ++r) {
+        __m128d sum = _mm_setzero_pd();
+        sum = _mm_add_pd(sum, _mm_mul_pd(m[r][0], p[0]));
+        sum = _mm_add_pd(sum, _mm_mul_pd(m[r][1], p[1]));
+        sum = _mm_add_pd(sum, _mm_mul_pd(m[r][2], p[2]));
+        sum = _mm_add_pd(sum, _mm_mul_pd(m[r][3], one));
+        h[r] = sum;
+    }
+}
+
+// Both points strictly inside every plane: inside all of them, on or outside
+// none, and finite (NaN fails every comparison, infinity this one).
+bool PairStrictlyInside(__m128d x, __m128d y, __m128d z) {
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d tol = _mm_set1_pd(ViewVolume::kTol);
+    const __m128d strict = _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, x), tol),
+                                                 _mm_cmplt_pd(_mm_andnot_pd(sign, y), tol)),
+                                      _mm_and_pd(_mm_cmplt_pd(z, _mm_set1_pd(ViewVolume::kNearTol)),
+                                                 _mm_cmplt_pd(_mm_xor_pd(sign, z), tol)));
+    return _mm_movemask_pd(strict) == 3;
+}
+
+} // namespace
+
 int SegmentProjector::ProjectPairs(int from, int to) {
     __m128d m[4][4];
     for (int r = 0; r < 4; ++r) {
@@ -102,12 +132,8 @@ int SegmentProjector::ProjectPairs(int from, int to) {
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d half = _mm_set1_pd(0.5);
     const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128d tol = _mm_set1_pd(ViewVolume::kTol);
-    const __m128d nearTol = _mm_set1_pd(ViewVolume::kNearTol);
-    const __m128d scaleX = _mm_set1_pd(m_scaleX);
-    const __m128d scaleY = _mm_set1_pd(m_scaleY);
-    const __m128d originX = _mm_set1_pd(m_originX);
-    const __m128d originY = _mm_set1_pd(m_originY);
+    const __m128d scale[2] = {_mm_set1_pd(m_scaleX), _mm_set1_pd(m_scaleY)};
+    const __m128d origin[2] = {_mm_set1_pd(m_originX), _mm_set1_pd(m_originY)};
     const __m128i outOfRange = _mm_set1_epi32(std::numeric_limits<LONG>::min());
     int k = from;
     for (; k + 1 < to; k += 2) {
@@ -116,28 +142,15 @@ int SegmentProjector::ProjectPairs(int from, int to) {
         const __m128d p[3] = {_mm_set_pd(p1.x(), p0.x()), _mm_set_pd(p1.y(), p0.y()),
                               _mm_set_pd(p1.z(), p0.z())};
         __m128d h[4];
-        for (int r = 0; r < 4; ++r) {
-            __m128d sum = _mm_setzero_pd();
-            sum = _mm_add_pd(sum, _mm_mul_pd(m[r][0], p[0]));
-            sum = _mm_add_pd(sum, _mm_mul_pd(m[r][1], p[1]));
-            sum = _mm_add_pd(sum, _mm_mul_pd(m[r][2], p[2]));
-            sum = _mm_add_pd(sum, _mm_mul_pd(m[r][3], one));
-            h[r] = sum;
-        }
+        ProductOfPair(m, p, h);
         const __m128d w = _mm_andnot_pd(sign, h[3]);
         const __m128d x = _mm_div_pd(h[0], w);
         const __m128d y = _mm_div_pd(h[1], w);
-        const __m128d z = _mm_div_pd(h[2], w);
         _mm_storeu_pd(m_x + k, x);
         _mm_storeu_pd(m_y + k, y);
+        const __m128d z = _mm_div_pd(h[2], w);
         _mm_storeu_pd(m_z + k, z);
-        // Strictly inside every plane: inside all of them, on or outside
-        // none, and finite (NaN fails every comparison, infinity this one).
-        const __m128d strict = _mm_and_pd(
-            _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, x), tol),
-                       _mm_cmplt_pd(_mm_andnot_pd(sign, y), tol)),
-            _mm_and_pd(_mm_cmplt_pd(z, nearTol), _mm_cmplt_pd(_mm_xor_pd(sign, z), tol)));
-        if (_mm_movemask_pd(strict) != 3) {
+        if (!PairStrictlyInside(x, y, z)) {
             Classify(k);
             Classify(k + 1);
             continue;
@@ -148,19 +161,17 @@ int SegmentProjector::ProjectPairs(int from, int to) {
         // is out of range; toPointCoordinate clamps, so such a pixel is redone.
         const __m128d ux = _mm_mul_pd(_mm_add_pd(x, one), half);
         const __m128d uy = _mm_mul_pd(_mm_add_pd(_mm_xor_pd(sign, y), one), half);
-        const __m128d vx = _mm_add_pd(_mm_mul_pd(ux, scaleX), originX);
-        const __m128d vy = _mm_add_pd(_mm_mul_pd(uy, scaleY), originY);
+        const __m128d vx = _mm_add_pd(_mm_mul_pd(ux, scale[0]), origin[0]);
+        const __m128d vy = _mm_add_pd(_mm_mul_pd(uy, scale[1]), origin[1]);
         const __m128i pixels = _mm_unpacklo_epi32(_mm_cvttpd_epi32(_mm_add_pd(vx, half)),
                                                   _mm_cvttpd_epi32(_mm_add_pd(vy, half)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(m_pixel + k), pixels);
         const int range = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(pixels, outOfRange)));
-        if (range != 0) [[unlikely]] {
-            if ((range & 3) != 0) {
-                m_pixel[k] = ToPixel(m_x[k], m_y[k]);
-            }
-            if ((range & 12) != 0) {
-                m_pixel[k + 1] = ToPixel(m_x[k + 1], m_y[k + 1]);
-            }
+        if ((range & 3) != 0) [[unlikely]] {
+            m_pixel[k] = ToPixel(m_x[k], m_y[k]);
+        }
+        if ((range & 12) != 0) [[unlikely]] {
+            m_pixel[k + 1] = ToPixel(m_x[k + 1], m_y[k + 1]);
         }
     }
     return k;
