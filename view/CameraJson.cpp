@@ -149,6 +149,35 @@ private:
         return out;
     }
 
+    // An object or an array, its opening bracket next.
+    std::optional<Value> Container(int depth, bool object) {
+        Value v;
+        v.kind = object ? Value::Kind::object : Value::Kind::array;
+        ++m_at;
+        if (Take(object ? '}' : ']')) {
+            return v;
+        }
+        do {
+            std::string key;
+            if (object) {
+                std::optional<std::string> name = String();
+                if (!name || !Take(':')) {
+                    return std::nullopt;
+                }
+                key = std::move(*name);
+            }
+            std::optional<Value> item = Parse(depth + 1);
+            if (!item) {
+                return std::nullopt;
+            }
+            if (object) {
+                v.keys.push_back(std::move(key));
+            }
+            v.items.push_back(std::move(*item));
+        } while (Take(','));
+        return Take(object ? '}' : ']') ? std::optional<Value>(std::move(v)) : std::nullopt;
+    }
+
     std::optional<Value> Parse(int depth) {
         SkipSpace();
         if (m_at >= m_text.size() || depth > kMaxDepth) {
@@ -157,31 +186,7 @@ private:
         Value v;
         const char c = m_text[m_at];
         if (c == '{' || c == '[') {
-            const bool object = c == '{';
-            v.kind = object ? Value::Kind::object : Value::Kind::array;
-            ++m_at;
-            if (Take(object ? '}' : ']')) {
-                return v;
-            }
-            do {
-                std::string key;
-                if (object) {
-                    std::optional<std::string> name = String();
-                    if (!name || !Take(':')) {
-                        return std::nullopt;
-                    }
-                    key = std::move(*name);
-                }
-                std::optional<Value> item = Parse(depth + 1);
-                if (!item) {
-                    return std::nullopt;
-                }
-                if (object) {
-                    v.keys.push_back(std::move(key));
-                }
-                v.items.push_back(std::move(*item));
-            } while (Take(','));
-            return Take(object ? '}' : ']') ? std::optional<Value>(std::move(v)) : std::nullopt;
+            return Container(depth, c == '{');
         }
         if (c == '"') {
             std::optional<std::string> text = String();

@@ -17,6 +17,23 @@ void Rows(const Matrix4& m, double (&rows)[3][4]) {
     }
 }
 
+// Every one of the count points c lies within the returned spread of middle,
+// the middle of the box about them.
+double BallAbout(int count, const double (&c)[3][HiddenLines::kRun], double (&middle)[3]) {
+    double spread2 = 0;
+    for (int r = 0; r < 3; ++r) {
+        double low = HUGE_VAL;
+        double high = -HUGE_VAL;
+        for (int k = 0; k < count; ++k) {
+            low = std::min(low, c[r][k]);
+            high = std::max(high, c[r][k]);
+        }
+        middle[r] = (low + high) * 0.5;
+        spread2 += (high - low) * (high - low) * 0.25;
+    }
+    return std::sqrt(spread2) * (1 + 1e-9) + 1e-300;
+}
+
 } // namespace
 
 HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes,
@@ -243,20 +260,8 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
     if (own != nullptr) {
         OwnStates(item, *own, count, px, py, pz, c, normals, states);
     }
-    // Every point lies within spread of the middle of the box about them.
     double middle[3];
-    double spread2 = 0;
-    for (int r = 0; r < 3; ++r) {
-        double low = HUGE_VAL;
-        double high = -HUGE_VAL;
-        for (int k = 0; k < count; ++k) {
-            low = std::min(low, c[r][k]);
-            high = std::max(high, c[r][k]);
-        }
-        middle[r] = (low + high) * 0.5;
-        spread2 += (high - low) * (high - low) * 0.25;
-    }
-    const double spread = std::sqrt(spread2) * (1 + 1e-9) + 1e-300;
+    const double spread = BallAbout(count, c, middle);
     double middleEye[3];
     EyeFor(middle, middleEye);
     for (std::size_t s = 0; s < m_solids.size(); ++s) {
