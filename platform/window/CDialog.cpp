@@ -4,9 +4,9 @@
 #include "platform/core/CUserException.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/DialogBaseUnits.h"
-#include "platform/window/DialogTemplate.h"
-#include "platform/window/QtString.h"
-#include "platform/window/ResourceSet.h"
+#include "platform/window/qt/QtString.h"
+#include "platform/window/resources/DialogTemplate.h"
+#include "platform/window/resources/ResourceSet.h"
 
 #include <QApplication>
 #include <QDialog>

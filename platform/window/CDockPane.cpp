@@ -2,9 +2,9 @@
 
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
-#include "platform/window/NumberSpinBox.h"
-#include "platform/window/QtString.h"
-#include "platform/window/ResourceSet.h"
+#include "platform/window/qt/NumberSpinBox.h"
+#include "platform/window/qt/QtString.h"
+#include "platform/window/resources/ResourceSet.h"
 
 #include <QDockWidget>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "platform/window/CFileDialog.h"
 
 #include "platform/window/CWnd.h"
-#include "platform/window/QtString.h"
+#include "platform/window/qt/QtString.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -12,9 +12,9 @@
 #include "platform/window/FileDropTarget.h"
 #include "platform/window/ImageResource.h"
 #include "platform/window/MenuBuilder.h"
-#include "platform/window/QtString.h"
-#include "platform/window/ResourceSet.h"
 #include "platform/window/WindowStyles.h"
+#include "platform/window/qt/QtString.h"
+#include "platform/window/resources/ResourceSet.h"
 
 #include <QAction>
 #include <QActionGroup>

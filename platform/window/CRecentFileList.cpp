@@ -1,7 +1,7 @@
 #include "platform/window/CRecentFileList.h"
 
 #include "platform/core/CInvalidArgException.h"
-#include "platform/window/QtString.h"
+#include "platform/window/qt/QtString.h"
 
 #include <QByteArray>
 #include <QSettings>

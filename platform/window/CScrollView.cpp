@@ -4,7 +4,7 @@
 #include "platform/draw/CPaintDC.h"
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/QtPixels.h"
-#include "platform/window/ScrollViewWidget.h"
+#include "platform/window/qt/ScrollViewWidget.h"
 
 #include <QApplication>
 #include <QCoreApplication>

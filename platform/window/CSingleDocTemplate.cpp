@@ -10,7 +10,7 @@
 #include "platform/window/CView.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
-#include "platform/window/ResourceSet.h"
+#include "platform/window/resources/ResourceSet.h"
 
 #include <string>
 

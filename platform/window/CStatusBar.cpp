@@ -2,9 +2,9 @@
 
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
-#include "platform/window/ElidedLabel.h"
 #include "platform/window/LockKeyState.h"
-#include "platform/window/QtString.h"
+#include "platform/window/qt/ElidedLabel.h"
+#include "platform/window/qt/QtString.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/ImageResource.h"
-#include "platform/window/ResourceSet.h"
+#include "platform/window/resources/ResourceSet.h"
 
 #include <QAction>
 #include <QIcon>

@@ -8,10 +8,10 @@
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CSingleDocTemplate.h"
 #include "platform/window/CWaitCursor.h"
-#include "platform/window/QtMessageBox.h"
-#include "platform/window/QtString.h"
-#include "platform/window/ResourceSet.h"
 #include "platform/window/SettingsFile.h"
+#include "platform/window/qt/QtMessageBox.h"
+#include "platform/window/qt/QtString.h"
+#include "platform/window/resources/ResourceSet.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "platform/window/CommandActions.h"
 
-#include "platform/window/AcceleratorResource.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
-#include "platform/window/QtString.h"
-#include "platform/window/ResourceSet.h"
+#include "platform/window/qt/QtString.h"
+#include "platform/window/resources/AcceleratorResource.h"
+#include "platform/window/resources/ResourceSet.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -2,7 +2,7 @@
 
 #include "platform/window/AfxRes.h"
 #include "platform/window/CFrameWnd.h"
-#include "platform/window/QtString.h"
+#include "platform/window/qt/QtString.h"
 
 #include <QAction>
 #include <QMainWindow>

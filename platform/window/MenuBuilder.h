@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window/MenuResource.h"
+#include "platform/window/resources/MenuResource.h"
 
 #include <vector>
 

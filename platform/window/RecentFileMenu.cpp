@@ -4,7 +4,7 @@
 #include "platform/window/AfxRes.h"
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CommandActions.h"
-#include "platform/window/QtString.h"
+#include "platform/window/qt/QtString.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "dialogs/COskelt_ParamsDialog.h"
 
-#include "app/OskeltResources.h"
-#include "app/Resource.h"
-#include "platform/window/QtMessageBox.h"
+#include "app/desktop/OskeltResources.h"
+#include "app/desktop/Resource.h"
+#include "platform/window/qt/QtMessageBox.h"
 #include "tests/support/DialogTestHost.h"
 #include "tests/support/ModalDialogDriver.h"
 

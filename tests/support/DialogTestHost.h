@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window/ResourceSet.h"
+#include "platform/window/resources/ResourceSet.h"
 #include "tests/support/PlatformTestSupport.h"
 
 // A recording application object that also serves a resource set of the test's.

@@ -5,7 +5,7 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/DDX_Text.h"
 #include "platform/window/DialogBaseUnits.h"
-#include "platform/window/ResourceSet.h"
+#include "platform/window/resources/ResourceSet.h"
 #include "tests/support/DialogTestHost.h"
 #include "tests/support/ModalDialogDriver.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/core/CInvalidArgException.h"
 #include "platform/window/CRecentFileList.h"
-#include "platform/window/QtString.h"
+#include "platform/window/qt/QtString.h"
 #include "tests/support/PlatformTestSupport.h"
 
 #include <QSettings>

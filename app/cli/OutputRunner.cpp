@@ -1,0 +1,243 @@
+#include "app/cli/OutputRunner.h"
+
+#include "app/cli/FramePattern.h"
+#include "app/cli/HeadlessHost.h"
+#include "app/common/CameraFile.h"
+#include "app/common/PictureExport.h"
+#include "platform/core/CAtomicFile.h"
+#include "platform/core/CException.h"
+#include "platform/core/CFile.h"
+#include "scene/COskeltDoc.h"
+#include "view/CameraJson.h"
+#include "view/OffscreenView.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+LONG Clamped(std::int64_t v) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(),
+                                                      std::numeric_limits<LONG>::max()));
+}
+
+// The reason a file may not be written at all, or empty.
+CString RefusalOf(const CString& output, const CString& scene) {
+    // Writing through a device node would replace it, and writing over the
+    // scene would lose it.
+    if (CString refusal = CAtomicFile::RefusalOf(output); !refusal.IsEmpty()) {
+        return refusal;
+    }
+    if (CFile::IsSameFile(output, scene)) {
+        return L"it is the scene file";
+    }
+    return {};
+}
+
+// The text of every --camera step's file, standard input read once, each
+// checked as Paste Camera checks it; false, with the reason on err, when one
+// will not do.
+bool LoadCameras(std::vector<CameraStep>& steps, std::ostream& err) {
+    std::optional<std::string> standardInput;
+    for (CameraStep& step : steps) {
+        if (step.kind != CameraStep::Kind::camera) {
+            continue;
+        }
+        std::string reason;
+        bool read = true;
+        if (step.file == "-" && standardInput.has_value()) {
+            step.text = *standardInput;
+        } else {
+            read = CameraFile::Read(step.file, std::cin, step.text, reason);
+            if (read && step.file == "-") {
+                standardInput = step.text;
+            }
+        }
+        Camera check;
+        if (!read || !CameraJson::Read(step.text, check, reason)) {
+            const std::string shown = step.file == "-" ? "standard input" : "\"" + step.file + "\"";
+            err << "oskelt: --camera " << shown << ": " << CString::FromUtf8(reason).ToUtf8()
+                << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// 2, with the reason on err, when one of output's names may not be written at
+// all; checked for every name before the first picture is drawn, so that a
+// refusal writes nothing.
+int RefuseNames(const FramePattern& output, std::int64_t frames, const CString& scene,
+                std::ostream& err) {
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        const CString name = CString::FromUtf8(output.NameOf(frame));
+        if (const CString refusal = RefusalOf(name, scene); !refusal.IsEmpty()) {
+            err << "oskelt: cannot write the picture to \"" << name.ToUtf8()
+                << "\": " << refusal.ToUtf8() << "\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+// The steps applied in order, with a picture written after each when output
+// is a sequence; false once a picture cannot be written.
+bool ApplySteps(OffscreenView& view, const std::vector<CameraStep>& steps, bool sequence,
+                const std::function<bool()>& write) {
+    for (const CameraStep& step : steps) {
+        const Matrix4 start = view.GetRotation();
+        for (int i = 0; i < step.times; ++i) {
+            if (step.kind == CameraStep::Kind::turntable) {
+                OutputRunner::ApplyTurntableStep(view, step, start, i + 1);
+            } else {
+                OutputRunner::ApplyStep(view, step);
+            }
+            if (sequence && !write()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void OutputRunner::ApplyStep(OffscreenView& view, const CameraStep& step) {
+    // Drags start at the picture's centre; only the movement matters.
+    const CRect viewport = view.GetViewport();
+    const CPoint start((viewport.left + viewport.right) / 2, (viewport.top + viewport.bottom) / 2);
+    switch (step.kind) {
+    case CameraStep::Kind::turn: {
+        const CPoint end(Clamped(std::int64_t{start.x} + step.dx),
+                         Clamped(std::int64_t{start.y} + step.dy));
+        view.Drag(start, end, MK_LBUTTON);
+        break;
+    }
+    case CameraStep::Kind::wheel: {
+        // One wheel message carries a 16-bit delta: larger turns arrive as
+        // several messages, as a fast wheel sends them.
+        int remaining = step.zDelta;
+        do {
+            const int part = std::clamp(remaining, -32760, 32760);
+            view.Wheel(static_cast<short>(part));
+            remaining -= part;
+        } while (remaining != 0);
+        break;
+    }
+    case CameraStep::Kind::params: {
+        // The command line has already refused what the dialog would refuse.
+        view.SetParameters({step.r, step.d, step.zNear, step.zFar});
+        break;
+    }
+    case CameraStep::Kind::initialize:
+        view.Initialize();
+        break;
+    case CameraStep::Kind::view:
+        view.ShowStandardView(step.view);
+        break;
+    case CameraStep::Kind::ortho:
+        view.ToggleOrthographic();
+        break;
+    case CameraStep::Kind::pan: {
+        const CPoint end(Clamped(std::int64_t{start.x} + step.dx),
+                         Clamped(std::int64_t{start.y} + step.dy));
+        view.Drag(start, end, MK_MBUTTON);
+        break;
+    }
+    case CameraStep::Kind::rotate:
+        view.Rotate(step.axis, step.degrees);
+        break;
+    case CameraStep::Kind::camera: {
+        // Checked when it was read.
+        std::string reason;
+        view.ApplyCamera(step.text, reason);
+        break;
+    }
+    case CameraStep::Kind::turntable:
+        // One turn of 360 / frames; Run turns each frame from the start instead.
+        view.Rotate(1, 360.0 / step.frames);
+        break;
+    }
+}
+
+void OutputRunner::ApplyTurntableStep(OffscreenView& view, const CameraStep& step,
+                                      const Matrix4& start, int k) {
+    view.SetRotation(start);
+    view.Rotate(1, 360.0 * k / step.frames);
+}
+
+std::int64_t OutputRunner::FrameCount(const FramePattern& output,
+                                      const std::vector<CameraStep>& steps) {
+    std::int64_t frames = 1;
+    if (output.IsSequence()) {
+        for (const CameraStep& step : steps) {
+            frames += step.times;
+        }
+    }
+    return frames;
+}
+
+int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
+                      const std::vector<CameraStep>& givenSteps, const Drawing& drawing,
+                      std::ostream& err) {
+    std::vector<CameraStep> steps = givenSteps;
+    if (!LoadCameras(steps, err)) {
+        return 1;
+    }
+    const CString scene = CString::FromUtf8(scenePath);
+    if (const int refused = RefuseNames(output, FrameCount(output, steps), scene, err)) {
+        return refused;
+    }
+
+    HeadlessHost host(err);
+    host.SetDark(drawing.dark);
+    const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene, drawing.settings);
+    if (doc == nullptr) {
+        return 1;
+    }
+    const auto view = std::make_unique<OffscreenView>(*doc, drawing.scale, drawing.smoothLines,
+                                                      drawing.hiddenLines);
+    view->Start();
+    if (!view->HasPicture()) {
+        err << "oskelt: " << PictureExport::CannotBeMade(view->GetPictureSize()) << "\n";
+        return 1;
+    }
+
+    PictureExport::Options options;
+    options.transparent = drawing.transparent;
+    options.thumbnail = drawing.thumbnail;
+    options.fit = drawing.fit;
+    options.scenePath = scenePath;
+    std::int64_t frame = 0;
+    const auto write = [&] {
+        const CString name = CString::FromUtf8(output.NameOf(frame++));
+        CString reason;
+        if (!PictureExport::WritePicture(*view, name, output.GetFormat(), options, reason)) {
+            err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";
+            return false;
+        }
+        return true;
+    };
+    try {
+        const bool sequence = output.IsSequence();
+        if ((sequence && !write()) || !ApplySteps(*view, steps, sequence, write)) {
+            return 1;
+        }
+        return sequence || write() ? 0 : 1;
+    } catch (CException* e) {
+        err << "oskelt: the picture cannot be drawn";
+        if (!e->GetReason().IsEmpty()) {
+            err << ": " << e->GetReason().ToUtf8();
+        }
+        err << "\n";
+        e->Delete();
+        return 1;
+    }
+}

@@ -1,0 +1,74 @@
+#include "platform/window/qt/NumberSpinBox.h"
+
+#include "platform/core/NumberReader.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The number that fills the whole of text, or none.
+std::optional<double> Read(const QString& text, bool integer) {
+    const std::wstring wide = text.trimmed().toStdWString();
+    if (integer) {
+        const std::optional<int> i = NumberReader::ReadWholeInt(std::wstring_view(wide));
+        return i ? std::optional<double>(*i) : std::nullopt;
+    }
+    return NumberReader::ReadWholeReal(std::wstring_view(wide));
+}
+
+} // namespace
+
+NumberSpinBox::NumberSpinBox(bool integer, QWidget* parent)
+    : QDoubleSpinBox(parent), m_integer(integer) {
+    // Every digit a double holds: the box rounds what it is given to these.
+    setDecimals(integer ? 0
+                        : std::numeric_limits<double>::max_exponent10 +
+                              std::numeric_limits<double>::digits10);
+    if (integer) {
+        setRange(INT_MIN, INT_MAX);
+        setSingleStep(1);
+    } else {
+        setRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    }
+    setKeyboardTracking(true);
+    setAccelerated(true);
+}
+
+QValidator::State NumberSpinBox::validate(QString& input, int& /*pos*/) const {
+    return Read(input, m_integer) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+double NumberSpinBox::valueFromText(const QString& text) const {
+    const std::optional<double> value = Read(text, m_integer);
+    return value ? *value : this->value();
+}
+
+QString NumberSpinBox::textFromValue(double value) const {
+    char text[64];
+    const std::to_chars_result result =
+        m_integer ? std::to_chars(text, text + sizeof text, static_cast<long long>(value))
+                  : std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, static_cast<int>(result.ptr - text));
+}
+
+QSize NumberSpinBox::sizeHint() const {
+    QSize size = QDoubleSpinBox::sizeHint();
+    // The arrows and frame take what the box adds beyond its longest text.
+    const int text = fontMetrics().horizontalAdvance(textFromValue(maximum()));
+    const int extra = std::max(0, size.width() - text);
+    size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.0000012345")) + extra);
+    return size;
+}
+
+QSize NumberSpinBox::minimumSizeHint() const {
+    QSize size = QDoubleSpinBox::minimumSizeHint();
+    size.setWidth(std::min(size.width(), sizeHint().width()));
+    return size;
+}

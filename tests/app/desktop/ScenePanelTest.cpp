@@ -1,0 +1,174 @@
+// View > Scene Panel: the file's numbers in fields, live edits that build what
+// a file with the edited number builds, refusals that change nothing, and
+// Edit > Undo and Redo of complete edits.
+
+#include "platform/window/CDockPane.h"
+#include "platform/window/qt/NumberSpinBox.h"
+#include "tests/app/desktop/ShellTestFixture.h"
+#include "tests/support/TestFiles.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QSlider>
+
+#include <string>
+
+namespace {
+
+const int kQ2e1 = SceneField::Of(1, SceneField::e1);
+
+class ScenePanelTest : public ShellTest {
+protected:
+    CDockPane& Pane() { return Frame().GetScenePanel().GetPane(); }
+    NumberSpinBox* Box(int field) { return Pane().GetSpinBox(field); }
+    CString Status() { return Frame().GetMessageBar()->GetPaneText(0); }
+
+    QImage Shown() {
+        QImage image(Doc().GetPictureSize().cx, Doc().GetPictureSize().cy, QImage::Format_RGB32);
+        View().PaintInto(image);
+        return image;
+    }
+
+    // Types text into a field and presses Enter, as a user does.
+    void Type(int field, const QString& text) {
+        QLineEdit* edit = Box(field)->findChild<QLineEdit*>();
+        Box(field)->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+TEST_F(ScenePanelTest, HiddenByDefaultF4ShowsItWithTheFocusOnTheFirstExponent) {
+    ASSERT_TRUE(Start({kExample}));
+    Activate();
+    EXPECT_FALSE(Pane().IsVisible());
+    EXPECT_FALSE(Item(ID_VIEW_SCENE_PANEL)->isChecked());
+    QTest::keyClick(&Window(), Qt::Key_F4);
+    EXPECT_TRUE(Pane().IsVisible());
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(Item(ID_VIEW_SCENE_PANEL)->isChecked());
+    EXPECT_TRUE(Box(SceneField::Of(0, SceneField::e1))->hasFocus());
+    EXPECT_EQ(AppSettings().value(QStringLiteral("Settings/ScenePanel")).toInt(), 1);
+    Choose(ID_VIEW_SCENE_PANEL);
+    EXPECT_FALSE(Pane().IsVisible());
+    EXPECT_EQ(AppSettings().value(QStringLiteral("Settings/ScenePanel")).toInt(), 0);
+}
+
+TEST_F(ScenePanelTest, TheSettingsShowThePanelAtStartUp) {
+    AppSettings().setValue(QStringLiteral("Settings/ScenePanel"), 1);
+    ASSERT_TRUE(Start({kExample}));
+    EXPECT_TRUE(Pane().IsVisible());
+}
+
+TEST_F(ScenePanelTest, TheFieldsShowTheNumbersOfTheFile) {
+    const std::string path = WriteTestFile("320 200\n0.02 0.75\n0.5 2 1 1.5 1 8 5 2\n"
+                                           "1 1 1 1 1 9 6 3\n0.25 4 2 1 1 8 5 2\n");
+    ASSERT_TRUE(Start({path}));
+    const double expected[SceneField::kCount] = {320,  200, 0.02, 0.75, 0.5, 2, 1, 1.5, 1, 8,
+                                                 5,    2,   1,    1,    1,   1, 1, 9,   6, 3,
+                                                 0.25, 4,   2,    1,    1,   8, 5, 2};
+    for (int field = 0; field < SceneField::kCount; ++field) {
+        SCOPED_TRACE(SceneField::NameOf(field));
+        EXPECT_EQ(Pane().GetValue(field), expected[field]);
+        EXPECT_FALSE(Box(field)->toolTip().isEmpty());
+        EXPECT_FALSE(Box(field)->statusTip().isEmpty());
+        EXPECT_TRUE(Box(field)->isEnabled());
+        const bool exponent = field >= 4 && SceneField::PartOf(field) <= SceneField::e2;
+        EXPECT_EQ(Pane().GetSlider(field) != nullptr, exponent);
+    }
+    EXPECT_EQ(Box(SceneField::kR)->text(), QStringLiteral("0.02"));
+    // The slider of 4 stands at log(4 / 0.01) / log(5 / 0.01) of its way.
+    EXPECT_EQ(Pane().GetSlider(SceneField::Of(2, SceneField::e2))->value(), 964);
+}
+
+TEST_F(ScenePanelTest, AnEditDrawsThePictureOfAFileWithThatNumber) {
+    ASSERT_TRUE(Start({kExample}));
+    Type(kQ2e1, QStringLiteral("0.3"));
+    Type(SceneField::Of(2, SceneField::meridians), QStringLiteral("12"));
+    EXPECT_EQ(Doc().GetNumbers()[kQ2e1], 0.3);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Title().ToUtf8().substr(0, 1), "*");
+    const QImage edited = Shown();
+
+    std::string text = ReadFile(kExample);
+    const std::size_t second = text.find("1 1 1 1 1 8 5 2\n") + 16;
+    text.replace(second, 1, "0.3");
+    text.replace(text.rfind("8 5 2"), 1, "12");
+    Doc().SetModifiedFlag(FALSE);
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(WriteTestFile(text))), nullptr);
+    EXPECT_EQ(Shown(), edited);
+    ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
+    EXPECT_NE(Shown(), edited) << "the edit changed the picture";
+}
+
+TEST_F(ScenePanelTest, ARefusedValueIsRedWithTheLoadersReasonAndChangesNothing) {
+    ASSERT_TRUE(Start({kExample}));
+    const QImage before = Shown();
+    const int meridians = SceneField::Of(1, SceneField::meridians);
+    Type(meridians, QStringLiteral("-1"));
+    EXPECT_TRUE(Pane().IsRefused(meridians));
+    EXPECT_EQ(Box(meridians)->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(Status(), CString(L"line 8: the number of meridians is negative"));
+    EXPECT_EQ(Doc().GetNumbers()[meridians], 8);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Shown(), before);
+    Frame().UpdateCommandUI();
+    EXPECT_FALSE(Item(ID_EDIT_UNDO)->isEnabled());
+    // A value taken clears the red.
+    Type(meridians, QStringLiteral("9"));
+    EXPECT_FALSE(Pane().IsRefused(meridians));
+    EXPECT_EQ(Doc().GetNumbers()[meridians], 9);
+}
+
+TEST_F(ScenePanelTest, ASliderDragIsOneStepOfUndo) {
+    ASSERT_TRUE(Start({kExample}));
+    QSlider* slider = Pane().GetSlider(kQ2e1);
+    const SceneNumbers original = Doc().GetNumbers();
+    slider->setSliderDown(true);
+    for (int position : {300, 400, 500}) {
+        slider->setValue(position);
+        EXPECT_EQ(Doc().GetNumbers()[kQ2e1], CDockPane::SliderValue(position, 0.01, 5))
+            << "live while dragging";
+    }
+    slider->setSliderDown(false);
+    const SceneNumbers dragged = Doc().GetNumbers();
+    Type(SceneField::kD, QStringLiteral("2"));
+    const SceneNumbers typed = Doc().GetNumbers();
+
+    Choose(ID_EDIT_UNDO);
+    EXPECT_TRUE(SceneField::Same(Doc().GetNumbers(), dragged));
+    EXPECT_EQ(Pane().GetValue(SceneField::kD), 0.5);
+    Choose(ID_EDIT_UNDO);
+    EXPECT_TRUE(SceneField::Same(Doc().GetNumbers(), original));
+    EXPECT_EQ(Pane().GetValue(kQ2e1), 1);
+    EXPECT_FALSE(Doc().IsModified()) << "back at the file's numbers";
+    EXPECT_FALSE(Item(ID_EDIT_UNDO)->isEnabled());
+    Activate();
+    QTest::keyClick(&Window(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(SceneField::Same(Doc().GetNumbers(), dragged));
+    QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(SceneField::Same(Doc().GetNumbers(), typed));
+    EXPECT_FALSE(Item(ID_EDIT_REDO)->isEnabled());
+
+    // Save keeps the history; New clears it.
+    Choose(ID_EDIT_UNDO);
+    EXPECT_TRUE(Item(ID_EDIT_UNDO)->isEnabled());
+    Doc().SetModifiedFlag(FALSE);
+    Choose(ID_FILE_NEW);
+    EXPECT_FALSE(Item(ID_EDIT_UNDO)->isEnabled());
+    EXPECT_FALSE(Item(ID_EDIT_REDO)->isEnabled());
+}
+
+TEST_F(ScenePanelTest, ASceneThatCannotBeEditedGraysTheFields) {
+    {
+        MessageBoxAnswerer answerer;
+        ASSERT_TRUE(Start({WriteTestFile("640 480\n0.01\n")}));
+        EXPECT_EQ(answerer.seen.size(), 1U);
+    }
+    EXPECT_FALSE(Box(kQ2e1)->isEnabled());
+    EXPECT_FALSE(Pane().GetSlider(kQ2e1)->isEnabled());
+    EXPECT_FALSE(Item(ID_FILE_SAVE)->isEnabled());
+}
+
+} // namespace
