@@ -8,7 +8,7 @@
 // them, each step's bytes come before that), and whatever is left at the front
 // is the scene file. Seeds are scene files followed by a few step bytes.
 
-#include "app/CameraStep.h"
+#include "app/cli/CameraStep.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/CArchive.h"
 #include "platform/draw/CPaintDC.h"
