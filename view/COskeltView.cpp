@@ -4,6 +4,7 @@
 #include "platform/window/VirtualKeys.h"
 #include "scene/COskeltDoc.h"
 #include "view/CameraJson.h"
+#include "view/CameraMoves.h"
 #include "view/KeyAction.h"
 #include "view/MouseDrag.h"
 #include "view/ParametersEditor.h"
@@ -276,7 +277,7 @@ void COskeltView::OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {
 
 void COskeltView::OnMouseMove(UINT flags, CPoint point) {
     if (const COskeltDoc* doc = GetDocument()) {
-        ApplyMouse(m_mouse.Move(flags, point, doc->GetR(), GetPixelScale().GetRatio()));
+        ApplyMouse(m_mouse.Move(flags, point, *doc, GetPixelScale().GetRatio()));
     }
 }
 
@@ -300,7 +301,7 @@ BOOL COskeltView::OnMouseWheel(UINT /*flags*/, short zDelta, CPoint /*point*/) {
     if (doc == nullptr) {
         return FALSE;
     }
-    m_camera.Wheel(zDelta, doc->GetD());
+    CameraMoves::Wheel(m_camera, *doc, zDelta);
     InvalidatePicture();
     return TRUE;
 }

@@ -1,6 +1,6 @@
 #include "view/MouseDrag.h"
 
-#include "view/Camera.h"
+#include "view/CameraMoves.h"
 #include "view/ViewState.h"
 
 MouseDrag::Effect MouseDrag::Press(UINT button, UINT flags, CPoint point) {
@@ -35,22 +35,16 @@ MouseDrag::Effect MouseDrag::Release(UINT button) {
     return {false, true, m_state.DragEnded(drag == Drag::panMiddle ? Drag::none : drag)};
 }
 
-MouseDrag::Effect MouseDrag::Move(UINT flags, CPoint point, double r, double ratio) {
+MouseDrag::Effect MouseDrag::Move(UINT flags, CPoint point, const COskeltDoc& doc, double ratio) {
     using Drag = ViewState::Drag;
     if (m_state.IsPanning()) {
         const Drag pan = m_state.GetDrag();
         if ((flags & (pan == Drag::panLeft ? MK_LBUTTON : MK_MBUTTON)) == 0) {
             return {false, true, m_state.DragEnded(pan)};
         }
-        const double dx = static_cast<double>(point.x) - m_lastPoint.x;
-        const double dy = static_cast<double>(point.y) - m_lastPoint.y;
+        const bool panned = CameraMoves::Pan(m_camera, m_lastPoint, point, ratio);
         m_lastPoint = point;
-        if (dx == 0 && dy == 0) {
-            return {};
-        }
-        // The viewport is in the picture's pixels.
-        m_camera.Pan(dx * ratio, dy * ratio);
-        return {false, false, true};
+        return {false, false, panned};
     }
     if ((flags & MK_LBUTTON) == 0) {
         // Also without a drag: the capture goes whatever holds it.
@@ -59,7 +53,7 @@ MouseDrag::Effect MouseDrag::Move(UINT flags, CPoint point, double r, double rat
     if (!m_state.IsTurning()) {
         return {};
     }
-    const bool turned = m_camera.Turn(m_lastPoint, point, r);
+    const bool turned = CameraMoves::Turn(m_camera, doc, m_lastPoint, point);
     m_lastPoint = point;
     return {false, false, turned};
 }

@@ -4,6 +4,7 @@
 #include "platform/core/CPoint.h"
 
 class Camera;
+class COskeltDoc;
 class ViewState;
 
 // The mouse's drags of the view's camera: a drag of the left button turns the
@@ -27,9 +28,9 @@ public:
     // keys down with it.
     Effect Press(UINT button, UINT flags, CPoint point);
     Effect Release(UINT button);
-    // r is the turn in radians per pixel of drag, ratio the picture's pixels
-    // per logical pixel (the mouse moves in logical pixels).
-    Effect Move(UINT flags, CPoint point, double r, double ratio);
+    // A turn goes in doc's steps; ratio is the picture's pixels per logical
+    // pixel (the mouse moves in logical pixels). CameraMoves makes the move.
+    Effect Move(UINT flags, CPoint point, const COskeltDoc& doc, double ratio);
 
 private:
     ViewState& m_state;

@@ -4,6 +4,7 @@
 #include "platform/draw/GdiConstants.h"
 #include "scene/COskeltDoc.h"
 #include "view/CameraJson.h"
+#include "view/CameraMoves.h"
 #include "view/ScenePicture.h"
 #include "view/WireframeRenderer.h"
 #include "view/WorkerThreads.h"
@@ -60,24 +61,16 @@ void OffscreenView::DrawPictureInto(CDC& dc, bool background) {
 }
 
 void OffscreenView::Drag(CPoint from, CPoint to, UINT button) {
-    if (button == MK_MBUTTON) {
-        // The mouse moves in logical pixels, the viewport is in the picture's.
-        const double ratio = m_pixelScale.GetRatio();
-        const double dx = static_cast<double>(to.x) - from.x;
-        const double dy = static_cast<double>(to.y) - from.y;
-        if (dx != 0 || dy != 0) {
-            m_camera.Pan(dx * ratio, dy * ratio);
-            Changed();
-        }
-        return;
-    }
-    if (m_camera.Turn(from, to, m_doc.GetR())) {
+    const bool moved = button == MK_MBUTTON
+                           ? CameraMoves::Pan(m_camera, from, to, m_pixelScale.GetRatio())
+                           : CameraMoves::Turn(m_camera, m_doc, from, to);
+    if (moved) {
         Changed();
     }
 }
 
 void OffscreenView::Wheel(short zDelta) {
-    m_camera.Wheel(zDelta, m_doc.GetD());
+    CameraMoves::Wheel(m_camera, m_doc, zDelta);
     Changed();
 }
 

@@ -71,12 +71,29 @@ TEST(QtFreeStart, TheModesWithoutAWindowLoadNoLibraryOfQt) {
     }
 }
 
+// A sanitized build (the tests' and the program's alike) also links the
+// sanitizers' own runtimes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(QtFreeStart, TheCommandNeedsOnlyTheRuntimesAndThePictureLibraries) {
     const ProgramRun run = RunProgram({"--version"}, "LD_TRACE_LOADED_OBJECTS=1");
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::set<std::string> allowed = {"linux-vdso.so.1", "libc.so.6",     "libstdc++.so.6",
-                                           "libm.so.6",       "libgcc_s.so.1", "libpng16.so.16",
-                                           "libz.so.1",       "libjpeg.so.62"};
+    std::set<std::string> allowed = {"linux-vdso.so.1", "libc.so.6",     "libstdc++.so.6",
+                                     "libm.so.6",       "libgcc_s.so.1", "libpng16.so.16",
+                                     "libz.so.1",       "libjpeg.so.62"};
+    if (kSanitized) {
+        allowed.insert({"libasan.so.8", "libubsan.so.1"});
+    }
     std::istringstream lines(run.out);
     std::string line;
     int count = 0;
