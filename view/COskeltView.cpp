@@ -11,9 +11,6 @@
 #include "view/ViewVolume.h"
 #include "view/WireframeRenderer.h"
 
-#include <algorithm>
-#include <numbers>
-
 namespace {
 
 // A background rebuild has finished or failed.
@@ -348,10 +345,7 @@ void COskeltView::OnParameters() {
     if (m_parametersEditor->Edit(values) != IDOK) {
         return;
     }
-    doc->SetR(values.r);
-    doc->SetD(values.d);
-    m_camera.SetClippingDistances(values.zNear, values.zFar);
-    SetupProjection();
+    CameraMoves::SetParameters(m_camera, *doc, values);
     InvalidatePicture();
 }
 
@@ -370,9 +364,7 @@ void COskeltView::OnUpdateViewOrthographic(CCmdUI* pCmdUI) {
 }
 
 void COskeltView::Rotate(int axis, double degrees) {
-    Vector3 unit(0, 0, 0);
-    unit[std::clamp(axis, 0, 2)] = 1;
-    m_camera.Rotate(unit, degrees * (std::numbers::pi / 180));
+    CameraMoves::Rotate(m_camera, axis, degrees);
     InvalidatePicture();
 }
 
@@ -382,11 +374,9 @@ void COskeltView::SetRotation(const Matrix4& rotation) {
 }
 
 bool COskeltView::ApplyCamera(std::string_view text, std::string& reason) {
-    Camera camera = m_camera;
-    if (!CameraJson::Read(text, camera, reason)) {
+    if (!CameraJson::Read(text, m_camera, reason)) {
         return false;
     }
-    m_camera = camera;
     InvalidatePicture();
     return true;
 }

@@ -2,6 +2,10 @@
 
 #include "scene/COskeltDoc.h"
 #include "view/Camera.h"
+#include "view/ParametersEditor.h"
+
+#include <algorithm>
+#include <numbers>
 
 bool CameraMoves::Turn(Camera& camera, const COskeltDoc& doc, CPoint from, CPoint to) {
     return camera.Turn(from, to, doc.GetR());
@@ -20,4 +24,17 @@ bool CameraMoves::Pan(Camera& camera, CPoint from, CPoint to, double ratio) {
 
 void CameraMoves::Wheel(Camera& camera, const COskeltDoc& doc, short zDelta) {
     camera.Wheel(zDelta, doc.GetD());
+}
+
+void CameraMoves::Rotate(Camera& camera, int axis, double degrees) {
+    Vector3 unit(0, 0, 0);
+    unit[std::clamp(axis, 0, 2)] = 1;
+    camera.Rotate(unit, degrees * (std::numbers::pi / 180));
+}
+
+void CameraMoves::SetParameters(Camera& camera, COskeltDoc& doc, const ViewParameters& values) {
+    doc.SetR(values.r);
+    doc.SetD(values.d);
+    camera.SetClippingDistances(values.zNear, values.zFar);
+    camera.SetupProjection();
 }

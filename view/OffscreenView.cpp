@@ -10,7 +10,6 @@
 #include "view/WorkerThreads.h"
 
 #include <algorithm>
-#include <numbers>
 
 OffscreenView::OffscreenView(COskeltDoc& doc, double scale, bool smooth, HiddenLineMode hidden)
     : m_doc(doc), m_scale(scale), m_smoothLines(smooth), m_hiddenLines(hidden) {}
@@ -75,10 +74,7 @@ void OffscreenView::Wheel(short zDelta) {
 }
 
 void OffscreenView::SetParameters(const ViewParameters& values) {
-    m_doc.SetR(values.r);
-    m_doc.SetD(values.d);
-    m_camera.SetClippingDistances(values.zNear, values.zFar);
-    m_camera.SetupProjection();
+    CameraMoves::SetParameters(m_camera, m_doc, values);
     Changed();
 }
 
@@ -98,9 +94,7 @@ void OffscreenView::ToggleOrthographic() {
 }
 
 void OffscreenView::Rotate(int axis, double degrees) {
-    Vector3 unit(0, 0, 0);
-    unit[std::clamp(axis, 0, 2)] = 1;
-    m_camera.Rotate(unit, degrees * (std::numbers::pi / 180));
+    CameraMoves::Rotate(m_camera, axis, degrees);
     Changed();
 }
 
@@ -110,11 +104,9 @@ void OffscreenView::SetRotation(const Matrix4& rotation) {
 }
 
 bool OffscreenView::ApplyCamera(std::string_view text, std::string& reason) {
-    Camera camera = m_camera;
-    if (!CameraJson::Read(text, camera, reason)) {
+    if (!CameraJson::Read(text, m_camera, reason)) {
         return false;
     }
-    m_camera = camera;
     Changed();
     return true;
 }
