@@ -11,17 +11,17 @@ FrameWriter::~FrameWriter() {
 void FrameWriter::Start(PixelBuffer picture, std::string camera, const CString& path,
                         const PictureFormat& format, const PictureExport::Options& options) {
     m_path = path;
-    m_pending = std::async(std::launch::async, [picture = std::move(picture),
-                                                camera = std::move(camera), path, &format,
-                                                options]() mutable {
-        // Let go of the pixels as soon as they are written, not when the
-        // future goes: the view draws into them again once nobody holds them.
-        const PixelBuffer held = std::move(picture);
-        Result result;
-        result.written =
-            PictureExport::SavePicture(held, camera, path, format, options, result.reason);
-        return result;
-    });
+    m_pending =
+        std::async(std::launch::async, [picture = std::move(picture), camera = std::move(camera),
+                                        path, &format, options]() mutable {
+            // Let go of the pixels as soon as they are written, not when the
+            // future goes: the view draws into them again once nobody holds them.
+            const PixelBuffer held = std::move(picture);
+            Result result;
+            result.written =
+                PictureExport::SavePicture(held, camera, path, format, options, result.reason);
+            return result;
+        });
 }
 
 bool FrameWriter::Finish(CString& path, CString& reason) {

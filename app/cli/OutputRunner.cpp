@@ -20,8 +20,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -117,8 +117,8 @@ public:
            std::ostream& err)
         : m_view(view), m_output(output), m_options(options), m_err(err),
           // Qt's scaler of a thumbnail stays on the thread it was made on.
-          m_apart(output.IsSequence() && !output.GetFormat().IsVector() &&
-                  options.thumbnail == 0) {}
+          m_apart(output.IsSequence() && !output.GetFormat().IsVector() && options.thumbnail == 0) {
+    }
 
     // The next frame's picture written or started; false once one could not be.
     bool Write() {
