@@ -83,7 +83,6 @@ const int kBoxes[] = {1, 2, 3, 5, 16, 31, 96, 128, 256, 319, 320, 479, 640, 1000
 
 TEST(ThumbnailFit, GivesQtsSmoothScaledPixels) {
     unsigned seed = 1;
-    int compared = 0;
     for (const Sizes& size : kPictures) {
         for (const bool alpha : {false, true}) {
             const PixelBuffer picture =
@@ -92,6 +91,8 @@ TEST(ThumbnailFit, GivesQtsSmoothScaledPixels) {
                 const CSize from(size.width, size.height);
                 const PixelBuffer ours = ThumbnailFit::Fit(picture, box);
                 if (!ThumbnailFit::Fits(from, box, alpha)) {
+                    // Only a picture with alpha is left to Qt's painting.
+                    EXPECT_TRUE(alpha);
                     EXPECT_TRUE(ours.IsNull());
                     continue;
                 }
@@ -99,11 +100,9 @@ TEST(ThumbnailFit, GivesQtsSmoothScaledPixels) {
                 ASSERT_EQ(Difference(ours, qt), "")
                     << size.width << " x " << size.height << (alpha ? " with alpha" : "")
                     << " into " << box;
-                ++compared;
             }
         }
     }
-    EXPECT_GT(compared, 300);
 }
 
 // A picture without its background: alpha only 0 or 255, the colour kept
@@ -139,6 +138,24 @@ TEST(SmoothScale, ScalesEachSideAsQtDoes) {
     }
 }
 
+// A picture with alpha is scaled in premultiplied words, as Qt scales an
+// image of premultiplied alpha, and comes back in straight ones.
+TEST(SmoothScale, ScalesAPictureWithAlphaInPremultipliedWords) {
+    unsigned seed = 700;
+    for (const Sizes& from : {Sizes{1, 1}, Sizes{3, 4}, Sizes{40, 30}, Sizes{101, 7}}) {
+        const PixelBuffer picture = RandomPicture(from.width, from.height, true, false, seed++);
+        for (const Sizes& to : {Sizes{1, 1}, Sizes{2, 9}, Sizes{39, 31}, Sizes{250, 3}}) {
+            const PixelBuffer qt = QtPixels::CopyOf(
+                QtPixels::Image(picture)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    .scaled(to.width, to.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32));
+            ASSERT_EQ(Difference(SmoothScale::Scaled(picture, to.width, to.height), qt), "")
+                << from.width << " x " << from.height << " to " << to.width << " x " << to.height;
+        }
+    }
+}
+
 // Every alpha with every colour it can carry, both ways, against Qt's
 // conversions; rows of several lengths, since Qt converts four words at once
 // and the rest one by one.
@@ -153,11 +170,10 @@ TEST(PremultipliedAlpha, RoundsAsQtsConversions) {
         int n = 0;
         for (int alpha = 0; alpha < 256; ++alpha) {
             for (int colour = 0; colour <= alpha; ++colour, ++n) {
-                const Rgb32 a = static_cast<Rgb32>(alpha) << 24;
                 premultiplied.SetPixel(n % width, n / width,
-                                       a | MakeRgb32(colour, alpha - colour, colour / 2));
+                                       MakeRgba32(colour, alpha - colour, colour / 2, alpha));
                 straight.SetPixel(n % width, n / width,
-                                  a | MakeRgb32(255 - colour, colour, (colour * 7) & 255));
+                                  MakeRgba32(255 - colour, colour, (colour * 7) & 255, alpha));
             }
         }
         QImage pm(premultiplied.Bits(), width, height, premultiplied.Stride(),
