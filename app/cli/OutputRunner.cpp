@@ -273,6 +273,13 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
         return 1;
     }
 
+    const PixelBuffer& drawn = view->GetPicture().GetImage();
+    if (drawing.thumbnail > 0 && drawing.fits != nullptr &&
+        !drawing.fits(CSize(drawn.Width(), drawn.Height()), drawing.thumbnail,
+                      drawing.transparent && output.GetFormat().transparency)) {
+        return kElsewhere;
+    }
+
     PictureExport::Options options;
     options.transparent = drawing.transparent;
     options.thumbnail = drawing.thumbnail;
