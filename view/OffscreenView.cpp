@@ -53,6 +53,24 @@ void OffscreenView::UpdatePicture() {
     m_pictureValid = true;
 }
 
+bool OffscreenView::HandOverPicture(PixelBuffer& picture) {
+    UpdatePicture();
+    const CSize size = m_picture.GetSize();
+    // The spare's own bitmap and the copy Keeper makes: nobody else reads it.
+    if (m_spare.GetSize() != size || m_spare.GetImage().Keeper().use_count() != 2) {
+        m_spare.DeleteObject();
+        if (!m_spare.CreateCompatibleBitmap(&m_pictureDC, size.cx, size.cy)) {
+            return false;
+        }
+        m_spare.SetPixelRatio(m_pixelScale.GetRatio());
+    }
+    picture = m_picture.GetImage();
+    m_picture.Swap(m_spare);
+    m_pictureDC.SelectObject(&m_picture);
+    Changed();
+    return true;
+}
+
 void OffscreenView::DrawPictureInto(CDC& dc, bool background) {
     const ScenePicture picture(m_doc, m_doc.GetPictureSize(), m_camera,
                                {m_pixelScale, m_smoothLines, m_hiddenLines, 0, 1});

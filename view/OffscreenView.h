@@ -50,6 +50,12 @@ public:
     const Camera& GetCamera() const override { return m_camera; }
 
     bool HasPicture() const { return m_picture.IsValid(); }
+    // The picture of the camera now, drawn when it is not, handed over to be
+    // read on another thread: from now on the view draws into a second
+    // picture of its own, and a picture handed over before is drawn into
+    // again only once no copy of it is held anywhere. False, with nothing
+    // handed over, when the memory for a second picture cannot be had.
+    bool HandOverPicture(PixelBuffer& picture);
     const CRect& GetViewport() const { return m_camera.GetViewport(); }
     const Matrix4& GetRotation() const { return m_camera.GetRotation(); }
 
@@ -84,6 +90,8 @@ private:
     Camera m_camera;
     PixelScale m_pixelScale;
     CBitmap m_picture;
+    // The picture handed over before, or none.
+    CBitmap m_spare;
     CDC m_pictureDC;
     bool m_pictureValid = false;
     std::unique_ptr<WorkerThreads> m_threads;

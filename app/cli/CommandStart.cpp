@@ -4,11 +4,46 @@
 #include "app/cli/OutputRunner.h"
 #include "app/cli/StandardOutput.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
-std::optional<int> CommandStart::Run(int argc, char** argv, Fit fit, CommandLine& line) {
+namespace {
+
+// Whether this program may make the thumbnail: it has a scaler, and when the
+// scaler may leave it to the window program once the picture's size is known,
+// no step reads standard input, which the window program must read whole.
+bool MayFit(const CommandLine& line, const CommandStart::Thumbnails& thumbnails) {
+    if (thumbnails.fit == nullptr) {
+        return false;
+    }
+    if (thumbnails.fits == nullptr || !line.IsTransparent()) {
+        return true;
+    }
+    return std::none_of(line.GetSteps().begin(), line.GetSteps().end(), [](const CameraStep& step) {
+        return step.kind == CameraStep::Kind::camera && step.file == "-";
+    });
+}
+
+std::optional<int> Output(const CommandLine& line, const CommandStart::Thumbnails& thumbnails) {
+    const bool thumbnail = line.GetThumbnail() > 0;
+    const int status = OutputRunner::Run(
+        line.GetOutput(), line.GetScenePath(), line.GetSteps(),
+        {line.GetScale(), line.IsSmooth(), line.IsDark(), thumbnail ? line.GetThumbnail() : 0,
+         thumbnail ? thumbnails.fit : nullptr, thumbnail ? thumbnails.fits : nullptr,
+         line.GetSettings(), line.GetHiddenLines(), line.IsTransparent()},
+        std::cerr);
+    if (status == OutputRunner::kElsewhere) {
+        return std::nullopt;
+    }
+    return status;
+}
+
+} // namespace
+
+std::optional<int> CommandStart::Run(int argc, char** argv, Thumbnails thumbnails,
+                                     CommandLine& line) {
     std::string error;
     const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
     if (!line.Parse(args, error)) {
@@ -24,14 +59,10 @@ std::optional<int> CommandStart::Run(int argc, char** argv, Fit fit, CommandLine
     case CommandLine::Mode::info:
         return InfoRunner::Run(line.GetScenePath(), std::cerr, line.GetSettings());
     case CommandLine::Mode::output:
-        if (line.GetThumbnail() > 0 && fit == nullptr) {
+        if (line.GetThumbnail() > 0 && !MayFit(line, thumbnails)) {
             return std::nullopt;
         }
-        return OutputRunner::Run(line.GetOutput(), line.GetScenePath(), line.GetSteps(),
-                                 {line.GetScale(), line.IsSmooth(), line.IsDark(),
-                                  fit != nullptr ? line.GetThumbnail() : 0, fit, line.GetSettings(),
-                                  line.GetHiddenLines(), line.IsTransparent()},
-                                 std::cerr);
+        return Output(line, thumbnails);
     case CommandLine::Mode::window:
         break;
     }

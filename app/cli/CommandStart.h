@@ -1,19 +1,28 @@
 #pragma once
 
 #include "app/cli/CommandLine.h"
+#include "platform/core/CSize.h"
 #include "platform/draw/PixelBuffer.h"
 
 #include <optional>
 
 // What both programs, the command and the window program, do with their
-// arguments first: parse them, and run the modes that need no window. The
-// window program hands in the thumbnail scaler; the command has none, so a
-// thumbnail, like the window, is left to the window program.
+// arguments first: parse them, and run the modes that need no window. Each
+// hands in its thumbnail scaler: the command's own makes the thumbnails whose
+// pixels it gives as the window program's Qt gives them, and leaves the rest,
+// like the window, to the window program.
 class CommandStart {
 public:
-    using Fit = PixelBuffer (*)(const PixelBuffer& picture, int box);
+    struct Thumbnails {
+        // Fits a picture into box x box pixels, its aspect kept; without
+        // one, every thumbnail is the window program's.
+        PixelBuffer (*fit)(const PixelBuffer& picture, int box) = nullptr;
+        // Whether fit makes the thumbnail of a picture of that size, with or
+        // without alpha; without one, fit makes every one.
+        bool (*fits)(CSize picture, int box, bool alpha) = nullptr;
+    };
 
     // The status to exit with, or none when the window program must take
     // over; line holds what was parsed.
-    static std::optional<int> Run(int argc, char** argv, Fit fit, CommandLine& line);
+    static std::optional<int> Run(int argc, char** argv, Thumbnails thumbnails, CommandLine& line);
 };

@@ -1,6 +1,7 @@
 #include "app/cli/OutputRunner.h"
 
 #include "app/cli/FramePattern.h"
+#include "app/cli/FrameWriter.h"
 #include "app/cli/HeadlessHost.h"
 #include "app/common/CameraFile.h"
 #include "app/common/PictureExport.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -106,6 +108,67 @@ bool ApplySteps(OffscreenView& view, const std::vector<CameraStep>& steps, bool 
     }
     return true;
 }
+
+// The frames of a run written in turn: a raster sequence's on a thread of
+// their own while the next is drawn, the others here.
+class Frames {
+public:
+    Frames(OffscreenView& view, const FramePattern& output, const PictureExport::Options& options,
+           std::ostream& err)
+        : m_view(view), m_output(output), m_options(options), m_err(err),
+          // Qt's scaler of a thumbnail stays on the thread it was made on.
+          m_apart(output.IsSequence() && !output.GetFormat().IsVector() && options.thumbnail == 0) {
+    }
+
+    // The next frame's picture written or started; false once one could not be.
+    bool Write() {
+        const CString name = CString::FromUtf8(m_output.NameOf(m_frame++));
+        CString reason;
+        if (m_apart) {
+            m_view.UpdatePicture();
+            if (!Finish()) {
+                return false;
+            }
+            PixelBuffer picture;
+            if (m_view.HandOverPicture(picture)) {
+                m_writer.Start(std::move(picture),
+                               CameraJson::WritePicture(m_view.GetCamera(), m_options.scenePath),
+                               name, m_output.GetFormat(), m_options);
+                return true;
+            }
+        }
+        if (!PictureExport::WritePicture(m_view, name, m_output.GetFormat(), m_options, reason)) {
+            Report(name, reason);
+            return false;
+        }
+        return true;
+    }
+
+    // Waits for the frame being written; false, with the reason on err, when
+    // it could not be.
+    bool Finish() {
+        CString name;
+        CString reason;
+        if (!m_writer.Finish(name, reason)) {
+            Report(name, reason);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void Report(const CString& name, const CString& reason) {
+        m_err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";
+    }
+
+    OffscreenView& m_view;
+    const FramePattern& m_output;
+    const PictureExport::Options& m_options;
+    std::ostream& m_err;
+    const bool m_apart;
+    FrameWriter m_writer;
+    std::int64_t m_frame = 0;
+};
 
 } // namespace
 
@@ -210,28 +273,31 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
         return 1;
     }
 
+    const PixelBuffer& drawn = view->GetPicture().GetImage();
+    if (drawing.thumbnail > 0 && drawing.fits != nullptr &&
+        !drawing.fits(CSize(drawn.Width(), drawn.Height()), drawing.thumbnail,
+                      drawing.transparent && output.GetFormat().transparency)) {
+        return kElsewhere;
+    }
+
     PictureExport::Options options;
     options.transparent = drawing.transparent;
     options.thumbnail = drawing.thumbnail;
     options.fit = drawing.fit;
     options.scenePath = scenePath;
-    std::int64_t frame = 0;
-    const auto write = [&] {
-        const CString name = CString::FromUtf8(output.NameOf(frame++));
-        CString reason;
-        if (!PictureExport::WritePicture(*view, name, output.GetFormat(), options, reason)) {
-            err << "oskelt: cannot write " << name.ToUtf8() << ": " << reason.ToUtf8() << "\n";
-            return false;
-        }
-        return true;
-    };
+    Frames frames(*view, output, options, err);
+    const auto write = [&frames] { return frames.Write(); };
     try {
         const bool sequence = output.IsSequence();
-        if ((sequence && !write()) || !ApplySteps(*view, steps, sequence, write)) {
+        const bool written = (!sequence || write()) && ApplySteps(*view, steps, sequence, write) &&
+                             (sequence || write());
+        return frames.Finish() && written ? 0 : 1;
+    } catch (CException* e) {
+        // The frame before failed first, while this one was drawn.
+        if (!frames.Finish()) {
+            e->Delete();
             return 1;
         }
-        return sequence || write() ? 0 : 1;
-    } catch (CException* e) {
         err << "oskelt: the picture cannot be drawn";
         if (!e->GetReason().IsEmpty()) {
             err << ": " << e->GetReason().ToUtf8();

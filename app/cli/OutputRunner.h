@@ -2,6 +2,7 @@
 
 #include "app/cli/CameraStep.h"
 #include "math/Matrix4.h"
+#include "platform/core/CSize.h"
 #include "platform/draw/PixelBuffer.h"
 #include "scene/SceneSetting.h"
 #include "view/HiddenLineMode.h"
@@ -41,6 +42,10 @@ public:
         // What fits a picture into that box (PictureExport::Options::fit);
         // without one, a thumbnail cannot be made.
         PixelBuffer (*fit)(const PixelBuffer& picture, int box) = nullptr;
+        // Whether fit makes the thumbnail of a picture of that size, with or
+        // without alpha (ThumbnailFit::Fits); when it does not, Run writes
+        // nothing and returns kElsewhere. Without one, fit makes every one.
+        bool (*fits)(CSize picture, int box, bool alpha) = nullptr;
         // The changes of --set, applied to the scene's numbers after it loads.
         std::vector<SceneSetting::Change> settings;
         // --hidden.
@@ -56,6 +61,10 @@ public:
     // one of the files may not be written at all: it is neither a regular file
     // nor a new name (CAtomicFile::RefusalOf), or it is the scene file itself
     // (links and other names of it included).
+    // What Run returns, before any picture is written, for a thumbnail that
+    // Drawing::fits leaves to another program; no exit status.
+    static constexpr int kElsewhere = -1;
+
     static int Run(const FramePattern& output, const std::string& scenePath,
                    const std::vector<CameraStep>& steps, const Drawing& drawing, std::ostream& err);
 

@@ -95,7 +95,15 @@ bool PictureExport::WritePicture(PictureSource& view, const CString& path,
             [&](CDC& dc) { view.DrawPictureInto(dc, !transparent); }, reason);
     }
     view.UpdatePicture();
-    const PixelBuffer& drawn = view.GetPicture().GetImage();
+    return SavePicture(view.GetPicture().GetImage(),
+                       CameraJson::WritePicture(view.GetCamera(), options.scenePath), path, format,
+                       options, reason);
+}
+
+bool PictureExport::SavePicture(const PixelBuffer& drawn, const std::string& camera,
+                                const CString& path, const PictureFormat& format,
+                                const Options& options, CString& reason) {
+    const bool transparent = options.transparent && format.transparency;
     PixelBuffer picture = transparent ? WithoutBackground(drawn) : drawn;
     if (options.thumbnail > 0) {
         if (options.fit == nullptr) {
@@ -104,6 +112,5 @@ bool PictureExport::WritePicture(PictureSource& view, const CString& path,
         }
         picture = options.fit(picture, options.thumbnail);
     }
-    return PictureFile::Save(picture, path, format.id, reason, CameraJson::kPictureKey,
-                             CameraJson::WritePicture(view.GetCamera(), options.scenePath));
+    return PictureFile::Save(picture, path, format.id, reason, CameraJson::kPictureKey, camera);
 }

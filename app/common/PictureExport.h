@@ -57,6 +57,13 @@ public:
     static bool WritePicture(PictureSource& view, const CString& path, const PictureFormat& format,
                              const Options& options, CString& reason);
 
+    // A raster picture drawn, written to path in the raster format as
+    // WritePicture writes a view's, camera being the CameraJson text a PNG
+    // carries; it reads nothing but its arguments, so any thread may run it.
+    static bool SavePicture(const PixelBuffer& drawn, const std::string& camera,
+                            const CString& path, const PictureFormat& format,
+                            const Options& options, CString& reason);
+
     // The picture with its background pixels (those of the colour of its
     // top-left pixel, which lies in the margin no line is drawn into) of
     // alpha 0; every other pixel as it is.

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     CommandLine commandLine;
     if (const std::optional<int> status =
-            CommandStart::Run(argc, argv, &PictureThumbnail::Fit, commandLine)) {
+            CommandStart::Run(argc, argv, {&PictureThumbnail::Fit}, commandLine)) {
         return *status;
     }
     return WindowRunner::Run(commandLine.GetScenePath(), std::cerr);

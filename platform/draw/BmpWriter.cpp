@@ -4,8 +4,10 @@
 #include "platform/draw/BufferedFileWriter.h"
 #include "platform/draw/PixelRows.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +49,33 @@ void PutHeaders(BufferedFileWriter& out, const PixelRows& picture, std::size_t r
     out.Keep(static_cast<std::size_t>(at - start));
 }
 
+// A row's pixels as blue, green and red bytes; returns the end.
+unsigned char* PutRow(const std::uint32_t* pixel, int width, unsigned char* at) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four words of 0x..RRGGBB lie in memory as B G R . bytes: three
+        // words of their bytes but every fourth.
+        for (; x + 4 <= width; x += 4) {
+            const std::uint32_t p0 = pixel[x];
+            const std::uint32_t p1 = pixel[x + 1];
+            const std::uint32_t p2 = pixel[x + 2];
+            const std::uint32_t p3 = pixel[x + 3];
+            const std::uint32_t words[3] = {(p0 & 0xffffffu) | p1 << 24,
+                                            (p1 >> 8 & 0xffffu) | p2 << 16,
+                                            (p2 >> 16 & 0xffu) | p3 << 8};
+            std::memcpy(at, words, sizeof words);
+            at += sizeof words;
+        }
+    }
+    for (; x < width; ++x) {
+        const std::uint32_t p = pixel[x];
+        *at++ = static_cast<unsigned char>(p);
+        *at++ = static_cast<unsigned char>(p >> 8);
+        *at++ = static_cast<unsigned char>(p >> 16);
+    }
+    return at;
+}
+
 } // namespace
 
 bool BmpWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reason) {
@@ -54,15 +83,8 @@ bool BmpWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reas
     const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) * 3 + 3) / 4 * 4;
     PutHeaders(out, picture, rowBytes);
     for (int y = picture.height - 1; y >= 0 && !out.Failed(); --y) {
-        const std::uint32_t* pixel = picture.Row(y);
         unsigned char* const start = out.Room(rowBytes);
-        unsigned char* at = start;
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t p = pixel[x];
-            *at++ = static_cast<unsigned char>(p);
-            *at++ = static_cast<unsigned char>(p >> 8);
-            *at++ = static_cast<unsigned char>(p >> 16);
-        }
+        unsigned char* at = PutRow(picture.Row(y), picture.width, start);
         while (at < start + rowBytes) {
             *at++ = 0;
         }

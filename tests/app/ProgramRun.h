@@ -2,7 +2,7 @@
 
 // Runs the built program as a user would, as a child process with its
 // standard output and error caught in files of the test's output folder,
-// standard input from /dev/null, and no display.
+// standard input from an empty file of the test's own, and no display.
 
 #include "tests/support/RootFileRights.h"
 #include "tests/support/TestFiles.h"
@@ -118,8 +118,12 @@ inline StartedProgram StartProgram(const std::vector<std::string>& args,
     }
     envp.push_back(nullptr);
 
-    const int in = ::open(limits.standardInput.empty() ? "/dev/null" : limits.standardInput.c_str(),
-                          O_RDONLY | O_CLOEXEC);
+    std::string inPath = limits.standardInput;
+    if (inPath.empty()) {
+        inPath = TestFilePath(".stdin");
+        WriteFile(inPath, "");
+    }
+    const int in = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = limits.standardOutput.empty()
                         ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
                         : ::open(limits.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);

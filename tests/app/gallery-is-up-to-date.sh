@@ -5,7 +5,7 @@
 # makes the picture anew. Skips (77) without python3.
 set -euo pipefail
 program=$1 source=$2
-if ! command -v python3 >/dev/null; then
+if [ -z "$(command -v python3)" ]; then
   echo "SKIPPED: python3 is missing (scripts/install-deps installs it)"
   exit 77
 fi
@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$source/scripts/gallery" "$program" "$work/gallery.png"
 if ! cmp -s "$work/gallery.png" "$source/docs/gallery.png"; then
-  cp "$work/gallery.png" "$PWD/gallery-actual.png" 2>/dev/null || true
+  [ ! -f "$work/gallery.png" ] || cp "$work/gallery.png" "$PWD/gallery-actual.png"
   echo "FAILED: docs/gallery.png is not the picture of examples/*.oskelt; run scripts/gallery" \
     "(this run's picture: $PWD/gallery-actual.png)" >&2
   exit 1

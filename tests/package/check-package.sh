@@ -11,7 +11,7 @@
 set -euo pipefail
 build=$1 source=$2 version=$3
 for tool in dpkg-shlibdeps file lintian appstreamcli update-mime-database desktop-file-validate man; do
-  if ! command -v "$tool" >/dev/null; then
+  if [ -z "$(command -v "$tool")" ]; then
     echo "SKIPPED: $tool is missing (scripts/install-deps installs it)"
     exit 77
   fi

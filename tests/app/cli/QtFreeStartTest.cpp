@@ -3,8 +3,13 @@
 // runtimes and the picture libraries. The window is the window program's,
 // which the command starts beside it.
 
+#include "app/common/CameraFile.h"
+#include "app/desktop/PictureThumbnail.h"
+#include "platform/draw/QtPixels.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/TestFiles.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,79 @@ TEST(QtFreeStart, TheModesWithoutAWindowLoadNoLibraryOfQt) {
         EXPECT_EQ(status, 0);
         EXPECT_NE(loaded.find("libstdc++"), std::string::npos) << "no loader log";
         EXPECT_EQ(loaded.find("libQt"), std::string::npos) << loaded;
+    }
+}
+
+// The words of a picture file as the program would scale them: a picture
+// with alpha keeps it.
+PixelBuffer Decoded(const std::string& path) {
+    return QtPixels::CopyOf(QImage::fromData(QByteArray::fromStdString(ReadFile(path))));
+}
+
+// The command makes the file manager's thumbnails itself, the pixels those
+// the window program's Qt makes of the same picture; a picture with alpha
+// scaled by no more than half is still the window program's, which paints it.
+TEST(QtFreeStart, ThumbnailsAreTheCommandsWithTheWindowProgramsPixels) {
+    const struct {
+        std::vector<std::string> options;
+        const char* extension;
+        bool windowProgram;
+    } cases[] = {
+        {{"--thumbnail", "128"}, ".png", false},
+        {{"--thumbnail", "1000"}, ".png", false},
+        {{"--thumbnail", "256", "--scale", "2", "--smooth"}, ".bmp", false},
+        {{"--thumbnail", "77", "--dark", "--hidden", "dim"}, ".ppm", false},
+        {{"--thumbnail", "128", "--transparent"}, ".png", false},
+        {{"--thumbnail", "319", "--transparent", "--turn", "20,5"}, ".png", false},
+        {{"--thumbnail", "320", "--transparent"}, ".png", true},
+        {{"--thumbnail", "1000", "--transparent"}, ".png", true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> drawing(c.options.begin() + 2, c.options.end());
+        const int box = std::stoi(c.options[1]);
+        SCOPED_TRACE(c.options[1] + c.extension + (drawing.empty() ? "" : " " + drawing[0]));
+        const std::string thumbnail = TestFilePath(std::string("-thumbnail") + c.extension);
+        const std::string full = TestFilePath(std::string("-full") + c.extension);
+        std::vector<std::string> args = {"--output", thumbnail};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(kExample);
+        int status = -1;
+        const std::string loaded = LoaderLog(args, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_NE(loaded.find("libstdc++"), std::string::npos) << "no loader log";
+        EXPECT_EQ(loaded.find("libQt") != std::string::npos, c.windowProgram);
+
+        const ProgramRun run = RunOutput(full, drawing, kExample);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const PixelBuffer expected = PictureThumbnail::Fit(Decoded(full), box);
+        const PixelBuffer made = Decoded(thumbnail);
+        EXPECT_EQ(made.Width(), expected.Width());
+        EXPECT_EQ(made.Height(), expected.Height());
+        EXPECT_TRUE(made == expected);
+    }
+}
+
+// A camera from standard input can be read only once: a thumbnail that may
+// be the window program's is left to it before anything is read.
+TEST(QtFreeStart, AThumbnailThatMayBeTheWindowProgramsReadsStandardInputThere) {
+    const std::string turned = TestFilePath("-turned.png");
+    ASSERT_EQ(RunOutput(turned, {"--turn", "40,-10"}, kExample).status, 0);
+    const std::string camera = WriteTestFile(CameraFile::PictureText(turned), ".camera");
+    RunLimits limits;
+    limits.standardInput = camera;
+    for (const char* box : {"320", "128"}) {
+        SCOPED_TRACE(box);
+        const std::string thumbnail = TestFilePath("-camera.png");
+        const ProgramRun run = RunProgram(
+            {"--output", thumbnail, "--camera", "-", "--thumbnail", box, "--transparent", kExample},
+            "", limits);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string full = TestFilePath("-camera-full.png");
+        ASSERT_EQ(
+            RunProgram({"--output", full, "--camera", "-", "--transparent", kExample}, "", limits)
+                .status,
+            0);
+        EXPECT_TRUE(Decoded(thumbnail) == PictureThumbnail::Fit(Decoded(full), std::stoi(box)));
     }
 }
 

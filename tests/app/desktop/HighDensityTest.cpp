@@ -4,8 +4,10 @@
 // registered with) and a second of another, so that a window shows on the
 // first and can move to the second. What the view shows there, device pixel
 // for device pixel, is the picture of oskelt --output --scale. With
-// QT_QPA_PLATFORM set, the caller's platform is used instead, its screen of
-// that ratio (e2e/fits-under-a-window-manager.sh).
+// QT_QPA_PLATFORM set to another platform (or to offscreen with a
+// configuration of its own), the caller's platform is used instead, its
+// screen of that ratio (e2e/fits-under-a-window-manager.sh); a bare
+// "offscreen", as a shell may export it for every test, has no such screens.
 
 #include "app/common/PictureExport.h"
 #include "tests/app/ProgramRun.h"
@@ -261,7 +263,8 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
     testing::InitGoogleTest(&count, args.data());
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen") {
         QApplication app(count, args.data());
         return RUN_ALL_TESTS();
     }

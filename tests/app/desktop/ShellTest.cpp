@@ -803,8 +803,10 @@ struct ProgramRun {
 ProgramRun RunOskelt(const std::string& environment, const std::string& file) {
     const std::string out = TestFilePath(".stdout");
     const std::string err = TestFilePath(".stderr");
+    const std::string in = TestFilePath(".stdin");
+    WriteFile(in, "");
     const std::string command = "env " + environment + " '" + OSKELT_EXECUTABLE + "' '" + file +
-                                "' >'" + out + "' 2>'" + err + "' </dev/null";
+                                "' >'" + out + "' 2>'" + err + "' <'" + in + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
 }

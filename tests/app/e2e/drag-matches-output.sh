@@ -17,8 +17,8 @@ if [ "${1:-}" = "--on-display" ]; then
   pid=$!
   fail() {
     echo "FAILED: $*" >&2
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    kill "$pid" 2>>"$work/quiet.log" || true
+    wait "$pid" 2>>"$work/quiet.log" || true
     cat "$work/oskelt.stderr" >&2
     exit 1
   }
@@ -38,7 +38,7 @@ if [ "${1:-}" = "--on-display" ]; then
   xdotool mouseup 1
 
   "$find" "$work/turned.png" --at "$x,$y" --timeout 10 --save "$out/e2e-turned-screen.png" \
-    >/dev/null || {
+    >"$work/turned-at" || {
     cp "$work/turned.png" "$out/e2e-turned-expected.png"
     fail "after the drag the view does not show the turned scene at $x,$y" \
       "(see $out/e2e-turned-screen.png and $out/e2e-turned-expected.png)"
@@ -50,10 +50,10 @@ if [ "${1:-}" = "--on-display" ]; then
   sleep 0.2
   xdotool key x
   for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$pid" 2>>"$work/quiet.log" || break
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
+  kill -0 "$pid" 2>>"$work/quiet.log" && fail "File > Exit did not end the program"
   status=0
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || { cat "$work/oskelt.stderr" >&2; echo "FAILED: exit status $status" >&2; exit 1; }
@@ -63,7 +63,7 @@ fi
 
 build=$1 source=$2 find=$3 out=$4
 for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
+  if [ -z "$(command -v "$tool")" ]; then
     echo "SKIPPED: $tool is missing (scripts/install-deps installs it)"
     exit 77
   fi
@@ -71,7 +71,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
 oskelt=$work/prefix/bin/oskelt
 for f in share/applications/oskelt.desktop share/icons/hicolor/256x256/apps/oskelt.png; do
   [ -f "$work/prefix/$f" ] || { echo "FAILED: the install has no $f" >&2; exit 1; }
@@ -88,4 +88,4 @@ export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
 unset WAYLAND_DISPLAY
 # In the sanitized run: what the X11 libraries do that the sanitizer misreads.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$source/tests/app/e2e/x11.asan.supp"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --on-display "$oskelt" "$scene" "$find" "$work" "$out"
+xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 1280x1024x24" "$0" --on-display "$oskelt" "$scene" "$find" "$work" "$out"

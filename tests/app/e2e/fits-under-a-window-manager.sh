@@ -13,13 +13,13 @@ set -euo pipefail
 
 if [ "${1:-}" = "--on-display" ]; then
   shift
-  tests=$1 ratio=$2
-  openbox >/dev/null 2>&1 &
+  tests=$1 ratio=$2 work=$3
+  openbox >"$work/openbox-$ratio.log" 2>&1 &
   wm=$!
-  trap 'kill "$wm" 2>/dev/null || true' EXIT
+  trap 'kill "$wm" 2>>"$work/quiet.log" || true' EXIT
   # The manager owns the display once it names itself on the root window.
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>>"$work/quiet.log" | grep -q 'window id' && break
     sleep 0.1
   done
   QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$ratio "$tests" --screen-ratio="$ratio" \
@@ -29,11 +29,13 @@ fi
 
 tests=$1
 for tool in xvfb-run openbox xprop; do
-  if ! command -v "$tool" >/dev/null; then
+  if [ -z "$(command -v "$tool")" ]; then
     echo "SKIPPED: $tool is missing (scripts/install-deps installs it)"
     exit 77
   fi
 done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 unset WAYLAND_DISPLAY
 export QT_ENABLE_HIGHDPI_SCALING=1
 # In the sanitized run: what the X11 libraries do that the sanitizer misreads.
@@ -41,5 +43,5 @@ source_dir=$(cd "$(dirname "$0")" && pwd)
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$source_dir/x11.asan.supp"
 for ratio in 1.25 1.5 1.75 2; do
   echo "at a device pixel ratio of $ratio:"
-  xvfb-run -a -s "-screen 0 2560x1600x24" "$0" --on-display "$tests" "$ratio"
+  xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 2560x1600x24" "$0" --on-display "$tests" "$ratio" "$work"
 done

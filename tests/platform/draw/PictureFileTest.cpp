@@ -164,6 +164,23 @@ TEST(PictureFile, WritesThePixelsAndBytesOfQtsWriters) {
     }
 }
 
+// Every width's row, however many pixels are left over from groups of four
+// and however much padding it needs: the bytes of Qt's writer.
+TEST(PictureFile, WritesTheBmpRowsOfEveryWidth) {
+    for (int width = 1; width <= 13; ++width) {
+        SCOPED_TRACE(width);
+        QImage picture(width, 3, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < width; ++x) {
+                picture.setPixel(x, y, qRgb(x * 37 + y, 255 - x * 11, y * 91 + x * 5));
+            }
+        }
+        picture.setDotsPerMeterX(3780);
+        picture.setDotsPerMeterY(3780);
+        EXPECT_EQ(Saved(picture, Format::bmp, ".bmp"), WrittenByQt(picture, "BMP"));
+    }
+}
+
 // Qt's reader finds the text in whichever chunk it went: short or long,
 // ASCII or not.
 TEST(PictureFile, APngCarriesItsText) {
