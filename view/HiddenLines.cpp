@@ -17,23 +17,6 @@ void Rows(const Matrix4& m, double (&rows)[3][4]) {
     }
 }
 
-// Every one of the count points c lies within the returned spread of middle,
-// the middle of the box about them.
-double BallAbout(int count, const double (&c)[3][HiddenLines::kRun], double (&middle)[3]) {
-    double spread2 = 0;
-    for (int r = 0; r < 3; ++r) {
-        double low = HUGE_VAL;
-        double high = -HUGE_VAL;
-        for (int k = 0; k < count; ++k) {
-            low = std::min(low, c[r][k]);
-            high = std::max(high, c[r][k]);
-        }
-        middle[r] = (low + high) * 0.5;
-        spread2 += (high - low) * (high - low) * 0.25;
-    }
-    return std::sqrt(spread2) * (1 + 1e-9) + 1e-300;
-}
-
 } // namespace
 
 HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes,
@@ -232,36 +215,19 @@ void HiddenLines::PointStates(int item, int count, const Vector3* points, const 
 
 void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
                             const Vector3* normals, signed char* states) const {
-    // Plain loops over arrays, which the compiler may run several points at
-    // a time.
-    double px[kRun];
-    double py[kRun];
-    double pz[kRun];
-    for (int k = 0; k < count; ++k) {
-        px[k] = points[k].x();
-        py[k] = points[k].y();
-        pz[k] = points[k].z();
-    }
-    double c[3][kRun];
-    for (int r = 0; r < 3; ++r) {
-        const double(&m)[4] = item.cameraFrom[r];
-        for (int k = 0; k < count; ++k) {
-            c[r][k] = m[0] * px[k] + m[1] * py[k] + m[2] * pz[k] + m[3];
-        }
-    }
+    PointRun run;
+    run.Load(count, points, normals, item.cameraFrom);
     const SuperquadricSolid* own =
         item.solid >= 0 ? &m_solids[static_cast<std::size_t>(item.solid)] : nullptr;
     if (own != nullptr && !own->IsSolid()) {
         own = nullptr;
     }
-    for (int k = 0; k < count; ++k) {
-        states[k] = 0;
-    }
+    std::fill(states, states + count, static_cast<signed char>(0));
     if (own != nullptr) {
-        OwnStates(item, *own, count, px, py, pz, c, normals, states);
+        OwnStates(item, *own, run, states);
     }
     double middle[3];
-    const double spread = BallAbout(count, c, middle);
+    const double spread = run.BallAbout(middle);
     double middleEye[3];
     EyeFor(middle, middleEye);
     for (std::size_t s = 0; s < m_solids.size(); ++s) {
@@ -270,11 +236,15 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
             solid.MissesAll(middleEye, middle, spread)) {
             continue;
         }
+        if (solid.BlocksAll(middleEye, middle, spread)) {
+            std::fill(states, states + count, static_cast<signed char>(1));
+            return;
+        }
         for (int k = 0; k < count; ++k) {
             if (states[k] != 0) {
                 continue;
             }
-            const double ck[3] = {c[0][k], c[1][k], c[2][k]};
+            const double ck[3] = {run.c[0][k], run.c[1][k], run.c[2][k]};
             double eye[3];
             EyeFor(ck, eye);
             states[k] = solid.Blocks(eye, ck, 1) ? 1 : 0;
@@ -282,35 +252,33 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
     }
 }
 
-void HiddenLines::OwnStates(const Item& item, const SuperquadricSolid& own, int count,
-                            const double* px, const double* py, const double* pz,
-                            const double (&c)[3][kRun], const Vector3* normals,
+void HiddenLines::OwnStates(const Item& item, const SuperquadricSolid& own, const PointRun& run,
                             signed char* states) const {
     // The ray arrives at the point along v; it comes out of the inside when
     // F grows along it. Told by the normal unless the ray grazes the surface.
     signed char facing[kRun];
     const double grazing2 = own.IsConvex() ? kGrazing * kGrazing : HUGE_VAL;
-    const double parallel = m_parallel ? 1.0 : 0.0;
-    const double along = 1 - parallel;
-    for (int k = 0; k < count; ++k) {
-        const double vx = along * px[k] - item.eye[0];
-        const double vy = along * py[k] - item.eye[1];
-        const double vz = along * pz[k] - item.eye[2];
-        const double nx = normals[k].x();
-        const double ny = normals[k].y();
-        const double nz = normals[k].z();
+    const double along = m_parallel ? 0.0 : 1.0;
+    for (int k = 0; k < kRun; ++k) {
+        const double vx = along * run.p[0][k] - item.eye[0];
+        const double vy = along * run.p[1][k] - item.eye[1];
+        const double vz = along * run.p[2][k] - item.eye[2];
+        const double nx = run.n[0][k];
+        const double ny = run.n[1][k];
+        const double nz = run.n[2][k];
         const double dot = nx * vx + ny * vy + nz * vz;
         const double nn = nx * nx + ny * ny + nz * nz;
         const double vv = vx * vx + vy * vy + vz * vz;
         const bool sure = dot * dot > grazing2 * nn * vv;
-        facing[k] = static_cast<signed char>(sure ? (dot > 0 ? 1 : 0) : -1);
+        const signed char front = dot > 0 ? 1 : 0;
+        facing[k] = sure ? front : -1;
     }
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < run.count; ++k) {
         if (facing[k] >= 0) {
             states[k] = facing[k];
             continue;
         }
-        const double ck[3] = {c[0][k], c[1][k], c[2][k]};
+        const double ck[3] = {run.c[0][k], run.c[1][k], run.c[2][k]};
         double eye[3];
         EyeFor(ck, eye);
         states[k] = own.BlocksOwnPoint(eye, ck, kOwnMargin) ? 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Vector3.h"
+#include "view/PointRun.h"
 #include "view/SuperquadricSolid.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ public:
     // Of the cosine between the camera's ray and the surface's normal.
     static constexpr double kGrazing = 0.02;
     // Points of a run that PointStates tries against the solids together.
-    static constexpr int kRun = 32;
+    static constexpr int kRun = PointRun::kSize;
 
     // A stretch of a segment, from and to as parameters of its drawn line
     // (0 at its first end, 1 at its second).
@@ -143,10 +144,9 @@ private:
     // end of the segment), else null.
     void RunStates(const Item& item, int count, const Vector3* points, const Vector3* normals,
                    signed char* states) const;
-    // The states of the points p (c in camera space) by their own surface.
-    void OwnStates(const Item& item, const SuperquadricSolid& own, int count, const double* px,
-                   const double* py, const double* pz, const double (&c)[3][kRun],
-                   const Vector3* normals, signed char* states) const;
+    // The states of the run's points by their own surface.
+    void OwnStates(const Item& item, const SuperquadricSolid& own, const PointRun& run,
+                   signed char* states) const;
     // Whether the camera-space point c, of item, is behind another solid.
     bool BehindOthers(const Item& item, const double (&c)[3], const double (&eye)[3]) const;
     // testOwn false leaves the own surface out.

@@ -267,6 +267,26 @@ void SegmentProjector::AddSplit(int k, int i, int j, const Vector3& p, const Vec
     }
 }
 
+int SegmentProjector::InsideRunEnd(int k, int segments) const {
+    int end = k;
+    while (end < segments && m_inside[end + 1] == ViewVolume::kAllPlanes) {
+        ++end;
+    }
+    return end;
+}
+
+int SegmentProjector::SettledRunEnd(int k, int segments) const {
+    // The segments AddSegment would test at their ends only, both agreeing.
+    int end = k;
+    while (end < segments && m_inside[end + 1] == ViewVolume::kAllPlanes &&
+           m_state[end + 1] == m_state[k] &&
+           m_hiddenLines->IsShort(Vector3(m_x[end], m_y[end], 0),
+                                  Vector3(m_x[end + 1], m_y[end + 1], 0))) {
+        ++end;
+    }
+    return end;
+}
+
 void SegmentProjector::AddSegment(int k, int i, int j, PixelPolylines& out,
                                   PixelPolylines* hidden) {
     const unsigned ia = m_inside[k];
@@ -339,14 +359,17 @@ void SegmentProjector::Project(const Wireframe& w, int i, int first, int count, 
             haveStart = true;
         }
         for (int k = 0; k < segments; ++k) {
-            // Segments k .. end - 1 with every end inside every plane, in one go.
-            if (m_hiddenLines == nullptr && m_inside[k] == ViewVolume::kAllPlanes) {
-                int end = k;
-                while (end < segments && m_inside[end + 1] == ViewVolume::kAllPlanes) {
-                    ++end;
-                }
+            // Segments k .. end - 1 with every end inside every plane (with
+            // hidden lines also short and all of one state), in one go.
+            if (m_inside[k] == ViewVolume::kAllPlanes) {
+                const int end = m_hiddenLines == nullptr ? InsideRunEnd(k, segments)
+                                                         : SettledRunEnd(k, segments);
                 if (end > k) {
-                    out.AddPath(m_pixel + k, static_cast<std::size_t>(end - k) + 1);
+                    PixelPolylines* to = m_hiddenLines == nullptr || m_state[k] == 0 ? &out
+                                                                                      : hidden;
+                    if (to != nullptr) {
+                        to->AddPath(m_pixel + k, static_cast<std::size_t>(end - k) + 1);
+                    }
                     k = end - 1;
                     continue;
                 }

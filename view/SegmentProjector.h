@@ -73,6 +73,12 @@ private:
     // The block's last point as the next block's first.
     void CarryLastPoint();
     CPoint ToPixel(double x, double y) const;
+    // The last point of the run of block points from k on, up to point
+    // segments, inside every plane.
+    int InsideRunEnd(int k, int segments) const;
+    // The same for points also of k's state, each segment short enough to be
+    // tested at its ends only (HiddenLines::IsShort).
+    int SettledRunEnd(int k, int segments) const;
     // Segment k of the block, the j-th of polyline i, into out or hidden.
     void AddSegment(int k, int i, int j, PixelPolylines& out, PixelPolylines* hidden);
     // With hidden lines: the normals of points from .. to - 1 of polyline i,

@@ -58,8 +58,17 @@ SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeEx
     }
     m_solid = !singular && m_e1 > 0 && m_e2 > 0 && std::isfinite(m_e1) && std::isfinite(m_e2);
     m_convex = m_e1 <= 2 && m_e2 <= 2;
-    m_inBall = m_e1 >= 1 && m_e2 >= 1;
     m_ball = m_e1 == 1 && m_e2 == 1;
+    if (m_solid) {
+        // With a = (|x|^(2/e2) + |y|^(2/e2))^(e2/2), F = a^(2/e1) + |z|^(2/e1):
+        // a lies within 2^(e2/2 - 1/2) and 1 times |(x, y)| (the larger factor
+        // above, the smaller below), and F^(e1/2) likewise of |(a, z)|.
+        const double outer = std::max(0.0, (1 - m_e1) * 0.5) + std::max(0.0, (1 - m_e2) * 0.5);
+        const double inner = std::max(0.0, (m_e1 - 1) * 0.5) + std::max(0.0, (m_e2 - 1) * 0.5);
+        // A little more than rounding could take off.
+        m_outerUnit2 = std::min(3.0, std::exp2(2 * outer)) * (1 + 1e-12);
+        m_innerUnit = std::exp2(-inner) * (1 - 1e-9);
+    }
     m_across = Power::Make(2 / m_e2);
     m_profile = Power::Make(m_e2 / m_e1);
     m_polar = Power::Make(2 / m_e1);
@@ -80,6 +89,22 @@ void SuperquadricSolid::SetBounds(const double (&cameraFromUnit)[3][4]) {
         }
         corner2 = std::max(corner2, d2);
     }
+    for (int r = 0; r < 3; ++r) {
+        m_centre[r] = cameraFromUnit[r][3];
+    }
+    const double radius2 = std::min(corner2, m_outerUnit2 * LargestSingular2(cameraFromUnit));
+    // A little more than rounding could take off.
+    m_radius2 = std::isfinite(radius2) ? radius2 * (1 + 1e-9) + 1e-300 : HUGE_VAL;
+    m_radius = std::sqrt(m_radius2) * (1 + 1e-9);
+    // The smallest singular value of the map is the inverse of the inverse's
+    // largest.
+    const double inverse2 = LargestSingular2(m_unit);
+    const double inner = m_innerUnit / std::sqrt(inverse2) * (1 - 1e-9);
+    m_innerRadius = std::isfinite(inner) && inner > 0 ? inner : 0;
+    m_innerRadius2 = m_innerRadius * m_innerRadius * (1 - 1e-9);
+}
+
+double SuperquadricSolid::LargestSingular2(const double (&m)[3][4]) {
     // The largest singular value squared is the largest eigenvalue of A^T A,
     // at most its greatest absolute row sum (exact for a turned scaling).
     double rowSum = 0;
@@ -88,45 +113,59 @@ void SuperquadricSolid::SetBounds(const double (&cameraFromUnit)[3][4]) {
         for (int j = 0; j < 3; ++j) {
             double g = 0;
             for (int r = 0; r < 3; ++r) {
-                g += cameraFromUnit[r][i] * cameraFromUnit[r][j];
+                g += m[r][i] * m[r][j];
             }
             sum += std::fabs(g);
         }
         rowSum = std::max(rowSum, sum);
     }
-    for (int r = 0; r < 3; ++r) {
-        m_centre[r] = cameraFromUnit[r][3];
-    }
-    const double radius2 = m_inBall ? std::min(corner2, rowSum) : corner2;
-    // A little more than rounding could take off.
-    m_radius2 = std::isfinite(radius2) ? radius2 * (1 + 1e-9) + 1e-300 : HUGE_VAL;
-    m_radius = std::sqrt(m_radius2) * (1 + 1e-9);
+    return rowSum;
 }
 
-bool SuperquadricSolid::MissesBall(const double (&eye)[3], const double (&c)[3], double tEnd,
-                                   double radius2) const {
+double SuperquadricSolid::CentreDistance2(const double (&eye)[3], const double (&c)[3], double tEnd,
+                                          double& scale) const {
     const double d[3] = {(c[0] - eye[0]) * tEnd, (c[1] - eye[1]) * tEnd, (c[2] - eye[2]) * tEnd};
     const double w[3] = {m_centre[0] - eye[0], m_centre[1] - eye[1], m_centre[2] - eye[2]};
     const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     const double wd = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
     const double ww = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+    scale = 1;
     if (!(wd > 0)) {
-        return ww > radius2;
+        return ww;
     }
     if (wd >= dd) {
         const double x = w[0] - d[0];
         const double y = w[1] - d[1];
         const double z = w[2] - d[2];
-        return x * x + y * y + z * z > radius2;
+        return x * x + y * y + z * z;
     }
-    // The square of the distance to the nearest point between, times dd.
-    return ww * dd - wd * wd > radius2 * dd;
+    // The nearest point lies between the ends.
+    scale = dd;
+    return ww * dd - wd * wd;
+}
+
+bool SuperquadricSolid::MissesBall(const double (&eye)[3], const double (&c)[3], double tEnd,
+                                   double radius2) const {
+    double scale = 1;
+    const double distance2 = CentreDistance2(eye, c, tEnd, scale);
+    return distance2 > radius2 * scale;
 }
 
 bool SuperquadricSolid::MissesAll(const double (&eye)[3], const double (&c)[3],
                                   double spread) const {
     const double r = m_radius + spread;
     return std::isfinite(r) && MissesBall(eye, c, 1, r * r);
+}
+
+bool SuperquadricSolid::BlocksAll(const double (&eye)[3], const double (&c)[3],
+                                  double spread) const {
+    const double r = (m_innerRadius - spread) * (1 - 1e-9);
+    if (!m_solid || !(r > 0)) {
+        return false;
+    }
+    double scale = 1;
+    const double distance2 = CentreDistance2(eye, c, 1, scale);
+    return distance2 < r * r * scale;
 }
 
 void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
@@ -148,8 +187,16 @@ double SuperquadricSolid::AlongRay(const double (&u0)[3], const double (&d)[3], 
 }
 
 bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], double tEnd) const {
-    if (!m_solid || !(tEnd > 0) || MissesBall(eye, c, tEnd, m_radius2)) {
+    if (!m_solid || !(tEnd > 0)) {
         return false;
+    }
+    double scale = 1;
+    const double distance2 = CentreDistance2(eye, c, tEnd, scale);
+    if (distance2 > m_radius2 * scale) {
+        return false;
+    }
+    if (distance2 < m_innerRadius2 * scale) {
+        return true;
     }
     double u0[3];
     double u1[3];
@@ -166,8 +213,7 @@ bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], dou
     if (m_ball) {
         return LeastNorm2(u0, d, tEnd) < 1;
     }
-    // A little more than rounding could take off.
-    if (m_inBall && !(LeastNorm2(u0, d, tEnd) < 1 + 1e-12)) {
+    if (!(LeastNorm2(u0, d, tEnd) < m_outerUnit2)) {
         return false;
     }
     // The inside lies within the open cube |u| < 1 (each term of F is below

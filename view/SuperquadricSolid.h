@@ -38,6 +38,9 @@ public:
     // parallel rays from eye moved as far as the point) misses the bounding
     // ball; without bounds, false.
     bool MissesAll(const double (&eye)[3], const double (&c)[3], double spread) const;
+    // Whether every such segment passes through the ball within the inside
+    // (so through the inside); without bounds, false.
+    bool BlocksAll(const double (&eye)[3], const double (&c)[3], double spread) const;
 
     bool IsSolid() const { return m_solid; }
     bool IsConvex() const { return m_convex; }
@@ -77,6 +80,13 @@ private:
     // The least |u0 + t d|^2 for t in [0, tEnd].
     static double LeastNorm2(const double (&u0)[3], const double (&d)[3], double tEnd);
 
+    // The largest singular value squared of the 3 x 3 part of m, or more.
+    static double LargestSingular2(const double (&m)[3][4]);
+    // The square of the distance from the centre to the segment from eye to
+    // eye + tEnd x (c - eye), as the quotient of what it returns by what it
+    // leaves in scale (positive).
+    double CentreDistance2(const double (&eye)[3], const double (&c)[3], double tEnd,
+                           double& scale) const;
     // The segment from eye to eye + tEnd x (c - eye) misses the ball about
     // the centre of radius squared radius2.
     bool MissesBall(const double (&eye)[3], const double (&c)[3], double tEnd,
@@ -87,16 +97,21 @@ private:
     double m_unit[3][4] = {};
     bool m_solid = false;
     bool m_convex = false;
-    // Exponents of 1 and above keep the inside within the unit ball (each
-    // p-norm of an exponent up to 2 is at least the Euclidean one): a ray that
-    // misses the ball misses it.
-    bool m_inBall = false;
     // Both exponents 1: the inside is the unit ball itself.
     bool m_ball = false;
-    // The ball about m_centre of radius squared m_radius2, camera space.
+    // The inside lies within the unit-space ball of radius squared
+    // m_outerUnit2 and holds that of radius m_innerUnit (by the means of
+    // powers: each term's base is a p-mean of the coordinates' squares).
+    double m_outerUnit2 = 3;
+    double m_innerUnit = 0;
+    // The balls about m_centre of radius squared m_radius2 and
+    // m_innerRadius2, camera space: the inside lies within the first and
+    // holds the second.
     double m_centre[3] = {};
     double m_radius = HUGE_VAL;
     double m_radius2 = HUGE_VAL;
+    double m_innerRadius = 0;
+    double m_innerRadius2 = 0;
     Power m_across{1, Power::Kind::one};  // 2 / e2
     Power m_profile{1, Power::Kind::one}; // e2 / e1
     Power m_polar{1, Power::Kind::one};   // 2 / e1

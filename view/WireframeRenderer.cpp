@@ -337,10 +337,11 @@ bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& it
     const int threads = ThreadsFor(items);
     bands = std::max(bands, 1);
     // Kept from one rebuild to the next with what their buffers grew to. A
-    // band that falls behind holds its slots: a few more than two a thread
-    // keep the others busy meanwhile.
+    // band that falls behind holds its slots, and the chunks of a scene's
+    // polylines often lie in a few bands one after another (the parallels of
+    // a superquadric): eight a thread keep the others busy meanwhile.
     std::vector<Slot>& slots = m_storage->slots;
-    slots.resize(static_cast<std::size_t>(bands > 1 ? 3 * threads : 2 * threads));
+    slots.resize(static_cast<std::size_t>(bands > 1 ? 8 * threads : 2 * threads));
     for (Slot& slot : slots) {
         slot.ready = false;
         slot.bandsLeft = 0;

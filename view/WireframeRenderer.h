@@ -22,8 +22,8 @@ class WorkerThreads;
 // order and one at a time, by whichever thread is free, while other threads
 // draw other bands. A drawer that writes only its band's rows thus makes the
 // picture of one thread drawing every chunk in order, pixel for pixel. At
-// most about two chunks per thread exist at once, so the memory stays bounded
-// whatever the scene.
+// most eight chunks per thread exist at once (two without bands), so the
+// memory stays bounded whatever the scene.
 class WireframeRenderer {
 public:
     static constexpr int kChunkSegments = 4096;

@@ -1,16 +1,19 @@
 #include "app/common/CameraFile.h"
 
+#include "platform/core/CException.h"
+#include "platform/core/CFile.h"
 #include "platform/draw/PngText.h"
 #include "view/CameraJson.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <istream>
 
 namespace {
 
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr std::size_t kSignatureSize = 8;
 
 // At most CameraJson::kMaxSize + 1 bytes of in: enough to tell a text too long.
 std::string ReadSome(std::istream& in) {
@@ -20,13 +23,48 @@ std::string ReadSome(std::istream& in) {
     return text;
 }
 
+// The camera's text from file, read once from where it stands (a pipe or a
+// FIFO gives its bytes only once): a PNG's text chunk, or the file's bytes.
+bool ReadOnce(std::FILE* file, std::string& text, std::string& reason) {
+    char head[kSignatureSize] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    if (got == kSignatureSize && std::memcmp(head, kPngSignature, kSignatureSize) == 0) {
+        text = PngText::Read(file, kSignatureSize, CameraJson::kPictureKey);
+        if (text.empty()) {
+            reason = "the picture carries no camera";
+            return false;
+        }
+        return true;
+    }
+    text.assign(head, got);
+    char buffer[4096];
+    while (text.size() <= CameraJson::kMaxSize && std::ferror(file) == 0 && std::feof(file) == 0) {
+        text.append(buffer, std::fread(buffer, 1, sizeof buffer, file));
+    }
+    if (std::ferror(file) != 0) {
+        reason = "it cannot be read";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CameraFile::IsPng(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char head[8] = {};
-    file.read(head, sizeof head);
-    return file.gcount() == 8 && std::memcmp(head, kPngSignature, 8) == 0;
+    // Only a regular file: opening a FIFO with no writer would wait for one.
+    CFile file;
+    CString reason;
+    if (!file.Open(CString::FromUtf8(path), reason)) {
+        return false;
+    }
+    char head[kSignatureSize] = {};
+    try {
+        return file.Read(head, sizeof head) == kSignatureSize &&
+               std::memcmp(head, kPngSignature, kSignatureSize) == 0;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
 }
 
 std::string CameraFile::PictureText(const std::string& path) {
@@ -38,22 +76,14 @@ bool CameraFile::Read(const std::string& path, std::istream& in, std::string& te
     if (path == "-") {
         text = ReadSome(in);
     } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
             reason = std::strerror(errno);
             return false;
         }
-        if (IsPng(path)) {
-            text = PictureText(path);
-            if (text.empty()) {
-                reason = "the picture carries no camera";
-                return false;
-            }
-            return true;
-        }
-        text = ReadSome(file);
-        if (file.bad()) {
-            reason = "it cannot be read";
+        const bool read = ReadOnce(file, text, reason);
+        std::fclose(file);
+        if (!read) {
             return false;
         }
     }

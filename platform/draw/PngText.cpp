@@ -45,7 +45,7 @@ void Take(png_structp png, png_infop info, const char* key, Found& found) {
     }
 }
 
-void ReadChunks(std::FILE* file, const char* key, Found& found) {
+void ReadChunks(std::FILE* file, std::size_t signatureRead, const char* key, Found& found) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (png == nullptr) {
         return;
@@ -56,6 +56,7 @@ void ReadChunks(std::FILE* file, const char* key, Found& found) {
         return;
     }
     png_init_io(png, file);
+    png_set_sig_bytes(png, static_cast<int>(signatureRead));
     // Up to the first chunk of pixels: the texts before it.
     png_read_info(png, info);
     Take(png, info, key, found);
@@ -84,9 +85,14 @@ std::string PngText::Read(const std::string& path, const std::string& key) {
     if (file == nullptr) {
         return {};
     }
-    Found found;
-    ReadChunks(file, key.c_str(), found);
+    std::string text = Read(file, 0, key);
     std::fclose(file);
+    return text;
+}
+
+std::string PngText::Read(std::FILE* file, std::size_t signatureRead, const std::string& key) {
+    Found found;
+    ReadChunks(file, signatureRead < 8 ? signatureRead : 8, key.c_str(), found);
     std::string text;
     if (found.bytes != nullptr) {
         text = found.utf8 ? std::string(found.bytes, found.size)

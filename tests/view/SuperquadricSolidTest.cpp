@@ -84,4 +84,100 @@ TEST(SuperquadricSolid, ASegmentIsBlockedExactlyWhereTheInsideOutsideFunctionDip
     EXPECT_GT(clear, 2000);
 }
 
+// Camera space is unit space scaled by (0.5, 2, 1.5), turned about z and
+// moved, so that the balls come from a map that is no plain scaling.
+struct TurnedMap {
+    TurnedMap() {
+        const double c = std::cos(0.7);
+        const double s = std::sin(0.7);
+        const double scale[3] = {0.5, 2, 1.5};
+        const double turn[3][3] = {{c, -s, 0}, {s, c, 0}, {0, 0, 1}};
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 3; ++k) {
+                cameraFromUnit[r][k] = turn[r][k] * scale[k];
+                unitFromCamera[k][r] = turn[r][k] / scale[k];
+            }
+            cameraFromUnit[r][3] = kMove[r];
+        }
+        for (int k = 0; k < 3; ++k) {
+            unitFromCamera[k][3] =
+                -(unitFromCamera[k][0] * kMove[0] + unitFromCamera[k][1] * kMove[1] +
+                  unitFromCamera[k][2] * kMove[2]);
+        }
+    }
+    void ToUnit(const double (&c)[3], double (&u)[3]) const {
+        for (int r = 0; r < 3; ++r) {
+            const double(&m)[4] = unitFromCamera[r];
+            u[r] = m[0] * c[0] + m[1] * c[1] + m[2] * c[2] + m[3];
+        }
+    }
+    static constexpr double kMove[3] = {1, -2, 6};
+    double cameraFromUnit[3][4];
+    double unitFromCamera[3][4];
+};
+
+// MissesAll and BlocksAll speak for every segment from the eye to a point
+// within the spread of c, from the camera's origin and as parallel rays.
+TEST(SuperquadricSolid, ABallOfSegmentsMissesOrIsBlockedWholeOnlyWhenEachOfItsSegmentsIs) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> exponent(0.2, 2.0);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> width(0, 0.6);
+    const TurnedMap map;
+    int misses = 0;
+    int blocks = 0;
+    for (int shape = 0; shape < 30; ++shape) {
+        const double e1 = shape == 0 ? 1 : exponent(random);
+        const double e2 = shape == 0 ? 1 : exponent(random);
+        SuperquadricSolid solid(e1, e2, map.unitFromCamera, false);
+        solid.SetBounds(map.cameraFromUnit);
+        for (int n = 0; n < 200; ++n) {
+            const bool parallel = n % 2 == 1;
+            // Anywhere about the solid, or behind it as the camera sees it.
+            const bool behind = n % 4 >= 2;
+            const double back = 1.3 + 0.5 * unit(random);
+            const double* centre = behind ? TurnedMap::kMove : nullptr;
+            double middle[3];
+            for (int r = 0; r < 3; ++r) {
+                middle[r] = behind ? centre[r] * (parallel ? 1 : back) + 0.3 * unit(random)
+                                   : TurnedMap::kMove[r] + 4 * unit(random);
+            }
+            if (behind && parallel) {
+                middle[2] -= 3 * back;
+            }
+            const double spread = width(random) * (behind ? 0.4 : 1);
+            const double eye[3] = {parallel ? middle[0] : 0, parallel ? middle[1] : 0,
+                                   parallel ? middle[2] + 20 : 0};
+            const bool missesAll = solid.MissesAll(eye, middle, spread);
+            const bool blocksAll = solid.BlocksAll(eye, middle, spread);
+            ASSERT_FALSE(missesAll && blocksAll);
+            if (!missesAll && !blocksAll) {
+                continue;
+            }
+            (missesAll ? misses : blocks) += 1;
+            for (int k = 0; k < 8; ++k) {
+                // A point within the spread, the first on its edge.
+                double d[3] = {unit(random), unit(random), unit(random)};
+                const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                const double reach = spread * (k == 0 ? 0.999 : width(random) / 0.6) / length;
+                double c[3];
+                double from[3];
+                for (int r = 0; r < 3; ++r) {
+                    c[r] = middle[r] + d[r] * reach;
+                    from[r] = parallel ? c[r] + (r == 2 ? 20 : 0) : 0;
+                }
+                double a[3];
+                double b[3];
+                map.ToUnit(from, a);
+                map.ToUnit(c, b);
+                const double least = LeastF(e1, e2, a, b);
+                EXPECT_EQ(least < 1, blocksAll)
+                    << "e1 " << e1 << " e2 " << e2 << " least F " << least;
+            }
+        }
+    }
+    EXPECT_GT(misses, 300);
+    EXPECT_GT(blocks, 300);
+}
+
 } // namespace

@@ -17,9 +17,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <ostream>
+#include <pthread.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -505,6 +515,81 @@ TEST(OutputCamera, RefusesACameraThatWillNotDoBeforeAnythingIsWritten) {
         EXPECT_EQ(run.err, c.message);
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+// Bytes into a FIFO as a shell's pipe gives them (cat file > fifo): the
+// writer waits for a reader, writes everything and closes. Nothing waits for
+// a reader that never comes: the destructor lets the writer go.
+class FifoWriter {
+public:
+    FifoWriter(std::string path, std::string bytes) : m_path(std::move(path)) {
+        m_thread = std::thread([this, bytes = std::move(bytes)] { Write(bytes); });
+    }
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+    ~FifoWriter() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Write(const std::string& bytes) {
+        // A reader that stops early gives EPIPE here, not SIGPIPE to the test.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        int fd = -1;
+        while (fd < 0 && !m_stop) {
+            fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        if (fd < 0) {
+            return;
+        }
+        ::fcntl(fd, F_SETFL, 0);
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+            if (n <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// --camera reads its file once: a FIFO or a shell's <(...) gives its bytes
+// only once, the camera's JSON as well as a PNG's.
+TEST(OutputCamera, ReadsTheCameraOnceFromAPipe) {
+    const std::string json = TestFilePath(".json");
+    WriteFile(json, "{\"rotation\": [[0, 0, 1], [0, 1, 0], [-1, 0, 0]], \"distance\": 11, "
+                    "\"pan\": [0.5, 0], \"projection\": \"orthographic\", \"zNear\": 7, "
+                    "\"zFar\": 20}");
+    const std::string picture = TestFilePath(".carrying.png");
+    ASSERT_EQ(RunOutput(picture, {"--turn", "-35,12", "--ortho"}, kExample).status, 0);
+    const std::string fifo = TestFilePath(".fifo");
+    for (const std::string& file : {json, picture}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+        const std::string out = TestFilePath(".piped.png");
+        ProgramRun run{};
+        {
+            const FifoWriter writer(fifo, ReadFile(file));
+            run = RunOutput(out, {"--camera", fifo}, kExample);
+        }
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(
+            pixel::Same(ReadPicture(out), Written({"--camera", file}, ".from-file.png"), "piped"));
+    }
+    std::filesystem::remove(fifo);
 }
 
 // --transparent: a PNG whose background pixels have alpha 0 and whose drawn

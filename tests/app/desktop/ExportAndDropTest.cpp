@@ -21,8 +21,13 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -280,6 +285,40 @@ TEST_F(ShellTest, DroppedFilesOpenTheFirstAsFileOpenDoes) {
               "Cannot open the file \"" + folder + "/missing.txt\"");
     EXPECT_EQ(Doc().GetPathName().ToFileName(), first);
     fs::remove_all(folder);
+}
+
+// A FIFO dropped onto the window is refused as File > Open refuses it, and
+// nothing opens it to read: with no writer, that open would wait for one and
+// the window would hang. The watcher is the writer that would come: it can
+// open the FIFO only while a reader has it open, and lets such a reader go.
+TEST_F(ShellTest, ADroppedFifoIsRefusedWithoutBeingOpened) {
+    const std::string fifo = Abs(TestFilePath(".dropped.fifo"));
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(Start({kExample}));
+    std::atomic<bool> stop{false};
+    std::atomic<bool> opened{false};
+    std::thread watcher([&] {
+        while (!stop) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    MessageBoxAnswerer answerer;
+    ASSERT_TRUE(DropOnto(Window(), UriOf(fifo) + "\r\n"));
+    const bool said = QTest::qWaitFor([&] { return !answerer.seen.empty(); }, 10000);
+    stop = true;
+    watcher.join();
+    EXPECT_FALSE(opened) << "the FIFO was opened for reading";
+    ASSERT_TRUE(said);
+    EXPECT_EQ(answerer.seen[0].text.toStdString(), "Cannot open the file \"" + fifo + "\"");
+    EXPECT_EQ(answerer.seen[0].informativeText.toStdString(), "it is not a regular file");
+    EXPECT_EQ(Doc().GetPathName().ToFileName(), Abs(kExample));
+    fs::remove(fifo);
 }
 
 // Edit > Copy Camera and Paste Camera, by key and by menu: the camera goes
