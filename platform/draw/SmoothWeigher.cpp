@@ -17,11 +17,13 @@ std::int64_t Abs(std::int64_t v) {
 } // namespace
 
 SmoothWeigher::SmoothWeigher(const Segment& line, const Reach& self, bool uncut,
-                             const Segment* before, const Segment* after, int width, Rgb32 color,
-                             const RasterSurface& surface)
-    : m_offset(RasterSurface::PenOffset(width)), m_self(self), m_previous(Neighbour(before)),
-      m_next(Neighbour(after)),
-      m_joints(line, uncut, m_previous ? before : nullptr, m_next ? after : nullptr, m_offset),
+                             const ReachedSegment* before, const ReachedSegment* after, int width,
+                             Rgb32 color, const RasterSurface& surface)
+    : m_offset(RasterSurface::PenOffset(width)), m_self(self),
+      m_previous(before ? std::optional<Reach>(before->reach) : std::nullopt),
+      m_next(after ? std::optional<Reach>(after->reach) : std::nullopt),
+      m_joints(line, uncut, before ? &before->segment : nullptr, after ? &after->segment : nullptr,
+               m_offset),
       m_reach(width * 0.5 + 0.5), m_color(color), m_surface(surface) {
     // A pixel farther than this paints nothing: its weight rounds to 0.
     const double paint = m_reach - 1.0 / 1024;
@@ -162,13 +164,6 @@ void SmoothWeigher::operator()(std::int64_t y, std::int64_t first, std::int64_t 
     for (; x <= last; ++x) {
         OnePixel(row, x, py);
     }
-}
-
-std::optional<SmoothWeigher::Reach> SmoothWeigher::Neighbour(const Segment* s) const {
-    if (s == nullptr || (s->x0 == s->x1 && s->y0 == s->y1)) {
-        return std::nullopt;
-    }
-    return Reach(At(s->x0), At(s->y0), At(s->x1), At(s->y1));
 }
 
 SmoothWeigher::JointTest::JointTest(const RasterSurface::Segment& line, bool uncut,
