@@ -1,10 +1,15 @@
 // Throughput of LineTo into an 800 × 600 picture: a rebuild of a dense scene
-// draws millions of one-pixel segments, most of them a few pixels long.
+// draws millions of one-pixel segments, most of them a few pixels long. And
+// smooth polylines of wide pens with the steps of a dense scene at a device
+// pixel ratio of 2, where each pixel is weighed.
 
 #include "platform/draw/CBitmap.h"
 #include "platform/draw/CDC.h"
 #include "platform/draw/CPen.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/draw/PenShape.h"
+#include "platform/draw/PixelBuffer.h"
+#include "platform/draw/SmoothLines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,5 +97,36 @@ void BM_LineTo_Width3_Short(benchmark::State& state) {
     DrawSegments(state, 3, 6, false);
 }
 BENCHMARK(BM_LineTo_Width3_Short);
+
+// A polyline of the segments of MakeSegments(reach), smooth, with the pen's
+// table of short lines, as a rebuild draws it.
+void DrawSmoothPolyline(benchmark::State& state, int penWidth, int reach) {
+    PixelBuffer picture(kWidth, kHeight);
+    const std::vector<Segment> segments = MakeSegments(reach, false);
+    std::vector<CPoint> points;
+    points.push_back(segments.front().from);
+    for (const Segment& s : segments) {
+        points.push_back(s.to);
+    }
+    const PenShape shape(penWidth, true);
+    SmoothLines lines(RasterSurface(picture), penWidth, MakeRgb32(0, 0, 128), &shape);
+    for (auto _ : state) {
+        lines.Polyline(points.data(), static_cast<DWORD>(points.size()), 0, 0);
+        benchmark::ClobberMemory();
+    }
+    state.counters["segments/s"] = benchmark::Counter(static_cast<double>(state.iterations()) *
+                                                          static_cast<double>(segments.size()),
+                                                      benchmark::Counter::kIsRate);
+}
+
+void BM_SmoothPolyline_Width2_Short(benchmark::State& state) {
+    DrawSmoothPolyline(state, 2, 2);
+}
+BENCHMARK(BM_SmoothPolyline_Width2_Short);
+
+void BM_SmoothPolyline_Width3_Short(benchmark::State& state) {
+    DrawSmoothPolyline(state, 3, 2);
+}
+BENCHMARK(BM_SmoothPolyline_Width3_Short);
 
 } // namespace

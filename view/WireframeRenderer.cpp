@@ -289,6 +289,22 @@ WireframeRenderer::WireframeRenderer(WorkerThreads& threads)
 
 WireframeRenderer::~WireframeRenderer() = default;
 
+void WireframeRenderer::RunParts(int threads, int parts,
+                                 const std::function<void(int part)>& part) {
+    if (threads <= 1) {
+        for (int k = 0; k < parts; ++k) {
+            part(k);
+        }
+        return;
+    }
+    std::atomic<int> next{0};
+    m_threads.Run(threads, [&] {
+        for (int k = next++; k < parts; k = next++) {
+            part(k);
+        }
+    });
+}
+
 int WireframeRenderer::ThreadsFor(const std::vector<Item>& items) const {
     const int wanted = m_threadCount > 0 ? m_threadCount : WorkerThreads::MachineCount();
     if (wanted <= 1) {
@@ -321,10 +337,11 @@ bool WireframeRenderer::Render(const Camera& camera, const std::vector<Item>& it
     const int threads = ThreadsFor(items);
     bands = std::max(bands, 1);
     // Kept from one rebuild to the next with what their buffers grew to. A
-    // band that falls behind holds its slots: a few more than two a thread
-    // keep the others busy meanwhile.
+    // band that falls behind holds its slots, and the chunks of a scene's
+    // polylines often lie in a few bands one after another (the parallels of
+    // a superquadric): eight a thread keep the others busy meanwhile.
     std::vector<Slot>& slots = m_storage->slots;
-    slots.resize(static_cast<std::size_t>(bands > 1 ? 3 * threads : 2 * threads));
+    slots.resize(static_cast<std::size_t>(bands > 1 ? 8 * threads : 2 * threads));
     for (Slot& slot : slots) {
         slot.ready = false;
         slot.bandsLeft = 0;

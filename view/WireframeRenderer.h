@@ -22,8 +22,8 @@ class WorkerThreads;
 // order and one at a time, by whichever thread is free, while other threads
 // draw other bands. A drawer that writes only its band's rows thus makes the
 // picture of one thread drawing every chunk in order, pixel for pixel. At
-// most about two chunks per thread exist at once, so the memory stays bounded
-// whatever the scene.
+// most eight chunks per thread exist at once (two without bands), so the
+// memory stays bounded whatever the scene.
 class WireframeRenderer {
 public:
     static constexpr int kChunkSegments = 4096;
@@ -66,6 +66,10 @@ public:
 
     // The threads a Render of items would use.
     int ThreadsFor(const std::vector<Item>& items) const;
+    // Runs part(0) .. part(parts - 1), each once, on threads threads of the
+    // renderer's (the caller's among them) and returns when all are done;
+    // part must not throw. Not during a Render.
+    void RunParts(int threads, int parts, const std::function<void(int part)>& part);
 
     // Draws the items through drawer in bands bands (at least 1); one Render at a
     // time. Returns false when cancelled (cancel set from any thread; the chunks

@@ -65,12 +65,21 @@ private:
         }
 
     private:
+        friend class SmoothWeigher; // its two-pixel road reads the same fields
+
         double m_ax, m_ay, m_bx, m_by;
         double m_dx = 0, m_dy = 0, m_len2 = 0;
         double m_beforeX = 0, m_beforeY = 0, m_afterX = 0, m_afterY = 0;
         bool m_before = false;
         bool m_after = false;
     };
+
+    // The rule for pixel x of row y (at py); and the same for x and, when
+    // both, x + 1 at once in two lanes: the same operations on the same
+    // values, every test worked out and the pixel written back as it was
+    // where one fails.
+    void OnePixel(Rgb32* row, std::int64_t x, double py) const;
+    void Pixels(Rgb32* row, std::int64_t x, double py, bool both) const;
 
     double At(std::int64_t v) const { return static_cast<double>(v) + m_offset; }
     std::optional<Reach> Neighbour(const Segment* s) const;
