@@ -116,7 +116,12 @@ bool Camera::Turn(CPoint from, CPoint to, double r) {
 }
 
 void Camera::Wheel(short zDelta, double d) {
-    m_distance = m_distance - (d * static_cast<double>(zDelta)) / WHEEL_DELTA;
+    const double distance = m_distance - (d * static_cast<double>(zDelta)) / WHEEL_DELTA;
+    // Beyond the range of a double the camera would draw nothing and could
+    // not be written as a number: such a notch leaves it where it is.
+    if (std::isfinite(distance)) {
+        m_distance = distance;
+    }
     if (m_distance < m_minDistance) {
         m_distance = m_minDistance;
     }

@@ -13,6 +13,7 @@
 #include "view/SparseWireframe.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -107,8 +108,9 @@ ScenePicture::ScenePicture(const std::vector<const Wireframe*>& wireframes, CSiz
 
 bool ScenePicture::Draw(CDC& dc, CBrush* background, WireframeRenderer& renderer,
                         const std::atomic<bool>* cancel, double* linesSeconds) const {
+    renderer.SetThreadCount(m_style.threadCount);
     if (background != nullptr) {
-        dc.FillRect(CRect(CPoint(0, 0), m_size), background);
+        Clear(dc, background, renderer);
     }
     DrawFrame(dc);
     // A picture of 32 pixels or less across has no viewport to draw into: the
@@ -117,11 +119,22 @@ bool ScenePicture::Draw(CDC& dc, CBrush* background, WireframeRenderer& renderer
     if (viewport.Width() <= 0 || viewport.Height() <= 0) {
         return true;
     }
-    renderer.SetThreadCount(m_style.threadCount);
     // After the frame, which stays crisp.
     dc.SetSmoothLines(m_style.smooth);
     const LinesTimer timer(linesSeconds);
     return DrawLines(dc, renderer, cancel);
+}
+
+void ScenePicture::Clear(CDC& dc, CBrush* background, WireframeRenderer& renderer) const {
+    // A large picture on the threads that draw it: any cut into rows fills
+    // the same pixels.
+    const int threads = dc.GetRasterSurface() ? renderer.ThreadsFor(m_items) : 1;
+    const std::int64_t rows = m_size.cy;
+    renderer.RunParts(threads, threads, [&](int k) {
+        const auto top = static_cast<int>(rows * k / threads);
+        const auto bottom = static_cast<int>(rows * (k + 1) / threads);
+        dc.FillRect(CRect(0, top, m_size.cx, bottom), background);
+    });
 }
 
 void ScenePicture::DrawFrame(CDC& dc) const {

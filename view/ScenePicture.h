@@ -81,6 +81,7 @@ public:
 private:
     using Pen = BandPainter::Pen;
 
+    void Clear(CDC& dc, CBrush* background, WireframeRenderer& renderer) const;
     void DrawFrame(CDC& dc) const;
     bool DrawLines(CDC& dc, WireframeRenderer& renderer, const std::atomic<bool>* cancel) const;
     bool DrawVectors(CDC& dc, WireframeRenderer& renderer, const std::atomic<bool>* cancel,

@@ -289,6 +289,22 @@ WireframeRenderer::WireframeRenderer(WorkerThreads& threads)
 
 WireframeRenderer::~WireframeRenderer() = default;
 
+void WireframeRenderer::RunParts(int threads, int parts,
+                                 const std::function<void(int part)>& part) {
+    if (threads <= 1) {
+        for (int k = 0; k < parts; ++k) {
+            part(k);
+        }
+        return;
+    }
+    std::atomic<int> next{0};
+    m_threads.Run(threads, [&] {
+        for (int k = next++; k < parts; k = next++) {
+            part(k);
+        }
+    });
+}
+
 int WireframeRenderer::ThreadsFor(const std::vector<Item>& items) const {
     const int wanted = m_threadCount > 0 ? m_threadCount : WorkerThreads::MachineCount();
     if (wanted <= 1) {

@@ -66,6 +66,10 @@ public:
 
     // The threads a Render of items would use.
     int ThreadsFor(const std::vector<Item>& items) const;
+    // Runs part(0) .. part(parts - 1), each once, on threads threads of the
+    // renderer's (the caller's among them) and returns when all are done;
+    // part must not throw. Not during a Render.
+    void RunParts(int threads, int parts, const std::function<void(int part)>& part);
 
     // Draws the items through drawer in bands bands (at least 1); one Render at a
     // time. Returns false when cancelled (cancel set from any thread; the chunks

@@ -123,6 +123,9 @@ BOOL CMainFrame::CanCloseFrame() {
     }
     if (CWinApp* app = AfxGetApp()) {
         WindowPlacement::Save(*this, *app);
+        // The pane's own close button hides it without the menu's command.
+        app->WriteProfileInt(kSettingsSection, kScenePanelEntry,
+                             m_editing.GetPanel().IsVisible() ? 1 : 0);
     }
     return TRUE;
 }

@@ -153,6 +153,19 @@ TEST(Camera, TheWheelMovesTheCameraDownToItsBound) {
     EXPECT_DOUBLE_EQ(camera.GetDistance(), 2.3660255);
     camera.Wheel(120, -2.0);
     EXPECT_DOUBLE_EQ(camera.GetDistance(), 4.3660255);
+    // A notch that would take the camera beyond the range of a double leaves
+    // it where it is, either way round: 200 notches of 1e306 would be 2e308.
+    for (double d : {1e306, -1e306}) {
+        const short away = d > 0 ? -120 : 120;
+        for (int notch = 0; notch < 200; ++notch) {
+            camera.Wheel(away, d);
+            ASSERT_TRUE(std::isfinite(camera.GetDistance())) << notch;
+        }
+        const double far = camera.GetDistance();
+        EXPECT_GT(far, 1.7e308);
+        camera.Wheel(static_cast<short>(-away), d);
+        EXPECT_LT(camera.GetDistance(), far);
+    }
 }
 
 TEST(Camera, MapsNormalizedCoordinatesToTheViewportsPixels) {

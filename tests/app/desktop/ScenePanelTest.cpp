@@ -7,6 +7,7 @@
 #include "tests/app/desktop/ShellTestFixture.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
 #include <QSlider>
@@ -59,6 +60,22 @@ TEST_F(ScenePanelTest, TheSettingsShowThePanelAtStartUp) {
     AppSettings().setValue(QStringLiteral("Settings/ScenePanel"), 1);
     ASSERT_TRUE(Start({kExample}));
     EXPECT_TRUE(Pane().IsVisible());
+}
+
+// The pane's own close button hides it as the menu does: the next start
+// does not show it again.
+TEST_F(ScenePanelTest, ClosedByItsOwnButtonItStaysClosedAtTheNextStart) {
+    AppSettings().setValue(QStringLiteral("Settings/ScenePanel"), 1);
+    ASSERT_TRUE(Start({kExample}));
+    Window().show();
+    ASSERT_TRUE(Pane().IsVisible());
+    auto* dock = qobject_cast<QDockWidget*>(Pane().GetWidget());
+    ASSERT_NE(dock, nullptr);
+    ASSERT_TRUE(dock->close());
+    EXPECT_FALSE(Pane().IsVisible());
+    Frame().OnClose();
+    ASSERT_FALSE(Window().isVisible());
+    EXPECT_EQ(AppSettings().value(QStringLiteral("Settings/ScenePanel")).toInt(), 0);
 }
 
 TEST_F(ScenePanelTest, TheFieldsShowTheNumbersOfTheFile) {
