@@ -236,9 +236,15 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
             solid.MissesAll(middleEye, middle, spread)) {
             continue;
         }
-        if (solid.BlocksAll(middleEye, middle, spread)) {
+        const int all = solid.BlocksAll(middleEye, middle, spread)
+                            ? 1
+                            : solid.SearchAll(middleEye, middle, spread);
+        if (all == 1) {
             std::fill(states, states + count, static_cast<signed char>(1));
             return;
+        }
+        if (all == 0) {
+            continue;
         }
         for (int k = 0; k < count; ++k) {
             if (states[k] != 0) {
@@ -257,22 +263,8 @@ void HiddenLines::OwnStates(const Item& item, const SuperquadricSolid& own, cons
     // The ray arrives at the point along v; it comes out of the inside when
     // F grows along it. Told by the normal unless the ray grazes the surface.
     signed char facing[kRun];
-    const double grazing2 = own.IsConvex() ? kGrazing * kGrazing : HUGE_VAL;
-    const double along = m_parallel ? 0.0 : 1.0;
-    for (int k = 0; k < kRun; ++k) {
-        const double vx = along * run.p[0][k] - item.eye[0];
-        const double vy = along * run.p[1][k] - item.eye[1];
-        const double vz = along * run.p[2][k] - item.eye[2];
-        const double nx = run.n[0][k];
-        const double ny = run.n[1][k];
-        const double nz = run.n[2][k];
-        const double dot = nx * vx + ny * vy + nz * vz;
-        const double nn = nx * nx + ny * ny + nz * nz;
-        const double vv = vx * vx + vy * vy + vz * vz;
-        const bool sure = dot * dot > grazing2 * nn * vv;
-        const signed char front = dot > 0 ? 1 : 0;
-        facing[k] = sure ? front : -1;
-    }
+    run.Facing(item.eye, m_parallel ? 0.0 : 1.0, own.IsConvex() ? kGrazing * kGrazing : HUGE_VAL,
+               facing);
     for (int k = 0; k < run.count; ++k) {
         if (facing[k] >= 0) {
             states[k] = facing[k];

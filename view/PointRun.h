@@ -18,6 +18,12 @@ struct PointRun {
     // of the box about them.
     double BallAbout(double (&middle)[3]) const;
 
+    // For each point p whether the ray arriving at it along v = along p -
+    // eye comes out of the inside, F growing along it (its normal n and v
+    // pointing alike): 1 or 0, or -1 where (n . v)^2 <= grazing2 n.n v.v.
+    void Facing(const double (&eye)[3], double along, double grazing2,
+                signed char (&facing)[kSize]) const;
+
     int count = 0;
     double p[3][kSize];
     double n[3][kSize];

@@ -28,27 +28,30 @@ void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, s
         }
         return;
     }
-    // Each segment is drawn once the one after it is known; lines from a
-    // point to itself paint nothing and are no neighbours.
+    // Each segment is drawn once the one after it is known, and its reach
+    // worked out once; lines from a point to itself paint nothing and are no
+    // neighbours.
     using Segment = RasterSurface::Segment;
+    using Reached = RasterSurface::ReachedSegment;
     const auto segment = [&](DWORD n) {
         return Segment{ox + points[n].x, oy + points[n].y, ox + points[n + 1].x,
                        oy + points[n + 1].y};
     };
     const auto empty = [](const Segment& s) { return s.x0 == s.x1 && s.y0 == s.y1; };
-    std::optional<Segment> before;
+    std::optional<Reached> before;
     for (DWORD n = from; n-- > 0;) {
         if (!empty(segment(n))) {
-            before = segment(n);
+            before = RasterSurface::Reached(segment(n), m_width);
             break;
         }
     }
-    std::optional<Segment> current;
+    std::optional<Reached> current;
     for (DWORD n = from; n < segments; ++n) {
-        const Segment next = segment(n);
-        if (empty(next)) {
+        const Segment s = segment(n);
+        if (empty(s)) {
             continue;
         }
+        const Reached next = RasterSurface::Reached(s, m_width);
         if (current) {
             m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, &next,
                                      m_shape);
