@@ -73,8 +73,13 @@ void Camera::Pan(double dx, double dy) {
     const double height = m_viewport.bottom - m_viewport.top;
     const double span = 2 * std::tan(kFieldOfView * 0.5) * m_distance;
     if (width > 1 && height > 1) {
-        m_panX += dx * span / (width - 1);
-        m_panY -= dy * span * (height / width) / (height - 1);
+        const double x = m_panX + dx * span / (width - 1);
+        const double y = m_panY - dy * span * (height / width) / (height - 1);
+        // As for the wheel: no pan beyond the range of a double.
+        if (std::isfinite(x) && std::isfinite(y)) {
+            m_panX = x;
+            m_panY = y;
+        }
     }
 }
 
@@ -116,7 +121,12 @@ bool Camera::Turn(CPoint from, CPoint to, double r) {
 }
 
 void Camera::Wheel(short zDelta, double d) {
-    m_distance = m_distance - (d * static_cast<double>(zDelta)) / WHEEL_DELTA;
+    const double distance = m_distance - (d * static_cast<double>(zDelta)) / WHEEL_DELTA;
+    // Beyond the range of a double the camera would draw nothing and could
+    // not be written as a number: such a notch leaves it where it is.
+    if (std::isfinite(distance)) {
+        m_distance = distance;
+    }
     if (m_distance < m_minDistance) {
         m_distance = m_minDistance;
     }

@@ -153,6 +153,19 @@ TEST(Camera, TheWheelMovesTheCameraDownToItsBound) {
     EXPECT_DOUBLE_EQ(camera.GetDistance(), 2.3660255);
     camera.Wheel(120, -2.0);
     EXPECT_DOUBLE_EQ(camera.GetDistance(), 4.3660255);
+    // A notch that would take the camera beyond the range of a double leaves
+    // it where it is, either way round: 200 notches of 1e306 would be 2e308.
+    for (double d : {1e306, -1e306}) {
+        const short away = d > 0 ? -120 : 120;
+        for (int notch = 0; notch < 200; ++notch) {
+            camera.Wheel(away, d);
+            ASSERT_TRUE(std::isfinite(camera.GetDistance())) << notch;
+        }
+        const double far = camera.GetDistance();
+        EXPECT_GT(far, 1.7e308);
+        camera.Wheel(static_cast<short>(-away), d);
+        EXPECT_LT(camera.GetDistance(), far);
+    }
 }
 
 TEST(Camera, MapsNormalizedCoordinatesToTheViewportsPixels) {
@@ -298,6 +311,19 @@ TEST(Camera, TheWheelScalesTheOrthographicViewWithTheDistance) {
         EXPECT_NEAR(Normalized(ortho, p)[0], Normalized(perspective, p)[0], 1e-12);
         EXPECT_NEAR(Normalized(ortho, p)[1], Normalized(perspective, p)[1], 1e-12);
     }
+}
+
+// Far away a pixel of pan is a long way: a pan that would leave the range of a
+// double leaves the camera where it is, as the wheel does.
+TEST(Camera, APanBeyondTheRangeOfADoubleLeavesThePanAsItWas) {
+    Camera camera = Placed({2, 2, 2});
+    camera.SetDistance(1e306);
+    for (int step = 0; step < 3000; ++step) {
+        camera.Pan(100, -100);
+        ASSERT_TRUE(std::isfinite(camera.GetPanX()) && std::isfinite(camera.GetPanY())) << step;
+    }
+    EXPECT_GT(camera.GetPanX(), 1e308);
+    EXPECT_GT(camera.GetPanY(), 1e308);
 }
 
 // A pan of n pixels moves what lies at the centre's depth by n pixels, in
