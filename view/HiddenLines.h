@@ -145,8 +145,7 @@ private:
     void RunStates(const Item& item, int count, const Vector3* points, const Vector3* normals,
                    signed char* states) const;
     // The states of the run's points by their own surface.
-    void OwnStates(const Item& item, const SuperquadricSolid& own, const PointRun& run,
-                   signed char* states) const;
+    void OwnStates(const SuperquadricSolid& own, const PointRun& run, signed char* states) const;
     // Whether the camera-space point c, of item, is behind another solid.
     bool BehindOthers(const Item& item, const double (&c)[3], const double (&eye)[3]) const;
     // testOwn false leaves the own surface out.

@@ -42,10 +42,11 @@ TEST(PointRun, TellsEachPointsFacingAsThePlainFormulaDoes) {
             points.emplace_back(unit(random), unit(random), unit(random));
             normals.push_back(normal(k, points.back(), eye));
         }
+        const FacingRule rule{{eye[0], eye[1], eye[2]}, along, grazing2};
         PointRun run;
-        run.Load(count, points.data(), normals.data(), cameraFrom);
-        signed char facing[PointRun::kSize];
-        run.Facing(eye, along, grazing2, facing);
+        run.Load(count, points.data(), normals.data(), cameraFrom, &rule);
+        PointRun plain;
+        plain.Load(count, points.data(), nullptr, cameraFrom, nullptr);
         double middle[3];
         const double spread = run.BallAbout(middle);
         for (int k = 0; k < count; ++k) {
@@ -57,13 +58,14 @@ TEST(PointRun, TellsEachPointsFacingAsThePlainFormulaDoes) {
             const double nn = n.x() * n.x() + n.y() * n.y() + n.z() * n.z();
             const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
             const int expected = dot * dot > grazing2 * nn * vv ? (dot > 0 ? 1 : 0) : -1;
-            EXPECT_EQ(facing[k], expected) << "round " << round << " point " << k;
+            EXPECT_EQ(run.facing[k], expected) << "round " << round << " point " << k;
             ++told[expected + 1];
             double distance2 = 0;
             for (int r = 0; r < 3; ++r) {
                 const double(&m)[4] = cameraFrom[r];
                 const double c = m[0] * p.x() + m[1] * p.y() + m[2] * p.z() + m[3];
                 EXPECT_EQ(run.c[r][k], c);
+                EXPECT_EQ(plain.c[r][k], c);
                 distance2 += (c - middle[r]) * (c - middle[r]);
             }
             EXPECT_LE(std::sqrt(distance2), spread);
