@@ -18,6 +18,11 @@ public:
     // and the bounds as they were before that point.
     bool Add(const Wireframe& w, int& polyline, int& point);
 
+    // Adds the points other was given as if they followed this one's: the
+    // comparisons that keep the last of equal coordinates make the result
+    // the one pass over all the points gives, to the bit (a -0 stays a -0).
+    void Merge(const SceneBounds& other);
+
     // True until a point has been added.
     bool IsEmpty() const { return m_empty; }
     const Vector3& GetMin() const { return m_min; }
