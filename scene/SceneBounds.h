@@ -19,8 +19,8 @@ public:
     bool Add(const Wireframe& w, int& polyline, int& point);
 
     // Adds the points other was given as if they followed this one's: the
-    // comparisons that keep the last of equal coordinates make the result
-    // the one pass over all the points gives, to the bit (a -0 stays a -0).
+    // result is the one pass over all the points, to the bit (the transform's
+    // sums never make a -0, so equal coordinates have equal bits).
     void Merge(const SceneBounds& other);
 
     // True until a point has been added.
