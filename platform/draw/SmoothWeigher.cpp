@@ -26,30 +26,26 @@ SmoothWeigher::SmoothWeigher(const Segment& line, const Reach& self, bool uncut,
     m_paint2 = paint * paint;
 }
 
-inline void SmoothWeigher::OnePixel(Rgb32* row, std::int64_t x, double py) const {
-    const double px = static_cast<double>(x);
-    const double d2 = m_self.Distance2(px, py);
-    if (!(d2 < m_paint2)) {
-        return;
-    }
-    // A pixel nearer to a neighbour of the polyline is the
-    // neighbour's; at equal distances the later segment's.
-    if ((m_previous && !m_joints.BeyondBefore(px, py) && m_previous->Distance2(px, py) < d2) ||
-        (m_next && !m_joints.BeforeAfter(px, py) && m_next->Distance2(px, py) <= d2)) {
-        return;
-    }
-    const double cover = std::min(m_reach - std::sqrt(d2), 1.0);
-    const int weight = static_cast<int>(cover * 256.0 + 0.5);
-    if (weight > 0) {
-        row[x] = Mix(row[x], m_color, weight);
-    }
-}
-
 void SmoothWeigher::operator()(std::int64_t y, std::int64_t first, std::int64_t last) const {
     Rgb32* const row = m_surface.Row(y);
     const double py = static_cast<double>(y);
     for (std::int64_t x = first; x <= last; ++x) {
-        OnePixel(row, x, py);
+        const double px = static_cast<double>(x);
+        const double d2 = m_self.Distance2(px, py);
+        if (!(d2 < m_paint2)) {
+            continue;
+        }
+        // A pixel nearer to a neighbour of the polyline is the
+        // neighbour's; at equal distances the later segment's.
+        if ((m_previous && !m_joints.BeyondBefore(px, py) && m_previous->Distance2(px, py) < d2) ||
+            (m_next && !m_joints.BeforeAfter(px, py) && m_next->Distance2(px, py) <= d2)) {
+            continue;
+        }
+        const double cover = std::min(m_reach - std::sqrt(d2), 1.0);
+        const int weight = static_cast<int>(cover * 256.0 + 0.5);
+        if (weight > 0) {
+            row[x] = Mix(row[x], m_color, weight);
+        }
     }
 }
 

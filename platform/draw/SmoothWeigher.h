@@ -61,9 +61,6 @@ private:
         bool m_after = false;
     };
 
-    // The rule for pixel x of row y (at py).
-    void OnePixel(Rgb32* row, std::int64_t x, double py) const;
-
     double m_offset;
     Reach m_self;
     std::optional<Reach> m_previous;
