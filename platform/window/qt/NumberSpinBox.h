@@ -19,6 +19,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // A step in the decimals of the value and of the step: twenty steps of
+    // 0.05 from 1 are 2, not the 2.0000000000000013 that adding them gives.
+    void stepBy(int steps) override;
+
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     double valueFromText(const QString& text) const override;
