@@ -14,33 +14,57 @@ constexpr int kBlock = 256;
 } // namespace
 
 bool SceneBounds::Add(const Wireframe& w, int& polyline, int& point) {
-    const Matrix4& transform = w.GetTransform();
+    // A copy: the bounds' stores could otherwise alias the transform, which
+    // the compiler would then load again for every point.
+    const Matrix4 transform = w.GetTransform();
+    // Under an affine transform w is exactly 1 for a finite point, and x / 1
+    // is x; a point with a coordinate that is not finite gives coordinates
+    // that are not finite either way (0 times infinity is NaN). So the
+    // division is left out there without changing a bit.
+    const bool affine = transform[3][0] == 0.0 && transform[3][1] == 0.0 &&
+                        transform[3][2] == 0.0 && transform[3][3] == 1.0;
+    Vector3 low = m_min;
+    Vector3 high = m_max;
+    bool empty = m_empty;
     Vector3 block[kBlock];
-    for (int i = 0; i < w.GetPolylineCount(); ++i) {
+    bool finite = true;
+    for (int i = 0; i < w.GetPolylineCount() && finite; ++i) {
         const int count = w.GetPointCount(i);
         for (int j = 0; j < count; ++j) {
             if (j % kBlock == 0) {
                 w.GetPoints(i, j, std::min(kBlock, count - j), block);
             }
-            Vector4 p = transform * Vector4(block[j % kBlock], 1.0);
-            p = p / p.w();
-            for (int k = 0; k < 3; ++k) {
-                if (!std::isfinite(p[k])) {
-                    polyline = i;
-                    point = j;
-                    return false;
-                }
+            const Vector4 v(block[j % kBlock], 1.0);
+            Vector3 p(transform[0].dot(v), transform[1].dot(v), transform[2].dot(v));
+            if (!affine) {
+                p = p / transform[3].dot(v);
+            }
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+                polyline = i;
+                point = j;
+                finite = false;
+                break;
             }
             for (int k = 0; k < 3; ++k) {
-                if (!(p[k] > m_min[k])) {
-                    m_min[k] = p[k];
-                }
-                if (!(p[k] < m_max[k])) {
-                    m_max[k] = p[k];
-                }
+                low[k] = p[k] > low[k] ? low[k] : p[k];
+                high[k] = p[k] < high[k] ? high[k] : p[k];
             }
-            m_empty = false;
+            empty = false;
         }
     }
-    return true;
+    m_min = low;
+    m_max = high;
+    m_empty = empty;
+    return finite;
+}
+
+void SceneBounds::Merge(const SceneBounds& other) {
+    if (other.m_empty) {
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        m_min[k] = other.m_min[k] > m_min[k] ? m_min[k] : other.m_min[k];
+        m_max[k] = other.m_max[k] < m_max[k] ? m_max[k] : other.m_max[k];
+    }
+    m_empty = false;
 }

@@ -73,8 +73,13 @@ void Camera::Pan(double dx, double dy) {
     const double height = m_viewport.bottom - m_viewport.top;
     const double span = 2 * std::tan(kFieldOfView * 0.5) * m_distance;
     if (width > 1 && height > 1) {
-        m_panX += dx * span / (width - 1);
-        m_panY -= dy * span * (height / width) / (height - 1);
+        const double x = m_panX + dx * span / (width - 1);
+        const double y = m_panY - dy * span * (height / width) / (height - 1);
+        // As for the wheel: no pan beyond the range of a double.
+        if (std::isfinite(x) && std::isfinite(y)) {
+            m_panX = x;
+            m_panY = y;
+        }
     }
 }
 

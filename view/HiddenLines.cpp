@@ -215,16 +215,22 @@ void HiddenLines::PointStates(int item, int count, const Vector3* points, const 
 
 void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
                             const Vector3* normals, signed char* states) const {
-    PointRun run;
-    run.Load(count, points, normals, item.cameraFrom);
     const SuperquadricSolid* own =
         item.solid >= 0 ? &m_solids[static_cast<std::size_t>(item.solid)] : nullptr;
     if (own != nullptr && !own->IsSolid()) {
         own = nullptr;
     }
+    FacingRule rule{};
+    if (own != nullptr) {
+        rule = {{item.eye[0], item.eye[1], item.eye[2]},
+                m_parallel ? 0.0 : 1.0,
+                own->IsConvex() ? kGrazing * kGrazing : HUGE_VAL};
+    }
+    PointRun run;
+    run.Load(count, points, normals, item.cameraFrom, own != nullptr ? &rule : nullptr);
     std::fill(states, states + count, static_cast<signed char>(0));
     if (own != nullptr) {
-        OwnStates(item, *own, run, states);
+        OwnStates(*own, run, states);
     }
     double middle[3];
     const double spread = run.BallAbout(middle);
@@ -236,9 +242,15 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
             solid.MissesAll(middleEye, middle, spread)) {
             continue;
         }
-        if (solid.BlocksAll(middleEye, middle, spread)) {
+        const int all = solid.BlocksAll(middleEye, middle, spread)
+                            ? 1
+                            : solid.SearchAll(middleEye, middle, spread);
+        if (all == 1) {
             std::fill(states, states + count, static_cast<signed char>(1));
             return;
+        }
+        if (all == 0) {
+            continue;
         }
         for (int k = 0; k < count; ++k) {
             if (states[k] != 0) {
@@ -252,30 +264,12 @@ void HiddenLines::RunStates(const Item& item, int count, const Vector3* points,
     }
 }
 
-void HiddenLines::OwnStates(const Item& item, const SuperquadricSolid& own, const PointRun& run,
+void HiddenLines::OwnStates(const SuperquadricSolid& own, const PointRun& run,
                             signed char* states) const {
-    // The ray arrives at the point along v; it comes out of the inside when
-    // F grows along it. Told by the normal unless the ray grazes the surface.
-    signed char facing[kRun];
-    const double grazing2 = own.IsConvex() ? kGrazing * kGrazing : HUGE_VAL;
-    const double along = m_parallel ? 0.0 : 1.0;
-    for (int k = 0; k < kRun; ++k) {
-        const double vx = along * run.p[0][k] - item.eye[0];
-        const double vy = along * run.p[1][k] - item.eye[1];
-        const double vz = along * run.p[2][k] - item.eye[2];
-        const double nx = run.n[0][k];
-        const double ny = run.n[1][k];
-        const double nz = run.n[2][k];
-        const double dot = nx * vx + ny * vy + nz * vz;
-        const double nn = nx * nx + ny * ny + nz * nz;
-        const double vv = vx * vx + vy * vy + vz * vz;
-        const bool sure = dot * dot > grazing2 * nn * vv;
-        const signed char front = dot > 0 ? 1 : 0;
-        facing[k] = sure ? front : -1;
-    }
+    // Told by the normal unless the ray grazes the surface.
     for (int k = 0; k < run.count; ++k) {
-        if (facing[k] >= 0) {
-            states[k] = facing[k];
+        if (run.facing[k] >= 0) {
+            states[k] = run.facing[k];
             continue;
         }
         const double ck[3] = {run.c[0][k], run.c[1][k], run.c[2][k]};

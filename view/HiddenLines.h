@@ -99,8 +99,12 @@ public:
     // Whether a segment from p to q (normalized coordinates) is short enough
     // that Split tests it at its ends only.
     bool IsShort(const Vector3& p, const Vector3& q) const {
-        return !(std::max(std::fabs(q.x() - p.x()) * m_halfWidth,
-                          std::fabs(q.y() - p.y()) * m_halfHeight) > kSampleSpacing);
+        return IsShortStep(q.x() - p.x(), q.y() - p.y());
+    }
+    // The same for a segment reaching dx and dy (normalized) across.
+    bool IsShortStep(double dx, double dy) const {
+        return !(std::max(std::fabs(dx) * m_halfWidth, std::fabs(dy) * m_halfHeight) >
+                 kSampleSpacing);
     }
 
     // Whether a point of one of item's polylines is hidden, a being the
@@ -145,8 +149,7 @@ private:
     void RunStates(const Item& item, int count, const Vector3* points, const Vector3* normals,
                    signed char* states) const;
     // The states of the run's points by their own surface.
-    void OwnStates(const Item& item, const SuperquadricSolid& own, const PointRun& run,
-                   signed char* states) const;
+    void OwnStates(const SuperquadricSolid& own, const PointRun& run, signed char* states) const;
     // Whether the camera-space point c, of item, is behind another solid.
     bool BehindOthers(const Item& item, const double (&c)[3], const double (&eye)[3]) const;
     // testOwn false leaves the own surface out.

@@ -280,8 +280,7 @@ int SegmentProjector::SettledRunEnd(int k, int segments) const {
     int end = k;
     while (end < segments && m_inside[end + 1] == ViewVolume::kAllPlanes &&
            m_state[end + 1] == m_state[k] &&
-           m_hiddenLines->IsShort(Vector3(m_x[end], m_y[end], 0),
-                                  Vector3(m_x[end + 1], m_y[end + 1], 0))) {
+           m_hiddenLines->IsShortStep(m_x[end + 1] - m_x[end], m_y[end + 1] - m_y[end])) {
         ++end;
     }
     return end;
@@ -294,8 +293,7 @@ void SegmentProjector::AddSegment(int k, int i, int j, PixelPolylines& out,
     const unsigned both = ia & ib;
     if (both == ViewVolume::kAllPlanes) {
         if (m_hiddenLines != nullptr && m_state[k] == m_state[k + 1] &&
-            m_hiddenLines->IsShort(Vector3(m_x[k], m_y[k], 0),
-                                   Vector3(m_x[k + 1], m_y[k + 1], 0))) {
+            m_hiddenLines->IsShortStep(m_x[k + 1] - m_x[k], m_y[k + 1] - m_y[k])) {
             // Tested at its ends only, and both agree: the segment whole.
             PixelPolylines* to = m_state[k] != 0 ? hidden : &out;
             if (to != nullptr) {
@@ -365,8 +363,8 @@ void SegmentProjector::Project(const Wireframe& w, int i, int first, int count, 
                 const int end = m_hiddenLines == nullptr ? InsideRunEnd(k, segments)
                                                          : SettledRunEnd(k, segments);
                 if (end > k) {
-                    PixelPolylines* to = m_hiddenLines == nullptr || m_state[k] == 0 ? &out
-                                                                                      : hidden;
+                    PixelPolylines* to =
+                        m_hiddenLines == nullptr || m_state[k] == 0 ? &out : hidden;
                     if (to != nullptr) {
                         to->AddPath(m_pixel + k, static_cast<std::size_t>(end - k) + 1);
                     }

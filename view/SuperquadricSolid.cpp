@@ -5,52 +5,15 @@
 
 namespace {
 
-// The golden section's steps shrink the stretch to 0.618^32, about 2e-7 of
-// its length. Near the least F, F rises with the square of the distance from
-// it, so the least F found is off by about 4e-14 of the rise over the whole
-// stretch: the silhouette it finds is off by far less than a pixel of any
-// picture.
-constexpr int kGoldenSteps = 32;
-// Golden steps from one try of StaysOutside to the next.
-constexpr int kCertifyEvery = 3;
 // Samples of F along a stretch of a ray through a non-convex superquadric.
 constexpr int kNonConvexSamples = 64;
 
 } // namespace
 
-double SuperquadricSolid::Power::Of(double a) const {
-    switch (kind) {
-    case Kind::one:
-        return a;
-    case Kind::two:
-        return a * a;
-    case Kind::four:
-        return (a * a) * (a * a);
-    case Kind::half:
-        return std::sqrt(a);
-    case Kind::other:
-        break;
-    }
-    return std::pow(a, exponent);
-}
-
-SuperquadricSolid::Power SuperquadricSolid::Power::Make(double exponent) {
-    Power p{exponent, Kind::other};
-    if (exponent == 1) {
-        p.kind = Kind::one;
-    } else if (exponent == 2) {
-        p.kind = Kind::two;
-    } else if (exponent == 4) {
-        p.kind = Kind::four;
-    } else if (exponent == 0.5) {
-        p.kind = Kind::half;
-    }
-    return p;
-}
-
 SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeExponent,
                                      const double (&unitFromCamera)[3][4], bool singular)
-    : m_e1(latitudeExponent), m_e2(longitudeExponent) {
+    : m_e1(latitudeExponent), m_e2(longitudeExponent),
+      m_field(latitudeExponent, longitudeExponent) {
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
             m_unit[r][c] = unitFromCamera[r][c];
@@ -68,10 +31,9 @@ SuperquadricSolid::SuperquadricSolid(double latitudeExponent, double longitudeEx
         // A little more than rounding could take off.
         m_outerUnit2 = std::min(3.0, std::exp2(2 * outer)) * (1 + 1e-12);
         m_innerUnit = std::exp2(-inner) * (1 - 1e-9);
+        const double stretch = std::sqrt(LargestSingular2(m_unit)) * (1 + 1e-9);
+        m_unitStretch = std::isfinite(stretch) ? stretch : HUGE_VAL;
     }
-    m_across = Power::Make(2 / m_e2);
-    m_profile = Power::Make(m_e2 / m_e1);
-    m_polar = Power::Make(2 / m_e1);
 }
 
 void SuperquadricSolid::SetBounds(const double (&cameraFromUnit)[3][4]) {
@@ -168,6 +130,52 @@ bool SuperquadricSolid::BlocksAll(const double (&eye)[3], const double (&c)[3],
     return distance2 < r * r * scale;
 }
 
+int SuperquadricSolid::SearchAll(const double (&eye)[3], const double (&c)[3],
+                                 double spread) const {
+    if (!m_solid || !m_convex) {
+        return -1;
+    }
+    // In unit space every segment lies within shrink of the one searched,
+    // each point at the same parameter, and G grows by at most
+    // 1 / m_innerUnit over a move of 1.
+    const double shrink = m_unitStretch * spread;
+    if (!std::isfinite(shrink)) {
+        return -1;
+    }
+    double u0[3];
+    double u1[3];
+    ToUnit(eye, u0);
+    ToUnit(c, u1);
+    const double d[3] = {u1[0] - u0[0], u1[1] - u0[1], u1[2] - u0[2]};
+    // Only what lies within shrink of the unit cube can come near the inside.
+    const double side = 1 + shrink;
+    double ta = 0;
+    double tb = 1;
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0) {
+            if (!(std::fabs(u0[k]) < side)) {
+                return 0;
+            }
+            continue;
+        }
+        const double inverse = 1 / d[k];
+        double t1 = (-side - u0[k]) * inverse;
+        double t2 = (side - u0[k]) * inverse;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        ta = std::max(ta, t1);
+        tb = std::min(tb, t2);
+        if (!(ta < tb)) {
+            return 0;
+        }
+    }
+    const double deep = 1 - shrink / m_innerUnit;
+    // A little more than rounding could take off.
+    const double below = deep > 0 ? m_field.PolarPower(deep) * (1 - 1e-9) : 0.0;
+    return m_field.Search(u0, d, ta, tb, below, shrink);
+}
+
 void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
     for (int r = 0; r < 3; ++r) {
         u[r] = m_unit[r][0] * c[0] + m_unit[r][1] * c[1] + m_unit[r][2] * c[2] + m_unit[r][3];
@@ -175,15 +183,7 @@ void SuperquadricSolid::ToUnit(const double (&c)[3], double (&u)[3]) const {
 }
 
 double SuperquadricSolid::InsideOutside(const double (&u)[3]) const {
-    const double x = m_across.Of(std::fabs(u[0]));
-    const double y = m_across.Of(std::fabs(u[1]));
-    const double z = m_polar.Of(std::fabs(u[2]));
-    return m_profile.Of(x + y) + z;
-}
-
-double SuperquadricSolid::AlongRay(const double (&u0)[3], const double (&d)[3], double t) const {
-    const double u[3] = {u0[0] + t * d[0], u0[1] + t * d[1], u0[2] + t * d[2]};
-    return InsideOutside(u);
+    return m_field.InsideOutside(u);
 }
 
 bool SuperquadricSolid::Blocks(const double (&eye)[3], const double (&c)[3], double tEnd) const {
@@ -270,7 +270,7 @@ bool SuperquadricSolid::BlocksOwnPoint(const double (&eye)[3], const double (&s)
 
 bool SuperquadricSolid::DipsInside(const double (&u0)[3], const double (&d)[3], double ta,
                                    double tb) const {
-    if (AlongRay(u0, d, tb) < 1 || AlongRay(u0, d, ta) < 1) {
+    if (m_field.AlongRay(u0, d, tb) < 1 || m_field.AlongRay(u0, d, ta) < 1) {
         return true;
     }
     if (!m_convex) {
@@ -279,7 +279,7 @@ bool SuperquadricSolid::DipsInside(const double (&u0)[3], const double (&d)[3], 
         double best = HUGE_VAL;
         int bestK = 1;
         for (int k = 1; k < kNonConvexSamples; ++k) {
-            const double f = AlongRay(u0, d, ta + step * k);
+            const double f = m_field.AlongRay(u0, d, ta + step * k);
             if (f < 1) {
                 return true;
             }
@@ -292,71 +292,5 @@ bool SuperquadricSolid::DipsInside(const double (&u0)[3], const double (&d)[3], 
         tb = ta + step * (bestK + 1);
         ta = lo;
     }
-    constexpr double kRatio = 0.6180339887498949;
-    double a = ta;
-    double b = tb;
-    double x1 = b - kRatio * (b - a);
-    double x2 = a + kRatio * (b - a);
-    double f1 = AlongRay(u0, d, x1);
-    double f2 = AlongRay(u0, d, x2);
-    for (int step = 0; step < kGoldenSteps; ++step) {
-        if (f1 < 1 || f2 < 1) {
-            return true;
-        }
-        if (m_convex && step % kCertifyEvery == 0 &&
-            StaysOutside(u0, d, f1 < f2 ? x1 : x2, ta, tb)) {
-            return false;
-        }
-        if (f1 < f2) {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = b - kRatio * (b - a);
-            f1 = AlongRay(u0, d, x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + kRatio * (b - a);
-            f2 = AlongRay(u0, d, x2);
-        }
-    }
-    return f1 < 1 || f2 < 1;
-}
-
-bool SuperquadricSolid::StaysOutside(const double (&u0)[3], const double (&d)[3], double t,
-                                     double ta, double tb) const {
-    // G = F^(e1 / 2) is convex and grows linearly along rays from the origin
-    // (a gauge), so G(u) >= h . u for every u, h being its gradient at any
-    // point p. With g = (e1 / 2) grad F (p), g . p = F(p) and h = F(p)^(e1/2 - 1)
-    // g; h . u is least at an end of the stretch, and G >= 1 all along it when
-    // (g . u / F(p))^(2 / e1) F(p) >= 1 at both ends. Where a term's base is
-    // 0, 0 is a subgradient's part, by symmetry.
-    const double p[3] = {u0[0] + t * d[0], u0[1] + t * d[1], u0[2] + t * d[2]};
-    const double ax = std::fabs(p[0]);
-    const double ay = std::fabs(p[1]);
-    const double az = std::fabs(p[2]);
-    const double x = m_across.Of(ax);
-    const double y = m_across.Of(ay);
-    const double z = m_polar.Of(az);
-    const double sum = x + y;
-    const double profile = m_profile.Of(sum);
-    const double f = profile + z;
-    const double across = sum > 0 ? profile / sum : 0.0;
-    const double g[3] = {ax > 0 ? std::copysign(across * x / ax, p[0]) : 0.0,
-                         ay > 0 ? std::copysign(across * y / ay, p[1]) : 0.0,
-                         az > 0 ? std::copysign(z / az, p[2]) : 0.0};
-    if (!(f > 0) || !std::isfinite(f)) {
-        return false;
-    }
-    for (const double end : {ta, tb}) {
-        const double r = (g[0] * (u0[0] + end * d[0]) + g[1] * (u0[1] + end * d[1]) +
-                          g[2] * (u0[2] + end * d[2])) /
-                         f;
-        // A little more than rounding could take off.
-        if (!(r > 0) || !(m_polar.Of(r) * f >= 1 + 1e-9)) {
-            return false;
-        }
-    }
-    return true;
+    return m_field.Search(u0, d, ta, tb, 1, 0) == 1;
 }

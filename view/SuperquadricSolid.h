@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/SuperquadricField.h"
+
 #include <cmath>
 
 // The inside of one superquadric of the scene, in camera space: what hides a
@@ -42,6 +44,12 @@ public:
     // (so through the inside); without bounds, false.
     bool BlocksAll(const double (&eye)[3], const double (&c)[3], double spread) const;
 
+    // What the segments of MissesAll have in common, from a search along
+    // the one to c: 0 when each misses the inside, 1 when each passes
+    // through it, -1 when that cannot be told (and for a shape that is not
+    // convex).
+    int SearchAll(const double (&eye)[3], const double (&c)[3], double spread) const;
+
     bool IsSolid() const { return m_solid; }
     bool IsConvex() const { return m_convex; }
 
@@ -60,23 +68,8 @@ public:
     bool BlocksOwnPoint(const double (&eye)[3], const double (&s)[3], double margin) const;
 
 private:
-    // a^exponent for a >= 0, by multiplication for the exponents the common
-    // shapes have (a sphere's are all 2 or 1), else by pow.
-    struct Power {
-        enum class Kind { one, two, four, half, other };
-        double exponent;
-        Kind kind;
-        double Of(double a) const;
-        static Power Make(double exponent);
-    };
-
     // The least F on u0 + t d for t in [ta, tb] is below 1.
     bool DipsInside(const double (&u0)[3], const double (&d)[3], double ta, double tb) const;
-    double AlongRay(const double (&u0)[3], const double (&d)[3], double t) const;
-    // Whether F >= 1 all along u0 + t d for t in [ta, tb] is certain from the
-    // gradient at t (convex only).
-    bool StaysOutside(const double (&u0)[3], const double (&d)[3], double t, double ta,
-                      double tb) const;
     // The least |u0 + t d|^2 for t in [0, tEnd].
     static double LeastNorm2(const double (&u0)[3], const double (&d)[3], double tEnd);
 
@@ -104,6 +97,8 @@ private:
     // powers: each term's base is a p-mean of the coordinates' squares).
     double m_outerUnit2 = 3;
     double m_innerUnit = 0;
+    // How far at most unit space moves for a move of 1 in camera space.
+    double m_unitStretch = HUGE_VAL;
     // The balls about m_centre of radius squared m_radius2 and
     // m_innerRadius2, camera space: the inside lies within the first and
     // holds the second.
@@ -112,7 +107,5 @@ private:
     double m_radius2 = HUGE_VAL;
     double m_innerRadius = 0;
     double m_innerRadius2 = 0;
-    Power m_across{1, Power::Kind::one};  // 2 / e2
-    Power m_profile{1, Power::Kind::one}; // e2 / e1
-    Power m_polar{1, Power::Kind::one};   // 2 / e1
+    SuperquadricField m_field;
 };

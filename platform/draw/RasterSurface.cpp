@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -81,6 +82,32 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, Rgb32 co
 void RasterSurface::SmoothWideLine(const Segment& line, int width, Rgb32 color,
                                    const Segment* before, const Segment* after,
                                    const PenShape* shape) {
+    const auto empty = [](const Segment& s) { return s.x0 == s.x1 && s.y0 == s.y1; };
+    if (empty(line)) {
+        return;
+    }
+    std::optional<ReachedSegment> previous;
+    std::optional<ReachedSegment> next;
+    if (before != nullptr && !empty(*before)) {
+        previous = Reached(*before, width);
+    }
+    if (after != nullptr && !empty(*after)) {
+        next = Reached(*after, width);
+    }
+    SmoothWideLine(Reached(line, width), width, color, previous ? &*previous : nullptr,
+                   next ? &*next : nullptr, shape);
+}
+
+RasterSurface::ReachedSegment RasterSurface::Reached(const Segment& s, int width) {
+    const double offset = PenOffset(width);
+    const auto at = [offset](std::int64_t v) { return static_cast<double>(v) + offset; };
+    return {s, SegmentReach(at(s.x0), at(s.y0), at(s.x1), at(s.y1))};
+}
+
+void RasterSurface::SmoothWideLine(const ReachedSegment& reached, int width, Rgb32 color,
+                                   const ReachedSegment* before, const ReachedSegment* after,
+                                   const PenShape* shape) {
+    const Segment& line = reached.segment;
     if (line.x0 == line.x1 && line.y0 == line.y1) {
         return;
     }
@@ -100,10 +127,11 @@ void RasterSurface::SmoothWideLine(const Segment& line, int width, Rgb32 color,
     if (ax == bx && ay == by) {
         return;
     }
+    // Uncut, the reach of the ends as cut is the one given.
     const bool uncut =
         ax == at(line.x0) && ay == at(line.y0) && bx == at(line.x1) && by == at(line.y1);
-    const SmoothWeigher weigh(line, SmoothWeigher::Reach(ax, ay, bx, by), uncut, before, after,
-                              width, color, *this);
+    const SmoothWeigher weigh(line, uncut ? reached.reach : SegmentReach(ax, ay, bx, by), uncut,
+                              before, after, width, color, *this);
     // The table's pixels are those Capsule gives a line inside the image.
     if (shape == nullptr || shape->Width() != width || !shape->IsSmooth() ||
         !shape->Visit(*this, line.x0, line.y0, line.x1, line.y1, weigh)) {

@@ -2,6 +2,7 @@
 
 #include "platform/draw/PixelBuffer.h"
 #include "platform/draw/Rgb32.h"
+#include "platform/draw/SegmentReach.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +87,18 @@ public:
     void SmoothWideLine(const Segment& line, int width, Rgb32 color,
                         const Segment* before = nullptr, const Segment* after = nullptr,
                         const PenShape* shape = nullptr);
+    // A segment of positive length with its reach: the SegmentReach of its
+    // ends moved by PenOffset(width).
+    struct ReachedSegment {
+        Segment segment;
+        SegmentReach reach;
+    };
+    static ReachedSegment Reached(const Segment& s, int width);
+    // The same, the neighbours null or of positive length, for a polyline
+    // that works out each segment's reach once.
+    void SmoothWideLine(const ReachedSegment& line, int width, Rgb32 color,
+                        const ReachedSegment* before, const ReachedSegment* after,
+                        const PenShape* shape);
 
     // Copies the w × h pixels at (sx, sy) of source to (x, y) here, as much of
     // it as lies inside both images. source may be this surface's own image.

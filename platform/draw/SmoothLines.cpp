@@ -28,40 +28,69 @@ void SmoothLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, s
         }
         return;
     }
-    // Each segment is drawn once the one after it is known; lines from a
-    // point to itself paint nothing and are no neighbours.
+    WidePolyline(points, segments, ox, oy, from, to);
+}
+
+void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_t ox,
+                               std::int64_t oy, DWORD from, DWORD to) {
+    // Each segment is drawn once the one after it is known, and its reach
+    // worked out once, when it or a neighbour is drawn; lines from a point to
+    // itself paint nothing and are no neighbours.
     using Segment = RasterSurface::Segment;
+    using Reached = RasterSurface::ReachedSegment;
+    struct Held {
+        Segment segment;
+        std::optional<Reached> reached;
+    };
     const auto segment = [&](DWORD n) {
-        return Segment{ox + points[n].x, oy + points[n].y, ox + points[n + 1].x,
-                       oy + points[n + 1].y};
+        return Held{
+            {ox + points[n].x, oy + points[n].y, ox + points[n + 1].x, oy + points[n + 1].y},
+            std::nullopt};
     };
     const auto empty = [](const Segment& s) { return s.x0 == s.x1 && s.y0 == s.y1; };
-    std::optional<Segment> before;
+    const auto reached = [this](Held& h) -> const Reached& {
+        if (!h.reached) {
+            h.reached = RasterSurface::Reached(h.segment, m_width);
+        }
+        return *h.reached;
+    };
+    std::optional<Held> before;
     for (DWORD n = from; n-- > 0;) {
-        if (!empty(segment(n))) {
-            before = segment(n);
+        if (Held h = segment(n); !empty(h.segment)) {
+            before = h;
             break;
         }
     }
-    std::optional<Segment> current;
+    std::optional<Held> current;
     for (DWORD n = from; n < segments; ++n) {
-        const Segment next = segment(n);
-        if (empty(next)) {
+        Held next = segment(n);
+        if (empty(next.segment)) {
             continue;
         }
         if (current) {
-            m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, &next,
-                                     m_shape);
-            before = current;
+            if (Touches(current->segment)) {
+                m_surface.SmoothWideLine(reached(*current), m_width, m_color,
+                                         before ? &reached(*before) : nullptr, &reached(next),
+                                         m_shape);
+            }
+            before = std::move(current);
             current.reset();
         }
         if (n >= to) {
             break; // the neighbour after the last segment drawn
         }
-        current = next;
+        current = std::move(next);
     }
-    if (current) {
-        m_surface.SmoothWideLine(*current, m_width, m_color, before ? &*before : nullptr, nullptr,
-                                 m_shape);
+    if (current && Touches(current->segment)) {
+        m_surface.SmoothWideLine(reached(*current), m_width, m_color,
+                                 before ? &reached(*before) : nullptr, nullptr, m_shape);
     }
+}
+
+bool SmoothLines::Touches(const RasterSurface::Segment& s) const {
+    // Beyond the rows of its ends a wide line reaches width / 2 + 1/2 and
+    // the half pixel of even pens; less than this margin.
+    const std::int64_t margin = m_width / 2 + 2;
+    return std::max(s.y0, s.y1) + margin >= m_surface.Top() &&
+           std::min(s.y0, s.y1) - margin < m_surface.Bottom();
 }

@@ -39,6 +39,12 @@ public:
                   DWORD to);
 
 private:
+    // Polyline's segments from .. to - 1 (of segments) for wide pens.
+    void WidePolyline(const CPoint* points, DWORD segments, std::int64_t ox, std::int64_t oy,
+                      DWORD from, DWORD to);
+    // Whether the smooth wide line s may have pixels in the surface's rows.
+    bool Touches(const RasterSurface::Segment& s) const;
+
     RasterSurface m_surface;
     int m_width;
     Rgb32 m_color;

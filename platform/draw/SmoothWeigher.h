@@ -2,6 +2,7 @@
 
 #include "platform/draw/RasterSurface.h"
 #include "platform/draw/Rgb32.h"
+#include "platform/draw/SegmentReach.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,25 +16,13 @@ class SmoothWeigher {
 public:
     using Segment = RasterSurface::Segment;
 
-    // A segment of positive length in pixel-centre coordinates, ready for the
-    // distances of many pixels from it.
-    struct Reach {
-        Reach(double x0, double y0, double x1, double y1)
-            : ax(x0), ay(y0), dx(x1 - x0), dy(y1 - y0), invLen2(1.0 / (dx * dx + dy * dy)) {}
+    using Reach = SegmentReach;
+    using ReachedSegment = RasterSurface::ReachedSegment;
 
-        // The square of the distance of (px, py) from the segment.
-        double Distance2(double px, double py) const {
-            const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) * invLen2, 0.0, 1.0);
-            const double ex = px - (ax + t * dx);
-            const double ey = py - (ay + t * dy);
-            return ex * ex + ey * ey;
-        }
-
-        double ax, ay, dx, dy, invLen2;
-    };
-
-    SmoothWeigher(const Segment& line, const Reach& self, bool uncut, const Segment* before,
-                  const Segment* after, int width, Rgb32 color, const RasterSurface& surface);
+    // before and after of positive length, or null.
+    SmoothWeigher(const Segment& line, const Reach& self, bool uncut, const ReachedSegment* before,
+                  const ReachedSegment* after, int width, Rgb32 color,
+                  const RasterSurface& surface);
 
     // Blends the pixels first .. last of row y that are the line's.
     void operator()(std::int64_t y, std::int64_t first, std::int64_t last) const;
@@ -65,24 +54,12 @@ private:
         }
 
     private:
-        friend class SmoothWeigher; // its two-pixel road reads the same fields
-
         double m_ax, m_ay, m_bx, m_by;
         double m_dx = 0, m_dy = 0, m_len2 = 0;
         double m_beforeX = 0, m_beforeY = 0, m_afterX = 0, m_afterY = 0;
         bool m_before = false;
         bool m_after = false;
     };
-
-    // The rule for pixel x of row y (at py); and the same for x and, when
-    // both, x + 1 at once in two lanes: the same operations on the same
-    // values, every test worked out and the pixel written back as it was
-    // where one fails.
-    void OnePixel(Rgb32* row, std::int64_t x, double py) const;
-    void Pixels(Rgb32* row, std::int64_t x, double py, bool both) const;
-
-    double At(std::int64_t v) const { return static_cast<double>(v) + m_offset; }
-    std::optional<Reach> Neighbour(const Segment* s) const;
 
     double m_offset;
     Reach m_self;

@@ -3,11 +3,14 @@
 #include "math/Translation.h"
 #include "math/Vector4.h"
 #include "scene/COskeltDoc.h"
+#include "scene/SceneBounds.h"
 #include "tests/support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -181,6 +184,61 @@ TEST(Quadric, StoresItsArgumentsInTheirOrder) {
     EXPECT_EQ(zero.GetParallelCount(), 0);
     EXPECT_EQ(zero.GetSubdivision(), 0);
     EXPECT_EQ(zero.GetPolylineCount(), 0);
+}
+
+// The bounds divide by the fourth coordinate wherever the transform's last
+// row is not (0, 0, 0, 1), and stop at a point that is not finite under
+// either kind of transform.
+TEST(SceneBounds, DivideByTheFourthCoordinateOfAProjectiveTransform) {
+    Line line(Vector3(1, 2, 3), Vector3(-4, 6, 8));
+    Matrix4 projective = Scaling(Vector3(1, 1, 1));
+    projective[3][3] = 2;
+    line.ApplyTransform(projective);
+    SceneBounds bounds;
+    int i = -1;
+    int j = -1;
+    ASSERT_TRUE(bounds.Add(line, i, j));
+    EXPECT_EQ(bounds.GetMin(), Vector3(-2, 1, 1.5));
+    EXPECT_EQ(bounds.GetMax(), Vector3(0.5, 3, 4));
+
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double w : {1.0, 2.0}) {
+        Line far(Vector3(0, 0, 0), Vector3(inf, 0, 0));
+        Matrix4 m = Scaling(Vector3(0, 1, 1));
+        m[3][3] = w;
+        far.ApplyTransform(m);
+        SceneBounds partial;
+        EXPECT_FALSE(partial.Add(far, i, j)) << "w = " << w;
+        EXPECT_EQ(i, 0);
+        EXPECT_EQ(j, 1);
+        EXPECT_EQ(partial.GetMax(), Vector3(0, 0, 0));
+    }
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Bounds made in parts and merged in order are the bounds of one pass over
+// all the points, to the bit.
+TEST(SceneBounds, MergedInOrderAreTheOnePass) {
+    const Line lines[] = {Line(Vector3(-0.5, 0.0, 1), Vector3(2, -7, 1)),
+                          Line(Vector3(0.0, -0.0, 1), Vector3(3, 5, -0.25)),
+                          Line(Vector3(-0.0, 0.0, 0.0), Vector3(-1, 0.0, 3))};
+    SceneBounds onePass;
+    SceneBounds merged;
+    int i = 0;
+    int j = 0;
+    for (const Line& line : lines) {
+        ASSERT_TRUE(onePass.Add(line, i, j));
+        SceneBounds part;
+        ASSERT_TRUE(part.Add(line, i, j));
+        merged.Merge(part);
+        merged.Merge(SceneBounds());
+        EXPECT_TRUE(SameBits(merged.GetMin(), onePass.GetMin()));
+        EXPECT_TRUE(SameBits(merged.GetMax(), onePass.GetMax()));
+    }
+    EXPECT_FALSE(merged.IsEmpty());
 }
 
 } // namespace

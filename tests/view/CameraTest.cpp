@@ -313,6 +313,19 @@ TEST(Camera, TheWheelScalesTheOrthographicViewWithTheDistance) {
     }
 }
 
+// Far away a pixel of pan is a long way: a pan that would leave the range of a
+// double leaves the camera where it is, as the wheel does.
+TEST(Camera, APanBeyondTheRangeOfADoubleLeavesThePanAsItWas) {
+    Camera camera = Placed({2, 2, 2});
+    camera.SetDistance(1e306);
+    for (int step = 0; step < 3000; ++step) {
+        camera.Pan(100, -100);
+        ASSERT_TRUE(std::isfinite(camera.GetPanX()) && std::isfinite(camera.GetPanY())) << step;
+    }
+    EXPECT_GT(camera.GetPanX(), 1e308);
+    EXPECT_GT(camera.GetPanY(), 1e308);
+}
+
 // A pan of n pixels moves what lies at the centre's depth by n pixels, in
 // both projections and after the wheel; a standard view or a placement drops it.
 TEST(Camera, APanOfPixelsMovesTheCentresDepthByAsManyPixels) {

@@ -119,8 +119,9 @@ struct TurnedMap {
     double unitFromCamera[3][4];
 };
 
-// MissesAll and BlocksAll speak for every segment from the eye to a point
-// within the spread of c, from the camera's origin and as parallel rays.
+// MissesAll, BlocksAll and SearchAll speak for every segment from the eye to
+// a point within the spread of c, from the camera's origin and as parallel
+// rays.
 TEST(SuperquadricSolid, ABallOfSegmentsMissesOrIsBlockedWholeOnlyWhenEachOfItsSegmentsIs) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> exponent(0.2, 2.0);
@@ -129,6 +130,8 @@ TEST(SuperquadricSolid, ABallOfSegmentsMissesOrIsBlockedWholeOnlyWhenEachOfItsSe
     const TurnedMap map;
     int misses = 0;
     int blocks = 0;
+    // What only the search told: missed, blocked.
+    int found[2] = {0, 0};
     for (int shape = 0; shape < 30; ++shape) {
         const double e1 = shape == 0 ? 1 : exponent(random);
         const double e2 = shape == 0 ? 1 : exponent(random);
@@ -154,10 +157,17 @@ TEST(SuperquadricSolid, ABallOfSegmentsMissesOrIsBlockedWholeOnlyWhenEachOfItsSe
             const bool missesAll = solid.MissesAll(eye, middle, spread);
             const bool blocksAll = solid.BlocksAll(eye, middle, spread);
             ASSERT_FALSE(missesAll && blocksAll);
-            if (!missesAll && !blocksAll) {
+            const int searched = solid.SearchAll(eye, middle, spread);
+            if (missesAll || blocksAll) {
+                EXPECT_NE(searched, missesAll ? 1 : 0);
+                (missesAll ? misses : blocks) += 1;
+            } else if (searched >= 0) {
+                ++found[searched];
+            }
+            const int all = missesAll ? 0 : blocksAll ? 1 : searched;
+            if (all < 0) {
                 continue;
             }
-            (missesAll ? misses : blocks) += 1;
             for (int k = 0; k < 8; ++k) {
                 // A point within the spread, the first on its edge.
                 double d[3] = {unit(random), unit(random), unit(random)};
@@ -174,13 +184,15 @@ TEST(SuperquadricSolid, ABallOfSegmentsMissesOrIsBlockedWholeOnlyWhenEachOfItsSe
                 map.ToUnit(from, a);
                 map.ToUnit(c, b);
                 const double least = LeastF(e1, e2, a, b);
-                EXPECT_EQ(least < 1, blocksAll)
+                EXPECT_EQ(least < 1, all == 1)
                     << "e1 " << e1 << " e2 " << e2 << " least F " << least;
             }
         }
     }
     EXPECT_GT(misses, 300);
     EXPECT_GT(blocks, 300);
+    EXPECT_GT(found[0], 300) << found[1];
+    EXPECT_GT(found[1], 300) << found[0];
 }
 
 } // namespace

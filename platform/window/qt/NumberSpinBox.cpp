@@ -2,14 +2,20 @@
 
 #include "platform/core/NumberReader.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -21,6 +27,28 @@ std::optional<double> Read(const QString& text, bool integer) {
         return i ? std::optional<double>(*i) : std::nullopt;
     }
     return NumberReader::ReadWholeReal(std::wstring_view(wide));
+}
+
+// The digits after the decimal point in the shortest decimal form of value.
+int PlacesOf(double value) {
+    char text[1100];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const std::string_view digits(text, static_cast<std::size_t>(result.ptr - text));
+    const std::size_t point = digits.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+}
+
+// value rounded to places decimals, through its decimal text.
+double Rounded(double value, int places) {
+    char text[1100];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, places);
+    double rounded = value;
+    if (written.ec == std::errc()) {
+        std::from_chars(text, written.ptr, rounded, std::chars_format::fixed);
+    }
+    return rounded;
 }
 
 } // namespace
@@ -39,6 +67,29 @@ NumberSpinBox::NumberSpinBox(bool integer, QWidget* parent)
     }
     setKeyboardTracking(true);
     setAccelerated(true);
+}
+
+void NumberSpinBox::stepBy(int steps) {
+    const double from = value();
+    const double stepped = from + steps * singleStep();
+    if (m_integer || !std::isfinite(stepped)) {
+        QDoubleSpinBox::stepBy(steps);
+        return;
+    }
+    const int places = std::max(PlacesOf(from), PlacesOf(singleStep()));
+    setValue(std::clamp(Rounded(stepped, places), minimum(), maximum()));
+    selectAll();
+}
+
+bool NumberSpinBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QDoubleSpinBox::event(event);
 }
 
 QValidator::State NumberSpinBox::validate(QString& input, int& /*pos*/) const {

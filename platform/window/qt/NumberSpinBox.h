@@ -19,7 +19,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // A step in the decimals of the value and of the step: twenty steps of
+    // 0.05 from 1 are 2, not the 2.0000000000000013 that adding them gives.
+    void stepBy(int steps) override;
+
 protected:
+    // Undo and Redo keys go to the window's Edit > Undo and Redo: the text's
+    // own undo would take them and, the text being set anew after each
+    // change, undo nothing.
+    bool event(QEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     double valueFromText(const QString& text) const override;
     QString textFromValue(double value) const override;

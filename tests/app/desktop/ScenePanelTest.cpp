@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -117,6 +118,59 @@ TEST_F(ScenePanelTest, AnEditDrawsThePictureOfAFileWithThatNumber) {
     EXPECT_EQ(Shown(), edited);
     ASSERT_NE(app.OpenDocumentFile(CString::FromUtf8(kExample)), nullptr);
     EXPECT_NE(Shown(), edited) << "the edit changed the picture";
+}
+
+// The arrows step in the decimals of the number and of the step, so that the
+// file saved says what a user counted: 20 steps of 0.05 from 1 are 2.
+TEST_F(ScenePanelTest, StepsAreInTheDecimalsOfTheNumberAndTheStep) {
+    ASSERT_TRUE(Start({kExample}));
+    const struct {
+        int field;
+        const char* from;
+        int steps; // one key press each
+        double to;
+        const char* shown;
+    } cases[] = {
+        {kQ2e1, "1", 20, 2, "2"},
+        {SceneField::kR, "0.01", 7, 0.017, "0.017"},
+        {SceneField::kD, "0.5", 3, 0.8, "0.8"},
+        {SceneField::Of(2, SceneField::sx), "2", -30, 0.5, "0.5"},
+        {kQ2e1, "0.3333", 1, 0.3833, "0.3833"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        Type(c.field, QString::fromLatin1(c.from));
+        QLineEdit* edit = Box(c.field)->findChild<QLineEdit*>();
+        for (int i = 0; i < std::abs(c.steps); ++i) {
+            QTest::keyClick(edit, c.steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Doc().GetNumbers()[static_cast<std::size_t>(c.field)], c.to);
+        EXPECT_EQ(Box(c.field)->text().toStdString(), c.shown);
+    }
+}
+
+// Ctrl+Z and Ctrl+Shift+Z are Edit > Undo and Redo also while a field has the
+// keyboard focus, as it has right after an edit: the field's text has no
+// undo of its own that would swallow them.
+TEST_F(ScenePanelTest, UndoAndRedoKeysWorkWhileAFieldHasTheFocus) {
+    ASSERT_TRUE(Start({kExample}));
+    Window().show();
+    Activate();
+    QTest::keyClick(&Window(), Qt::Key_F4);
+    Type(kQ2e1, QStringLiteral("0.3"));
+    ASSERT_EQ(Doc().GetNumbers()[kQ2e1], 0.3);
+    ASSERT_TRUE(Box(kQ2e1)->hasFocus());
+    // Where the window system sends the keys.
+    QWidget* edit = QApplication::focusWidget();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetNumbers()[kQ2e1], 1);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Box(kQ2e1)->text(), QStringLiteral("1"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Doc().GetNumbers()[kQ2e1], 0.3);
+    EXPECT_EQ(Box(kQ2e1)->text(), QStringLiteral("0.3"));
 }
 
 TEST_F(ScenePanelTest, ARefusedValueIsRedWithTheLoadersReasonAndChangesNothing) {

@@ -7,6 +7,7 @@
 #include "platform/draw/QtPixels.h"
 #include "platform/draw/RasterLines.h"
 #include "platform/draw/RasterSurface.h"
+#include "platform/draw/SmoothLines.h"
 
 #include "tests/support/PixelPicture.h"
 
@@ -70,6 +71,26 @@ std::vector<Drawing> Lines(unsigned seed, int width, int height) {
             lines.push_back([=](RasterSurface& r) { r.FillRect(s.x0, s.y0, s.x1, s.y1, color); });
             break;
         }
+    }
+    // Smooth polylines of wide pens and short steps, whose joints are
+    // blended once: what a band leaves out of a polyline must not move a
+    // pixel of its rows, at their edges above all.
+    std::mt19937 more(seed + 1000);
+    std::uniform_int_distribution<int> step(-6, 6);
+    std::uniform_int_distribution<int> length(2, 7);
+    for (int n = 0; n < 30; ++n) {
+        std::vector<CPoint> points(static_cast<std::size_t>(length(more)));
+        CPoint at(width / 2 + near(more), height / 2 + near(more));
+        for (CPoint& p : points) {
+            p = at;
+            at = CPoint(at.x + step(more), at.y + step(more));
+        }
+        const QRgb color = qRgb(shade(more), shade(more), shade(more));
+        const int w = pen(more);
+        lines.push_back([=](RasterSurface& r) {
+            SmoothLines(r, w, color)
+                .Polyline(points.data(), static_cast<DWORD>(points.size()), 0, 0);
+        });
     }
     return lines;
 }
