@@ -57,3 +57,14 @@ bool SceneBounds::Add(const Wireframe& w, int& polyline, int& point) {
     m_empty = empty;
     return finite;
 }
+
+void SceneBounds::Merge(const SceneBounds& other) {
+    if (other.m_empty) {
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        m_min[k] = other.m_min[k] > m_min[k] ? m_min[k] : other.m_min[k];
+        m_max[k] = other.m_max[k] < m_max[k] ? m_max[k] : other.m_max[k];
+    }
+    m_empty = false;
+}

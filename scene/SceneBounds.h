@@ -18,6 +18,11 @@ public:
     // and the bounds as they were before that point.
     bool Add(const Wireframe& w, int& polyline, int& point);
 
+    // Adds the points other was given as if they followed this one's: the
+    // result is the one pass over all the points, to the bit (the transform's
+    // sums never make a -0, so equal coordinates have equal bits).
+    void Merge(const SceneBounds& other);
+
     // True until a point has been added.
     bool IsEmpty() const { return m_empty; }
     const Vector3& GetMin() const { return m_min; }

@@ -6,7 +6,9 @@
 #include "scene/SceneReader.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -20,6 +22,57 @@ std::string WhyNotFinite(const Quadric& q, int i, int j) {
     }
     return "point " + std::to_string(j) + " of polyline " + std::to_string(i) +
            " is not finite (a negative exponent makes one)";
+}
+
+// Below this many points a thread costs more than it saves.
+constexpr std::int64_t kPointsForThreads = 200000;
+
+// Each superquadric's bounds on its own, on a thread each when they are many.
+struct QuadricBounds {
+    SceneBounds bounds;
+    bool finite = true;
+    int polyline = 0;
+    int point = 0;
+};
+
+void AddAll(const Quadric* const quadrics[], QuadricBounds parts[], int count) {
+    std::int64_t points = 0;
+    for (int k = 0; k < count; ++k) {
+        points += quadrics[k]->CountPoints();
+    }
+    const auto add = [&](int k) {
+        parts[k].finite = parts[k].bounds.Add(*quadrics[k], parts[k].polyline, parts[k].point);
+    };
+    if (points < kPointsForThreads || std::thread::hardware_concurrency() < 2) {
+        for (int k = 0; k < count; ++k) {
+            add(k);
+        }
+        return;
+    }
+    std::exception_ptr failures[SceneField::kQuadrics];
+    std::thread threads[SceneField::kQuadrics];
+    for (int k = 1; k < count; ++k) {
+        threads[k] = std::thread([&, k] {
+            try {
+                add(k);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        });
+    }
+    try {
+        add(0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (int k = 1; k < count; ++k) {
+        threads[k].join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
 }
 
 } // namespace
@@ -45,15 +98,22 @@ Vector3 SceneBuilder::Build(const SceneDescription& scene) {
 Vector3 SceneBuilder::Centre(const SceneDescription& scene) {
     // No point at all (every superquadric without meridians and parallels):
     // an empty scene of size 0 at the origin.
+    const Quadric* quadrics[SceneField::kQuadrics];
+    for (int k = 0; k < SceneField::kQuadrics; ++k) {
+        quadrics[k] = &m_quadrics[k];
+    }
+    QuadricBounds parts[SceneField::kQuadrics];
+    AddAll(quadrics, parts, SceneField::kQuadrics);
     SceneBounds bounds;
     Vector3 centre(0, 0, 0);
     Vector3 size(0, 0, 0);
     for (int k = 0; k < SceneField::kQuadrics; ++k) {
-        int i = 0;
-        int j = 0;
-        if (!bounds.Add(m_quadrics[k], i, j)) {
-            SceneReader::RefuseAt(scene.quadrics[k].line, WhyNotFinite(m_quadrics[k], i, j));
+        const QuadricBounds& part = parts[k];
+        if (!part.finite) {
+            SceneReader::RefuseAt(scene.quadrics[k].line,
+                                  WhyNotFinite(m_quadrics[k], part.polyline, part.point));
         }
+        bounds.Merge(part.bounds);
         if (bounds.IsEmpty()) {
             continue;
         }

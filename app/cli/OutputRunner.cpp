@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -57,7 +56,7 @@ bool LoadCameras(std::vector<CameraStep>& steps, std::ostream& err) {
         if (step.file == "-" && standardInput.has_value()) {
             step.text = *standardInput;
         } else {
-            read = CameraFile::Read(step.file, std::cin, step.text, reason);
+            read = CameraFile::Read(step.file, step.text, reason);
             if (read && step.file == "-") {
                 standardInput = step.text;
             }

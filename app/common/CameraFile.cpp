@@ -8,20 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <istream>
 
 namespace {
 
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr std::size_t kSignatureSize = 8;
-
-// At most CameraJson::kMaxSize + 1 bytes of in: enough to tell a text too long.
-std::string ReadSome(std::istream& in) {
-    std::string text(CameraJson::kMaxSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
-}
 
 // The camera's text from file, read once from where it stands (a pipe or a
 // FIFO gives its bytes only once): a PNG's text chunk, or the file's bytes.
@@ -71,10 +62,11 @@ std::string CameraFile::PictureText(const std::string& path) {
     return PngText::Read(path, CameraJson::kPictureKey);
 }
 
-bool CameraFile::Read(const std::string& path, std::istream& in, std::string& text,
-                      std::string& reason) {
+bool CameraFile::Read(const std::string& path, std::string& text, std::string& reason) {
     if (path == "-") {
-        text = ReadSome(in);
+        if (!ReadOnce(stdin, text, reason)) {
+            return false;
+        }
     } else {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (file == nullptr) {

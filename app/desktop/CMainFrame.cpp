@@ -274,8 +274,8 @@ void CMainFrame::ApplyCamera(const std::string& text, const char* source) {
 }
 
 void CMainFrame::OnDropFiles(const std::vector<CString>& files) {
-    if (!files.empty() && CameraFile::IsPng(files[0].ToUtf8())) {
-        const std::string text = CameraFile::PictureText(files[0].ToUtf8());
+    if (!files.empty() && CameraFile::IsPng(files[0].ToFileName())) {
+        const std::string text = CameraFile::PictureText(files[0].ToFileName());
         if (!text.empty()) {
             ApplyCamera(text, "The picture's camera cannot be used");
             return;

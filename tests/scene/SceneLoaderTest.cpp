@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kPicture = "640 480";
 constexpr std::string_view kMouse = "0.01 0.5";
 constexpr std::string_view kSphere = "1 1 1 1 1 8 5 2";
+constexpr std::string_view kManyPoints = "1 1 1 1 1 300 300 2"; // 360,600 points
 
 Vector3 TranslationOf(const Matrix4& m) {
     return Vector3(m[0][3], m[1][3], m[2][3]);
@@ -170,6 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The last number ends at character 65536; what follows is a remark.
         Accepted{"ANumberEndingAtTheBound", "640" + std::string(65530, ' ') + "480 remark\n" +
                                                 Records(kMouse, kSphere, kSphere, kSphere, "")},
+        // A tab is the last white space before the bound: the numbers before
+        // it are whole.
+        Accepted{"ATabBeforeARemarkBeyondTheBound",
+                 "640\t480\t" + std::string(70000, 'x') + "\n" +
+                     Records(kMouse, kSphere, kSphere, kSphere, "")},
+        // As a file whose end a crash filled with zero bytes: the record ends
+        // at the first of them, however many follow.
+        Accepted{"NullBytesAfterTheLastRecord",
+                 std::string(kThreeSpheres.substr(0, kThreeSpheres.size() - 1)) +
+                     std::string(70000, '\0')},
         // Parallels of one point each: as many points as polylines.
         Accepted{"PointsAndPolylinesAtTheBound",
                  Records(kPicture, kMouse, "1 1 1 1 1 0 2000000 1", "1 1 1 1 1 0 2000000 1",
@@ -335,6 +346,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "double"},
         // The centre of a box far out overflows though its size does not:
         // exponents 0 put every point of the parallels at x = 1.
+        // As many points as make the superquadrics' bounds come from threads
+        // of their own: still the first refusal in the file's order.
+        Refused{"NegativeExponentsAmongManyPoints",
+                Records(kPicture, kMouse, kManyPoints, "-1 1 1 1 1 300 300 2", "-1 1 1 1 1 4 3 2"),
+                "line 4: point 299 of polyline 0 is not finite (a negative exponent makes one)"},
+        Refused{
+            "BoundsBeyondDoubleTogetherAmongManyPoints",
+            Records(kPicture, kMouse, "1 1 1e308 1 1 0 3 2", "1 1 -1e308 1 1 0 3 2", kManyPoints),
+            "line 4: the scene is too large: its bounding box goes beyond the range of a "
+            "double"},
         Refused{"CentreBeyondDouble",
                 Records(kPicture, kMouse, "0 0 1.7e308 1 1 0 3 2", kSphere, kSphere),
                 "line 3: the scene is too large: its bounding box goes beyond the range of a "

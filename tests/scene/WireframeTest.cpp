@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -212,6 +213,32 @@ TEST(SceneBounds, DivideByTheFourthCoordinateOfAProjectiveTransform) {
         EXPECT_EQ(j, 1);
         EXPECT_EQ(partial.GetMax(), Vector3(0, 0, 0));
     }
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Bounds made in parts and merged in order are the bounds of one pass over
+// all the points, to the bit.
+TEST(SceneBounds, MergedInOrderAreTheOnePass) {
+    const Line lines[] = {Line(Vector3(-0.5, 0.0, 1), Vector3(2, -7, 1)),
+                          Line(Vector3(0.0, -0.0, 1), Vector3(3, 5, -0.25)),
+                          Line(Vector3(-0.0, 0.0, 0.0), Vector3(-1, 0.0, 3))};
+    SceneBounds onePass;
+    SceneBounds merged;
+    int i = 0;
+    int j = 0;
+    for (const Line& line : lines) {
+        ASSERT_TRUE(onePass.Add(line, i, j));
+        SceneBounds part;
+        ASSERT_TRUE(part.Add(line, i, j));
+        merged.Merge(part);
+        merged.Merge(SceneBounds());
+        EXPECT_TRUE(SameBits(merged.GetMin(), onePass.GetMin()));
+        EXPECT_TRUE(SameBits(merged.GetMax(), onePass.GetMax()));
+    }
+    EXPECT_FALSE(merged.IsEmpty());
 }
 
 } // namespace

@@ -382,4 +382,19 @@ TEST(Camera, ARotationComposesOnTheLeftAsADragDoes) {
     }
 }
 
+// cos(pi / 2) is 6e-17, not 0: a quarter turn is made exact, so that a camera
+// file after --rotate y,90 holds 0 and 1 and the view is the standard one.
+TEST(Camera, QuarterTurnsGiveTheStandardViewsExactly) {
+    Camera left = Placed({2, 2, 2});
+    left.Rotate(Vector3(0, 1, 0), std::numbers::pi / 2);
+    EXPECT_EQ(left.GetRotation(), StandardViewRotation(StandardView::left));
+    Camera top = Placed({2, 2, 2});
+    top.Rotate(Vector3(1, 0, 0), std::numbers::pi / 2);
+    EXPECT_EQ(top.GetRotation(), StandardViewRotation(StandardView::top));
+    Camera back = Placed({2, 2, 2});
+    back.Rotate(Vector3(0, 1, 0), std::numbers::pi / 2);
+    back.Rotate(Vector3(0, 1, 0), std::numbers::pi / 2);
+    EXPECT_EQ(back.GetRotation(), StandardViewRotation(StandardView::back));
+}
+
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "platform/core/NumberReader.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
 
 #include <algorithm>
 #include <charconv>
@@ -76,6 +79,17 @@ void NumberSpinBox::stepBy(int steps) {
     const int places = std::max(PlacesOf(from), PlacesOf(singleStep()));
     setValue(std::clamp(Rounded(stepped, places), minimum(), maximum()));
     selectAll();
+}
+
+bool NumberSpinBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QDoubleSpinBox::event(event);
 }
 
 QValidator::State NumberSpinBox::validate(QString& input, int& /*pos*/) const {

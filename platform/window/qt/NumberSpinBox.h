@@ -24,6 +24,10 @@ public:
     void stepBy(int steps) override;
 
 protected:
+    // Undo and Redo keys go to the window's Edit > Undo and Redo: the text's
+    // own undo would take them and, the text being set anew after each
+    // change, undo nothing.
+    bool event(QEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     double valueFromText(const QString& text) const override;
     QString textFromValue(double value) const override;

@@ -566,7 +566,7 @@ private:
 };
 
 // --camera reads its file once: a FIFO or a shell's <(...) gives its bytes
-// only once, the camera's JSON as well as a PNG's.
+// only once, the camera's JSON as well as a PNG's; standard input alike.
 TEST(OutputCamera, ReadsTheCameraOnceFromAPipe) {
     const std::string json = TestFilePath(".json");
     WriteFile(json, "{\"rotation\": [[0, 0, 1], [0, 1, 0], [-1, 0, 0]], \"distance\": 11, "
@@ -590,6 +590,15 @@ TEST(OutputCamera, ReadsTheCameraOnceFromAPipe) {
             pixel::Same(ReadPicture(out), Written({"--camera", file}, ".from-file.png"), "piped"));
     }
     std::filesystem::remove(fifo);
+
+    // Standard input is read alike: a PNG there gives its camera too.
+    RunLimits limits;
+    limits.standardInput = picture;
+    const std::string out = TestFilePath(".stdin.png");
+    const ProgramRun run = RunProgram({"--output", out, "--camera", "-", kExample}, "", limits);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(pixel::Same(ReadPicture(out), Written({"--camera", picture}, ".from-file.png"),
+                            "standard-input"));
 }
 
 // --transparent: a PNG whose background pixels have alpha 0 and whose drawn

@@ -378,6 +378,18 @@ TEST_F(ShellTest, ADroppedPictureGivesBackItsCamera) {
     EXPECT_EQ(Doc().GetPathName().ToFileName(), Abs(kExample));
     EXPECT_TRUE(answerer.seen.empty());
 
+    // A name that is not UTF-8 is the bytes it was given.
+    const std::string named = Abs(TestFilePath(".carrying \xe8.png"));
+    fs::copy_file(picture, named, fs::copy_options::overwrite_existing);
+    Choose(ID_VIEW_ORTHOGRAPHIC);
+    ASSERT_FALSE(View().GetCamera().IsOrthographic());
+    ASSERT_TRUE(DropOnto(Window(), UriOf(named) + "\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return View().GetCamera().IsOrthographic() || !answerer.seen.empty(); }, 10000));
+    EXPECT_TRUE(answerer.seen.empty());
+    EXPECT_EQ(Doc().GetPathName().ToFileName(), Abs(kExample));
+    fs::remove(named);
+
     const std::string plain = Abs(TestFilePath(".plain.png"));
     ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(plain)));
     ASSERT_TRUE(DropOnto(Window(), UriOf(plain) + "\r\n"));

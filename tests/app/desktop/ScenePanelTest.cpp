@@ -150,6 +150,29 @@ TEST_F(ScenePanelTest, StepsAreInTheDecimalsOfTheNumberAndTheStep) {
     }
 }
 
+// Ctrl+Z and Ctrl+Shift+Z are Edit > Undo and Redo also while a field has the
+// keyboard focus, as it has right after an edit: the field's text has no
+// undo of its own that would swallow them.
+TEST_F(ScenePanelTest, UndoAndRedoKeysWorkWhileAFieldHasTheFocus) {
+    ASSERT_TRUE(Start({kExample}));
+    Window().show();
+    Activate();
+    QTest::keyClick(&Window(), Qt::Key_F4);
+    Type(kQ2e1, QStringLiteral("0.3"));
+    ASSERT_EQ(Doc().GetNumbers()[kQ2e1], 0.3);
+    ASSERT_TRUE(Box(kQ2e1)->hasFocus());
+    // Where the window system sends the keys.
+    QWidget* edit = QApplication::focusWidget();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetNumbers()[kQ2e1], 1);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Box(kQ2e1)->text(), QStringLiteral("1"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Doc().GetNumbers()[kQ2e1], 0.3);
+    EXPECT_EQ(Box(kQ2e1)->text(), QStringLiteral("0.3"));
+}
+
 TEST_F(ScenePanelTest, ARefusedValueIsRedWithTheLoadersReasonAndChangesNothing) {
     ASSERT_TRUE(Start({kExample}));
     const QImage before = Shown();
