@@ -6,6 +6,7 @@
 #include "math/Rotation.h"
 #include "math/Vector2.h"
 #include "math/Vector4.h"
+#include "view/CameraMoves.h"
 #include "view/StandardView.h"
 
 #include <gtest/gtest.h>
@@ -381,6 +382,23 @@ TEST(Camera, ARotationComposesOnTheLeftAsADragDoes) {
         for (int j = 0; j < 4; ++j) {
             EXPECT_NEAR(turned.GetRotation()[i][j], i == j ? 1.0 : 0.0, 1e-14);
         }
+    }
+}
+
+// --rotate and the view's turn keys: 90 degrees about the camera's x, y and z
+// axes, each counter-clockwise as its axis points at the eye.
+TEST(Camera, ARotateStepTurnsAboutTheCamerasXYOrZ) {
+    Matrix4 aboutZ = IdentityMatrix<4>();
+    aboutZ[0][0] = 0;
+    aboutZ[0][1] = -1;
+    aboutZ[1][0] = 1;
+    aboutZ[1][1] = 0;
+    const Matrix4 expected[3] = {StandardViewRotation(StandardView::top),
+                                 StandardViewRotation(StandardView::left), aboutZ};
+    for (int axis = 0; axis < 3; ++axis) {
+        Camera camera = Placed({2, 2, 2});
+        CameraMoves::Rotate(camera, axis, 90);
+        EXPECT_EQ(camera.GetRotation(), expected[axis]) << "axis " << axis;
     }
 }
 
