@@ -279,6 +279,42 @@ void HiddenLines::OwnStates(const SuperquadricSolid& own, const PointRun& run,
     }
 }
 
+int HiddenLines::WholeState(const Item& item, const Vector3& p, const Vector3& q) const {
+    double cp[3];
+    double cq[3];
+    ToCamera(p, cp);
+    ToCamera(q, cq);
+    double middle[3];
+    double half2 = 0;
+    double size = 0;
+    for (int r = 0; r < 3; ++r) {
+        middle[r] = (cp[r] + cq[r]) * 0.5;
+        const double half = (cq[r] - cp[r]) * 0.5;
+        half2 += half * half;
+        size = std::max(size, std::fabs(middle[r]));
+    }
+    // The points of the drawn line between p and q lie on the chord from cp
+    // to cq, each as ToCamera finds it off it by far less than the margin.
+    const double spread = std::sqrt(half2) * (1 + 1e-9) + size * 1e-9 + 1e-300;
+    double eye[3];
+    EyeFor(middle, eye);
+    int state = 0;
+    for (std::size_t s = 0; s < m_solids.size(); ++s) {
+        const SuperquadricSolid& solid = m_solids[s];
+        if (static_cast<int>(s) == item.solid || !solid.IsSolid() ||
+            solid.MissesAll(eye, middle, spread)) {
+            continue;
+        }
+        const int all =
+            solid.BlocksAll(eye, middle, spread) ? 1 : solid.SearchAll(eye, middle, spread);
+        if (all == 1) {
+            return 1;
+        }
+        state = all < 0 ? -1 : state;
+    }
+    return state;
+}
+
 bool HiddenLines::IsHidden(int item, int polyline, int point, const Vector3& a, const Vector3& b,
                            const Vector3& n) const {
     const Item& it = m_items[static_cast<std::size_t>(item)];
@@ -318,6 +354,14 @@ void HiddenLines::Split(int item, int polyline, int point, const Vector3& a, con
     double cb[3];
     Transform(it, a, ca);
     Transform(it, b, cb);
+    if (ownSettled || it.solid < 0 || !m_solids[static_cast<std::size_t>(it.solid)].IsSolid()) {
+        // Only the other solids can change it along the segment.
+        const int whole = WholeState(it, p, q);
+        if (whole >= 0 && (stateA < 0 || stateA == whole) && (stateB < 0 || stateB == whole)) {
+            pieces.push_back({0.0, 1.0, whole != 0});
+            return;
+        }
+    }
     const auto at = [&](double s) {
         return HiddenAt(it, polyline, point, ca, cb, lerp(p, q, s), !ownSettled);
     };

@@ -150,6 +150,10 @@ private:
                    signed char* states) const;
     // The states of the run's points by their own surface.
     void OwnStates(const SuperquadricSolid& own, const PointRun& run, signed char* states) const;
+    // Whether every point of the drawn line from p to q (normalized
+    // coordinates) is behind another solid than item's own (1), none is (0),
+    // or that cannot be told at once (-1).
+    int WholeState(const Item& item, const Vector3& p, const Vector3& q) const;
     // Whether the camera-space point c, of item, is behind another solid.
     bool BehindOthers(const Item& item, const double (&c)[3], const double (&eye)[3]) const;
     // testOwn false leaves the own surface out.

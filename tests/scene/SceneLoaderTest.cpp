@@ -171,6 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The last number ends at character 65536; what follows is a remark.
         Accepted{"ANumberEndingAtTheBound", "640" + std::string(65530, ' ') + "480 remark\n" +
                                                 Records(kMouse, kSphere, kSphere, kSphere, "")},
+        // A tab is the last white space before the bound: the numbers before
+        // it are whole.
+        Accepted{"ATabBeforeARemarkBeyondTheBound",
+                 "640\t480\t" + std::string(70000, 'x') + "\n" +
+                     Records(kMouse, kSphere, kSphere, kSphere, "")},
+        // As a file whose end a crash filled with zero bytes: the record ends
+        // at the first of them, however many follow.
+        Accepted{"NullBytesAfterTheLastRecord",
+                 std::string(kThreeSpheres.substr(0, kThreeSpheres.size() - 1)) +
+                     std::string(70000, '\0')},
         // Parallels of one point each: as many points as polylines.
         Accepted{"PointsAndPolylinesAtTheBound",
                  Records(kPicture, kMouse, "1 1 1 1 1 0 2000000 1", "1 1 1 1 1 0 2000000 1",

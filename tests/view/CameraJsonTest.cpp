@@ -86,8 +86,11 @@ TEST(CameraJson, RefusesWhatWillNotDoAndChangesNothing) {
          "\"rotation\" must be three rows of three numbers"},
         {with("rotation", "[[2, 0, 0], [0, 1, 0], [0, 0, 1]]"), "\"rotation\" is no rotation"},
         {with("rotation", "[[1, 0, 0], [0, 1, 0], [0, 0, -1]]"), "\"rotation\" is no rotation"},
+        // Rows a hundredth of a radian from right angles: a sheared view.
+        {with("rotation", "[[1, 0, 0], [0, 1, 0.01], [0, 0, 1]]"), "\"rotation\" is no rotation"},
         {with("distance", "\"4\""), "\"distance\" must be a number"},
         {with("distance", "-1"), "\"distance\" must be positive"},
+        {with("distance", "0"), "\"distance\" must be positive"},
         {with("distance", "1e999"), "\"distance\" must be a number"},
         {with("pan", "[0]"), "\"pan\" must be two numbers"},
         {with("projection", "\"fisheye\""),

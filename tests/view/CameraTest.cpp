@@ -40,8 +40,10 @@ class Placement : public testing::TestWithParam<CameraCase> {};
 TEST_P(Placement, FollowsTheSceneExtent) {
     const CameraCase& c = GetParam();
     const Camera camera = Placed(c.extent);
-    EXPECT_DOUBLE_EQ(camera.GetZNear(), c.zNear);
-    EXPECT_DOUBLE_EQ(camera.GetZFar(), c.zFar);
+    // Rounded to six decimals, the clipping distances are those doubles
+    // exactly, as a camera file and the Parameters dialog show them.
+    EXPECT_EQ(camera.GetZNear(), c.zNear);
+    EXPECT_EQ(camera.GetZFar(), c.zFar);
     EXPECT_DOUBLE_EQ(camera.GetDistance(), c.distance);
     EXPECT_DOUBLE_EQ(camera.GetMinDistance(), c.minDistance);
     EXPECT_EQ(camera.GetRotation(), Matrix4(IdentityMatrix<4>()));
@@ -380,6 +382,21 @@ TEST(Camera, ARotationComposesOnTheLeftAsADragDoes) {
             EXPECT_NEAR(turned.GetRotation()[i][j], i == j ? 1.0 : 0.0, 1e-14);
         }
     }
+}
+
+// cos(pi / 2) is 6e-17, not 0: a quarter turn is made exact, so that a camera
+// file after --rotate y,90 holds 0 and 1 and the view is the standard one.
+TEST(Camera, QuarterTurnsGiveTheStandardViewsExactly) {
+    Camera left = Placed({2, 2, 2});
+    left.Rotate(Vector3(0, 1, 0), std::numbers::pi / 2);
+    EXPECT_EQ(left.GetRotation(), StandardViewRotation(StandardView::left));
+    Camera top = Placed({2, 2, 2});
+    top.Rotate(Vector3(1, 0, 0), std::numbers::pi / 2);
+    EXPECT_EQ(top.GetRotation(), StandardViewRotation(StandardView::top));
+    Camera back = Placed({2, 2, 2});
+    back.Rotate(Vector3(0, 1, 0), std::numbers::pi / 2);
+    back.Rotate(Vector3(0, 1, 0), std::numbers::pi / 2);
+    EXPECT_EQ(back.GetRotation(), StandardViewRotation(StandardView::back));
 }
 
 } // namespace

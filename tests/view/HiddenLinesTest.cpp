@@ -163,6 +163,29 @@ TEST(HiddenLines, ASpheresParallelsOnItsFarSideAreHiddenAndNoneHidesItself) {
     }
 }
 
+// A sphere off to the side, 3 to the right: with parallel rays its outline is
+// the circle in the plane z = 0 of its own, whatever its place; the rays from
+// the perspective camera's eye arrive at it from the left and move the
+// outline towards the camera. A point 0.15 rad in front of that plane on the
+// right faces parallel rays and turns away from the eye's.
+TEST(HiddenLines, WithParallelRaysASideSpheresOutlineIsWhereItsNormalsCrossTheRays) {
+    const double a = 0.15;
+    const Vector3 rightFront(std::cos(a), 0, std::sin(a));
+    const Vector3 rightBack(std::cos(a), 0, -std::sin(a));
+    const Vector3 leftFront(-std::cos(a), 0, std::sin(a));
+    for (const bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "parallel rays" : "perspective");
+        Camera camera = TestCamera();
+        camera.SetOrthographic(orthographic);
+        Quadric sphere = Sphere(8, 5, 2);
+        sphere.ApplyTransform(Translation(Vector3(3, 0, 0)));
+        const HiddenLines hidden(camera, {&sphere});
+        EXPECT_EQ(hidden.IsPointHidden(0, rightFront, rightFront), !orthographic);
+        EXPECT_TRUE(hidden.IsPointHidden(0, rightBack, rightBack));
+        EXPECT_FALSE(hidden.IsPointHidden(0, leftFront, leftFront));
+    }
+}
+
 // A coarse picture draws every n-th polyline: each is hidden where the same
 // polyline of the whole wireframe is, its own surface found through the step.
 TEST(HiddenLines, ACoarsePicturesPolylinesAreThoseOfTheWholeWireframe) {

@@ -46,9 +46,12 @@ TEST(SuperquadricSolid, ASegmentIsBlockedExactlyWhereTheInsideOutsideFunctionDip
     int blocked = 0;
     int clear = 0;
     for (int shape = 0; shape < 40; ++shape) {
-        // The sphere first, whose inside is the ball.
-        const double e1 = shape == 0 ? 1 : exponent(random);
-        const double e2 = shape == 0 ? 1 : exponent(random);
+        // The sphere first, whose inside is the ball, then two shapes of
+        // e1 = 1 whose insides are no ball: sections across z nearly square,
+        // and diamonds.
+        constexpr double kFirst[3][2] = {{1, 1}, {1, 0.3}, {1, 2}};
+        const double e1 = shape < 3 ? kFirst[shape][0] : exponent(random);
+        const double e2 = shape < 3 ? kFirst[shape][1] : exponent(random);
         SuperquadricSolid solid(e1, e2, unitFromCamera, false);
         solid.SetBounds(cameraFromUnit);
         for (int n = 0; n < 400; ++n) {
