@@ -40,8 +40,10 @@ class Placement : public testing::TestWithParam<CameraCase> {};
 TEST_P(Placement, FollowsTheSceneExtent) {
     const CameraCase& c = GetParam();
     const Camera camera = Placed(c.extent);
-    EXPECT_DOUBLE_EQ(camera.GetZNear(), c.zNear);
-    EXPECT_DOUBLE_EQ(camera.GetZFar(), c.zFar);
+    // Rounded to six decimals, the clipping distances are those doubles
+    // exactly, as a camera file and the Parameters dialog show them.
+    EXPECT_EQ(camera.GetZNear(), c.zNear);
+    EXPECT_EQ(camera.GetZFar(), c.zFar);
     EXPECT_DOUBLE_EQ(camera.GetDistance(), c.distance);
     EXPECT_DOUBLE_EQ(camera.GetMinDistance(), c.minDistance);
     EXPECT_EQ(camera.GetRotation(), Matrix4(IdentityMatrix<4>()));

@@ -188,6 +188,19 @@ TEST(OutputFrames, AFrameThatCannotBeWrittenEndsTheRun) {
     fs::remove_all(folder);
 }
 
+// The last frame is written while nothing is drawn any more: that it could
+// not be is the run's failure all the same.
+TEST(OutputFrames, ALastFrameThatCannotBeWrittenFailsTheRun) {
+    const std::string folder = Folder();
+    fs::create_directory(folder + "/d0");
+    const ProgramRun run = Output(folder + "/d%d/f.png", {"--turn", "1,0"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "oskelt: cannot write " + folder + "/d1/f.png: No such file or directory\n");
+    EXPECT_TRUE(Picture(folder + "/d0/f.png") == Picture(kGolden));
+    EXPECT_FALSE(fs::exists(folder + "/d1"));
+    fs::remove_all(folder);
+}
+
 // Each frame is written as one picture is: a write that fails part-way, as
 // on a full disk, leaves the file as it was and nothing beside it.
 TEST(OutputFrames, AFrameIsWrittenWholeOrNotAtAll) {

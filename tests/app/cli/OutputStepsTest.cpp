@@ -599,6 +599,14 @@ TEST(OutputCamera, ReadsTheCameraOnceFromAPipe) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(pixel::Same(ReadPicture(out), Written({"--camera", picture}, ".from-file.png"),
                             "standard-input"));
+    // Read once: a second --camera - takes the same camera again.
+    const std::string twice = TestFilePath(".stdin-twice.png");
+    const ProgramRun again = RunProgram(
+        {"--output", twice, "--camera", "-", "--turn", "30,0", "--camera", "-", kExample}, "",
+        limits);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(pixel::Same(ReadPicture(twice), Written({"--camera", picture}, ".from-file.png"),
+                            "standard-input-twice"));
 }
 
 // --transparent: a PNG whose background pixels have alpha 0 and whose drawn
