@@ -57,6 +57,15 @@ void PointRun::Load(int count_, const Vector3* points, const Vector3* normals,
                     const double (&cameraFrom)[3][4], const FacingRule* rule) {
     count = std::clamp(count_, 1, kSize);
 #if defined(__SSE2__)
+    LoadTwoAtATime(points, normals, cameraFrom, rule);
+#else
+    LoadOneAtATime(points, normals, cameraFrom, rule);
+#endif
+}
+
+#if defined(__SSE2__)
+void PointRun::LoadTwoAtATime(const Vector3* points, const Vector3* normals,
+                              const double (&cameraFrom)[3][4], const FacingRule* rule) {
     // Rows written out, so that everything stays in registers.
     const Row rows[3] = {Row(cameraFrom[0]), Row(cameraFrom[1]), Row(cameraFrom[2])};
     __m128d lo0 = _mm_set1_pd(HUGE_VAL);
@@ -105,7 +114,10 @@ void PointRun::Load(int count_, const Vector3* points, const Vector3* normals,
     Lowest(lo0, hi0, low[0], high[0]);
     Lowest(lo1, hi1, low[1], high[1]);
     Lowest(lo2, hi2, low[2], high[2]);
+}
 #else
+void PointRun::LoadOneAtATime(const Vector3* points, const Vector3* normals,
+                              const double (&cameraFrom)[3][4], const FacingRule* rule) {
     for (int r = 0; r < 3; ++r) {
         low[r] = HUGE_VAL;
         high[r] = -HUGE_VAL;
@@ -132,8 +144,8 @@ void PointRun::Load(int count_, const Vector3* points, const Vector3* normals,
         const signed char front = dot > 0 ? 1 : 0;
         facing[k] = sure ? front : -1;
     }
-#endif
 }
+#endif
 
 double PointRun::BallAbout(double (&middle)[3]) const {
     double spread2 = 0;

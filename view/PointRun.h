@@ -36,4 +36,11 @@ struct PointRun {
     signed char facing[kSize];
     double low[3];
     double high[3];
+
+private:
+    // The two ways of Load for the count set; only one is built.
+    void LoadTwoAtATime(const Vector3* points, const Vector3* normals,
+                        const double (&cameraFrom)[3][4], const FacingRule* rule);
+    void LoadOneAtATime(const Vector3* points, const Vector3* normals,
+                        const double (&cameraFrom)[3][4], const FacingRule* rule);
 };

@@ -166,8 +166,10 @@ void CMainFrame::OnFileChanged() {
     if (docTemplate == nullptr || docTemplate->GetFrame() != this) {
         return;
     }
-    // An Open in progress may show a message box: the reload waits for it.
-    if (docTemplate->IsChangingDocument()) {
+    // An Open in progress may show a message box, and a question about
+    // unsaved changes must not come up over a dialog (Save As would then
+    // save what its answer left): the reload waits for them.
+    if (docTemplate->IsChangingDocument() || CWinApp::IsModalRunning()) {
         m_fileWatcher.Postpone();
         return;
     }

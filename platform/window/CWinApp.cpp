@@ -345,6 +345,10 @@ void CWinApp::OnOpenRecentFile(UINT nID) {
     }
 }
 
+bool CWinApp::IsModalRunning() {
+    return HaveWidgets() && QApplication::activeModalWidget() != nullptr;
+}
+
 int CWinApp::ShowMessage(const CString& text, UINT type, const CString& detail) {
     if (!HaveWidgets()) {
         std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());

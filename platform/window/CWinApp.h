@@ -103,6 +103,8 @@ public:
     // TRUE when the document may be replaced: it has no unsaved changes, or
     // the user saved or discarded them (CDocument::SaveModified).
     BOOL SaveModifiedDocument();
+    // Whether a dialog or a message box runs modally now.
+    static bool IsModalRunning();
     // Closes the main window.
     void OnAppExit();
 

@@ -152,6 +152,9 @@ TEST_F(BackgroundRebuild, TheLastFinishedPictureIsShownWhileTheNextIsDrawn) {
     f.Paint();
     ASSERT_TRUE(WaitUntilValid());
     const QImage unturned = f.Paint();
+    // A paint that does not wait for the frame: on a fast machine the rebuild
+    // could otherwise be done within it and show the turned picture at once.
+    f.view.SetFrameWaitMilliseconds(0);
     TurnRight(f.view);
     EXPECT_EQ(f.Paint(), unturned);
     EXPECT_TRUE(Busy());

@@ -9,6 +9,7 @@
 #include "platform/window/CStatusBar.h"
 #include "tests/app/desktop/ShellTestFixture.h"
 
+#include <QFileDialog>
 #include <QImage>
 #include <QSettings>
 
@@ -231,6 +232,41 @@ TEST_F(ReloadTest, TurnedOffItFollowsNothingAndTheSettingsRememberIt) {
 
 // A change while File > Open shows its message box about the file waits
 // until the box is gone: the document is being read under it.
+// A change while a dialog of the window is open waits for it: no question
+// about unsaved changes comes up on top of File > Save As, whose save would
+// then write what the answer left. Save As writes the edits; the file
+// changed by another keeps its change.
+TEST_F(ReloadTest, AChangeWhileADialogIsOpenWaitsForIt) {
+    StartOn(Scene(0.01));
+    SceneNumbers numbers = Doc().GetNumbers();
+    numbers[SceneField::kR] = 0.03;
+    CString reason;
+    ASSERT_TRUE(Frame().ApplySceneNumbers(numbers, reason)) << reason.ToUtf8();
+    ASSERT_TRUE(Doc().IsModified());
+    const std::string other = Abs(TestFilePath(".saved-as.txt"));
+    fs::remove(other);
+    MessageBoxAnswerer answerer;
+    WhenModal<QFileDialog> dialog([&](QFileDialog& d) {
+        d.selectFile(QString::fromStdString(other));
+        WriteInPlace(m_path, Scene(0.02));
+        QTest::qWait(3 * FileWatcher::kMaxDelayMilliseconds);
+        EXPECT_TRUE(answerer.seen.empty()) << "a question under the dialog";
+        EXPECT_EQ(Doc().GetR(), 0.03);
+        static_cast<QDialog&>(d).accept();
+    });
+    Choose(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(dialog.ran);
+    std::string edited = Scene(0.01);
+    edited.replace(edited.find("0.010000"), 8, "0.03");
+    EXPECT_EQ(ReadFile(other), edited);
+    EXPECT_EQ(ReadFile(m_path), Scene(0.02));
+    EXPECT_EQ(Doc().GetPathName().ToFileName(), other);
+    QTest::qWait(3 * FileWatcher::kMaxDelayMilliseconds);
+    EXPECT_EQ(Doc().GetR(), 0.03);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_TRUE(answerer.seen.empty());
+}
+
 TEST_F(ReloadTest, AChangeDuringAnOpensMessageBoxWaitsForIt) {
     StartOn(Scene(0.01));
     const std::string corrupt = "1 1\n";
