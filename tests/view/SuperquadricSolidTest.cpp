@@ -87,6 +87,29 @@ TEST(SuperquadricSolid, ASegmentIsBlockedExactlyWhereTheInsideOutsideFunctionDip
     EXPECT_GT(clear, 2000);
 }
 
+// An exponent of 0 puts every point on the edges of the cube and a singular
+// map flattens the shape: neither has an inside, and neither hides a line.
+TEST(SuperquadricSolid, NoInsideWithAnExponentOfZeroOrASingularMap) {
+    const double unitFromCamera[3][4] = {{2, 0, 0, -2}, {0, 0.5, 0, 1}, {0, 0, 1, -3}};
+    const double cameraFromUnit[3][4] = {{0.5, 0, 0, 1}, {0, 2, 0, -2}, {0, 0, 1, 3}};
+    // From the camera's origin through the centre and on beyond it.
+    const double eye[3] = {0, 0, 0};
+    const double beyond[3] = {2, -4, 6};
+    const struct {
+        double e1, e2;
+        bool singular;
+    } cases[] = {{0, 1, false}, {1, 0, false}, {0, 0, false}, {1, 1, true}};
+    for (const auto& c : cases) {
+        SuperquadricSolid solid(c.e1, c.e2, unitFromCamera, c.singular);
+        solid.SetBounds(cameraFromUnit);
+        EXPECT_FALSE(solid.IsSolid()) << c.e1 << " " << c.e2 << " " << c.singular;
+        EXPECT_FALSE(solid.Blocks(eye, beyond, 1)) << c.e1 << " " << c.e2 << " " << c.singular;
+    }
+    SuperquadricSolid sphere(1, 1, unitFromCamera, false);
+    sphere.SetBounds(cameraFromUnit);
+    EXPECT_TRUE(sphere.Blocks(eye, beyond, 1));
+}
+
 // Camera space is unit space scaled by (0.5, 2, 1.5), turned about z and
 // moved, so that the balls come from a map that is no plain scaling.
 struct TurnedMap {
