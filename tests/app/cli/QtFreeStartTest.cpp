@@ -26,7 +26,8 @@ namespace {
 const std::string kExample = std::string(OSKELT_EXAMPLES_DIR) + "/three-spheres.txt";
 
 // The libraries the loader's log of a run names, each file once.
-std::string LoaderLog(const std::vector<std::string>& args, int& status) {
+std::string LoaderLog(const std::vector<std::string>& args, int& status,
+                      const std::string& environment = "") {
     const std::string log = TestFilePath(".ld");
     const auto logs = [&] {
         std::vector<fs::path> found;
@@ -40,7 +41,8 @@ std::string LoaderLog(const std::vector<std::string>& args, int& status) {
     for (const fs::path& old : logs()) {
         fs::remove(old);
     }
-    const ProgramRun run = RunProgram(args, "LD_DEBUG=libs LD_DEBUG_OUTPUT=" + log);
+    const ProgramRun run =
+        RunProgram(args, "LD_DEBUG=libs LD_DEBUG_OUTPUT=" + log + " " + environment);
     status = run.status;
     std::string loaded;
     for (const fs::path& file : logs()) {
@@ -192,12 +194,13 @@ TEST(QtFreeStart, TheWindowIsTheWindowProgramsFoundBesideTheCommand) {
     const fs::path command(OSKELT_EXECUTABLE);
     EXPECT_TRUE(fs::is_regular_file(command.parent_path() / "../libexec/oskelt/oskelt-window"));
     // Found from the command's own file, not through PATH: without a display
-    // the window program says so, with Qt loaded.
+    // the window program says so, with Qt loaded. The platform is X11's
+    // whatever the caller exported: offscreen would open a window and wait.
     int status = -1;
-    const ProgramRun run = RunProgram({}, "PATH=/nonexistent");
+    const ProgramRun run = RunProgram({}, "PATH=/nonexistent QT_QPA_PLATFORM=xcb");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("there is no display"), std::string::npos) << run.err;
-    const std::string loaded = LoaderLog({}, status);
+    const std::string loaded = LoaderLog({}, status, "QT_QPA_PLATFORM=xcb");
     EXPECT_EQ(status, 1);
     EXPECT_NE(loaded.find("libQt6Widgets"), std::string::npos);
 }
