@@ -19,8 +19,10 @@ public:
     bool Add(const Wireframe& w, int& polyline, int& point);
 
     // Adds the points other was given as if they followed this one's: the
-    // result is the one pass over all the points, to the bit (the transform's
-    // sums never make a -0, so equal coordinates have equal bits).
+    // result is the one pass over all the points, to the bit. The pass keeps
+    // the last of the smallest (and of the largest) coordinates it met, and
+    // so does the merge when other's come after this one's; a -0 and a 0
+    // therefore come out as they would.
     void Merge(const SceneBounds& other);
 
     // True until a point has been added.
