@@ -1,3 +1,6 @@
+// The dialog from its template: the layout in dialog units, the controls of
+// each kind, the tab order, and the dialog before and after it runs.
+
 #include "platform/window/CDialog.h"
 
 #include "platform/core/AfxMessageBox.h"
@@ -6,6 +9,7 @@
 #include "platform/window/DDX_Text.h"
 #include "platform/window/DialogBaseUnits.h"
 #include "platform/window/resources/ResourceSet.h"
+#include "tests/platform/window/ProbeDialog.h"
 #include "tests/support/DialogTestHost.h"
 #include "tests/support/ModalDialogDriver.h"
 
@@ -22,80 +26,6 @@
 #include <vector>
 
 namespace {
-
-using Item = DialogTemplate::Item;
-using Kind = DialogTemplate::Item::Kind;
-
-constexpr UINT kProbeId = 7;
-constexpr int kFirstEdit = 10;
-constexpr int kPlainEdit = 11; // no tab stop
-constexpr int kSecondEdit = 12;
-constexpr DWORD kEdit = Item::Border | Item::TabStop | Item::AutoHScroll;
-
-Item MakeItem(Kind kind, int id, const wchar_t* text, int x, int y, int cx, int cy, DWORD style) {
-    return Item::Control(kind, id, text, x, y, cx, cy, style);
-}
-
-DialogTemplate ProbeTemplate(int pointSize = 8) {
-    DialogTemplate t;
-    t.id = kProbeId;
-    t.caption = L"Probe";
-    t.cx = 160;
-    t.cy = 80;
-    t.fontName = L"MS Shell Dlg";
-    t.pointSize = pointSize;
-    t.style = DialogTemplate::ModalFrame | DialogTemplate::Popup | DialogTemplate::Caption |
-              DialogTemplate::SysMenu;
-    t.items = {
-        MakeItem(Kind::GroupBox, IDC_STATIC, L"Group", 4, 2, 100, 60, 0),
-        MakeItem(Kind::Label, IDC_STATIC, L"&Name:", 8, 12, 30, 8, 0),
-        MakeItem(Kind::Edit, kFirstEdit, L"", 40, 10, 50, 14, kEdit),
-        MakeItem(Kind::Edit, kPlainEdit, L"", 40, 28, 50, 14, Item::Border),
-        MakeItem(Kind::Edit, kSecondEdit, L"", 40, 46, 50, 14, kEdit),
-        MakeItem(Kind::DefPushButton, IDOK, L"OK", 110, 6, 44, 14, Item::TabStop),
-        MakeItem(Kind::PushButton, IDCANCEL, L"Cancel", 110, 24, 44, 14, Item::TabStop),
-        MakeItem(Kind::Icon, IDC_STATIC, L"", 110, 50, 20, 20, 0),
-        MakeItem(Kind::Label, IDC_STATIC, L"A&&B", 8, 66, 30, 8, 0),
-    };
-    t.items[7].iconId = 128;
-    return t;
-}
-
-// Two numbers, the second of which must not be negative.
-class ProbeDialog : public CDialog {
-public:
-    explicit ProbeDialog(UINT id = kProbeId, CWnd* parent = nullptr) : CDialog(id, parent) {}
-
-    double first = 0.0;
-    double second = 0.0;
-    int missingControl = 0; // names a control the template lacks
-    std::vector<BOOL> exchanges;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override {
-        exchanges.push_back(pDX->m_bSaveAndValidate);
-        DDX_Text(pDX, kFirstEdit, first);
-        if (missingControl != 0) {
-            DDX_Text(pDX, missingControl, first);
-        }
-        DDX_Text(pDX, kSecondEdit, second);
-        if (second < 0) {
-            AfxMessageBox(L"second must not be negative", MB_ICONERROR);
-            pDX->Fail();
-        }
-    }
-};
-
-class CDialogTest : public testing::Test {
-protected:
-    CDialogTest() {
-        m_resources.dialogs = {ProbeTemplate(), ProbeTemplate(16)};
-        m_resources.dialogs[1].id = kProbeId + 1;
-    }
-
-    ResourceSet m_resources;
-    DialogTestHost m_host{&m_resources};
-};
 
 QRect PixelRect(const DialogBaseUnits& units, const Item& item) {
     const CRect r = units.ToPixels(item.x, item.y, item.cx, item.cy);
@@ -222,155 +152,6 @@ TEST_F(CDialogTest, TabStopsChainInTemplateOrderAndFocusStartsOnTheFirst) {
     });
 }
 
-// How the dialog ends decides both the result and whether the edits are read.
-struct EndingCase {
-    const char* name;
-    int expected;
-    bool readsEdits;
-    std::function<void(CDialog&, QDialog&)> end;
-};
-
-class CDialogEndingTest : public CDialogTest, public testing::WithParamInterface<EndingCase> {};
-
-TEST_P(CDialogEndingTest, EndsWithItsResult) {
-    ProbeDialog dlg;
-    dlg.first = 1;
-    dlg.second = 2;
-    const ModalRun run = RunModal(dlg, [&](QDialog& window) {
-        SetEditText(dlg, kFirstEdit, "10");
-        SetEditText(dlg, kSecondEdit, "20");
-        GetParam().end(dlg, window);
-    });
-    EXPECT_EQ(run.result, GetParam().expected);
-    EXPECT_TRUE(m_host.messages.empty());
-    if (GetParam().readsEdits) {
-        EXPECT_EQ(dlg.exchanges, (std::vector<BOOL>{FALSE, TRUE}));
-        EXPECT_EQ(dlg.first, 10.0);
-        EXPECT_EQ(dlg.second, 20.0);
-    } else {
-        EXPECT_EQ(dlg.exchanges, (std::vector<BOOL>{FALSE}));
-        EXPECT_EQ(dlg.first, 1.0);
-        EXPECT_EQ(dlg.second, 2.0);
-    }
-    EXPECT_EQ(dlg.GetDialogWidget(), nullptr);
-    EXPECT_EQ(dlg.GetDlgItem(kFirstEdit), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, CDialogEndingTest,
-    testing::Values(EndingCase{"OkButton", IDOK, true,
-                               [](CDialog& d, QDialog&) { ButtonOf(d, IDOK)->click(); }},
-                    EndingCase{"EnterInAnEdit", IDOK, true,
-                               [](CDialog& d, QDialog&) {
-                                   PressKey(d.GetDlgItem(kSecondEdit), Qt::Key_Return);
-                               }},
-                    EndingCase{"CancelButton", IDCANCEL, false,
-                               [](CDialog& d, QDialog&) { ButtonOf(d, IDCANCEL)->click(); }},
-                    EndingCase{"Escape", IDCANCEL, false,
-                               [](CDialog& d, QDialog&) {
-                                   PressKey(d.GetDlgItem(kFirstEdit), Qt::Key_Escape);
-                               }},
-                    EndingCase{"CloseBox", IDCANCEL, false,
-                               [](CDialog&, QDialog& w) { w.close(); }}),
-    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
-
-TEST_F(CDialogTest, OpeningWritesTheFieldsIntoTheEdits) {
-    ProbeDialog dlg;
-    dlg.first = 1.0 / 3.0;
-    dlg.second = 1e15;
-    RunModal(dlg, [&](QDialog&) {
-        EXPECT_EQ(EditOf(dlg, kFirstEdit)->text(), QString("0.333333333333333"));
-        EXPECT_EQ(EditOf(dlg, kSecondEdit)->text(), QString("1e+15"));
-        EXPECT_EQ(EditOf(dlg, kSecondEdit)->cursorPosition(), 0) << "the start of the text shows";
-        dlg.EndDialog(IDCANCEL);
-    });
-}
-
-TEST_F(CDialogTest, UnreadableEditLeadsTheUserBackToIt) {
-    for (const QString& text : {QString("abc"), QString(""), QString("  -x1")}) {
-        m_host.messages.clear();
-        ProbeDialog dlg;
-        dlg.second = 2;
-        const ModalRun run = RunModal(dlg, [&](QDialog& window) {
-            SetEditText(dlg, kFirstEdit, "4");
-            SetEditText(dlg, kSecondEdit, text);
-            ButtonOf(dlg, IDOK)->click();
-            EXPECT_TRUE(window.isVisible()) << "the dialog stays open";
-            EXPECT_EQ(window.focusWidget(), dlg.GetDlgItem(kSecondEdit));
-            EXPECT_EQ(EditOf(dlg, kSecondEdit)->selectedText(), text);
-            ButtonOf(dlg, IDCANCEL)->click();
-        });
-        EXPECT_EQ(run.result, IDCANCEL);
-        ASSERT_EQ(m_host.messages.size(), 1u) << text.toStdString();
-        EXPECT_EQ(m_host.messages[0].text, CString(L"Enter a number."));
-        EXPECT_EQ(m_host.messages[0].type & MB_ICONMASK, MB_ICONWARNING);
-        EXPECT_EQ(dlg.first, 4.0) << "fields before the failure hold the edited values";
-        EXPECT_EQ(dlg.second, 2.0);
-    }
-}
-
-// An edit is read through a buffer of 400 characters: 399 and the terminator.
-TEST_F(CDialogTest, EditIsReadUpTo399Characters) {
-    struct Case {
-        QString text;
-        bool ok;
-        double value;
-    };
-    const std::vector<Case> cases = {
-        {QString(396, ' ') + "2.5", true, 2.5}, // 399 characters
-        {QString(397, ' ') + "2.5", true, 2.0}, // 400: the "5" is cut off
-        {QString(398, ' ') + "7", true, 7.0},   // 399
-        {QString(399, ' ') + "7", false, 0.0},  // 400: only blanks are read
-        {"3" + QString(1000, 'x'), true, 3.0},
-    };
-    for (const Case& c : cases) {
-        m_host.messages.clear();
-        ProbeDialog dlg;
-        const ModalRun run = RunModal(dlg, [&](QDialog&) {
-            SetEditText(dlg, kFirstEdit, c.text);
-            ButtonOf(dlg, IDOK)->click();
-            if (dlg.GetDialogWidget() != nullptr && dlg.GetDialogWidget()->isVisible()) {
-                ButtonOf(dlg, IDCANCEL)->click();
-            }
-        });
-        EXPECT_EQ(run.result, c.ok ? IDOK : IDCANCEL) << c.text.size();
-        if (c.ok) {
-            EXPECT_EQ(dlg.first, c.value) << c.text.size();
-            EXPECT_TRUE(m_host.messages.empty());
-        } else {
-            ASSERT_EQ(m_host.messages.size(), 1u);
-            EXPECT_EQ(m_host.messages[0].text, CString(L"Enter a number."));
-        }
-    }
-}
-
-TEST_F(CDialogTest, FailedValidationAfterOkKeepsTheDialogUntilCancel) {
-    ProbeDialog dlg;
-    const ModalRun run = RunModal(dlg, [&](QDialog& window) {
-        SetEditText(dlg, kSecondEdit, "-3");
-        ButtonOf(dlg, IDOK)->click();
-        EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(window.focusWidget(), dlg.GetDlgItem(kSecondEdit));
-        EXPECT_EQ(EditOf(dlg, kSecondEdit)->selectedText(), QString("-3"));
-        SetEditText(dlg, kSecondEdit, "3");
-        ButtonOf(dlg, IDOK)->click();
-    });
-    EXPECT_EQ(run.result, IDOK);
-    EXPECT_EQ(m_host.MessageTexts(), std::vector<CString>{L"second must not be negative"});
-    EXPECT_EQ(dlg.second, 3.0);
-}
-
-TEST_F(CDialogTest, FailedExchangeAtOpeningEndsBeforeTheDialogShows) {
-    ProbeDialog dlg;
-    dlg.second = -1;
-    const ModalRun run = RunModal(dlg, [](QDialog&) {});
-    EXPECT_FALSE(run.shown);
-    EXPECT_EQ(run.result, -1);
-    EXPECT_EQ(m_host.MessageTexts(), std::vector<CString>{L"second must not be negative"});
-    EXPECT_EQ(dlg.exchanges, std::vector<BOOL>{FALSE});
-    EXPECT_EQ(dlg.GetDialogWidget(), nullptr);
-}
-
 TEST_F(CDialogTest, MissingTemplateGivesMinusOne) {
     ProbeDialog unknown(99);
     EXPECT_EQ(unknown.DoModal(), -1);
@@ -385,24 +166,6 @@ TEST(CDialogWithoutHost, HasNoTemplateToShow) {
     ASSERT_EQ(AfxGetHost(), nullptr);
     ProbeDialog dlg;
     EXPECT_EQ(dlg.DoModal(), -1);
-}
-
-// A fault of the dialog's own code must not escape into Qt's event handling.
-TEST_F(CDialogTest, ExchangeNamingAMissingControlFailsWithoutThrowing) {
-    ProbeDialog dlg;
-    dlg.missingControl = 55;
-    const ModalRun run = RunModal(dlg, [](QDialog&) {});
-    EXPECT_FALSE(run.shown);
-    EXPECT_EQ(run.result, -1);
-    ASSERT_EQ(m_host.messages.size(), 1u);
-    EXPECT_EQ(m_host.messages[0].type & MB_ICONMASK, MB_ICONERROR);
-    EXPECT_NE(m_host.messages[0].detail.Str().find(L"55"), std::wstring::npos);
-
-    // Outside DoModal there are no controls to exchange with.
-    m_host.messages.clear();
-    dlg.missingControl = 0;
-    EXPECT_FALSE(dlg.UpdateData(TRUE));
-    EXPECT_EQ(m_host.messages.size(), 1u);
 }
 
 // A window of the layer, shown, to own dialogs.
