@@ -6,7 +6,6 @@
 #include "scene/SceneReader.h"
 
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <thread>
 
@@ -35,43 +34,30 @@ struct QuadricBounds {
     int point = 0;
 };
 
-void AddAll(const Quadric* const quadrics[], QuadricBounds parts[], int count) {
+// Add walks only indices it takes from the wireframe itself, so it throws
+// nothing a thread would have to carry over.
+void AddEach(const CArray<Quadric, const Quadric&>& quadrics,
+             QuadricBounds (&parts)[SceneField::kQuadrics]) {
     std::int64_t points = 0;
-    for (int k = 0; k < count; ++k) {
-        points += quadrics[k]->CountPoints();
+    for (int k = 0; k < SceneField::kQuadrics; ++k) {
+        points += quadrics[k].CountPoints();
     }
     const auto add = [&](int k) {
-        parts[k].finite = parts[k].bounds.Add(*quadrics[k], parts[k].polyline, parts[k].point);
+        parts[k].finite = parts[k].bounds.Add(quadrics[k], parts[k].polyline, parts[k].point);
     };
     if (points < kPointsForThreads || std::thread::hardware_concurrency() < 2) {
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < SceneField::kQuadrics; ++k) {
             add(k);
         }
         return;
     }
-    std::exception_ptr failures[SceneField::kQuadrics];
-    std::thread threads[SceneField::kQuadrics];
-    for (int k = 1; k < count; ++k) {
-        threads[k] = std::thread([&, k] {
-            try {
-                add(k);
-            } catch (...) {
-                failures[k] = std::current_exception();
-            }
-        });
+    std::thread others[SceneField::kQuadrics - 1];
+    for (int k = 1; k < SceneField::kQuadrics; ++k) {
+        others[k - 1] = std::thread(add, k);
     }
-    try {
-        add(0);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
-    for (int k = 1; k < count; ++k) {
-        threads[k].join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+    add(0);
+    for (std::thread& other : others) {
+        other.join();
     }
 }
 
@@ -98,12 +84,8 @@ Vector3 SceneBuilder::Build(const SceneDescription& scene) {
 Vector3 SceneBuilder::Centre(const SceneDescription& scene) {
     // No point at all (every superquadric without meridians and parallels):
     // an empty scene of size 0 at the origin.
-    const Quadric* quadrics[SceneField::kQuadrics];
-    for (int k = 0; k < SceneField::kQuadrics; ++k) {
-        quadrics[k] = &m_quadrics[k];
-    }
     QuadricBounds parts[SceneField::kQuadrics];
-    AddAll(quadrics, parts, SceneField::kQuadrics);
+    AddEach(m_quadrics, parts);
     SceneBounds bounds;
     Vector3 centre(0, 0, 0);
     Vector3 size(0, 0, 0);
