@@ -113,25 +113,30 @@ std::uint16_t High16(std::uint32_t a, std::uint32_t b) {
     return static_cast<std::uint16_t>((a * b) >> 16);
 }
 
-// Straight 8-bit words widened to premultiplied 16-bit channels.
-void Widen(const Rgb32* words, int count, Pixel64* out) {
-    for (int group = 0; group < count; group += kWidenGroup) {
-        const int end = std::min(count, group + kWidenGroup);
-        bool opaque = true;
-        for (int i = group; i < end; ++i) {
-            opaque = opaque && (words[i] >> 24) == 0xFFu;
-        }
-        for (int i = group; i < end; ++i) {
-            const std::uint32_t alpha = (words[i] >> 24) * 257u;
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t colour = ((words[i] >> (8 * k)) & 0xFFu) * 257u;
-                const std::uint16_t product =
-                    opaque ? static_cast<std::uint16_t>(colour) : High16(colour, alpha);
-                out[i].c[k] = static_cast<std::uint16_t>(product + (opaque ? 0 : product >> 15));
-            }
-            out[i].c[3] = static_cast<std::uint16_t>(alpha);
+// A straight 8-bit word widened to premultiplied 16-bit channels, in a group
+// of words that is all opaque or not.
+Pixel64 Widened(Rgb32 word, bool opaqueGroup) {
+    Pixel64 wide{};
+    const std::uint32_t alpha = (word >> 24) * 257u;
+    for (int k = 0; k < 3; ++k) {
+        const std::uint32_t colour = ((word >> (8 * k)) & 0xFFu) * 257u;
+        if (opaqueGroup) {
+            wide.c[k] = static_cast<std::uint16_t>(colour);
+        } else {
+            const std::uint16_t product = High16(colour, alpha);
+            wide.c[k] = static_cast<std::uint16_t>(product + (product >> 15));
         }
     }
+    wide.c[3] = static_cast<std::uint16_t>(alpha);
+    return wide;
+}
+
+bool AllOpaque(const Rgb32* words, int count) {
+    Rgb32 all = 0xFFFFFFFFu;
+    for (int i = 0; i < count; ++i) {
+        all &= words[i];
+    }
+    return (all >> 24) == 0xFFu;
 }
 
 // One new pixel from its four neighbours: down first, then across, each
@@ -173,9 +178,37 @@ struct Sampler {
     Inverse inverse;
     std::vector<Rgb32> words1;
     std::vector<Rgb32> words2;
-    std::vector<Pixel64> wide1;
-    std::vector<Pixel64> wide2;
 };
+
+// The pixels of a fetched chunk from their neighbours' words, widened group
+// by group (two words a pixel); four words of alpha 0 give 0 at once.
+void MixChunk(const Sampler& s, int count, int fx, int fdx, std::uint32_t disty, Pixel64* out) {
+    const int pixelsAGroup = kWidenGroup / 2;
+    for (int group = 0; group < count; group += pixelsAGroup) {
+        const int end = std::min(count, group + pixelsAGroup);
+        const Rgb32* words1 = &s.words1[2 * group];
+        const Rgb32* words2 = &s.words2[2 * group];
+        const bool opaque1 = AllOpaque(words1, 2 * (end - group));
+        const bool opaque2 = disty != 0 && AllOpaque(words2, 2 * (end - group));
+        for (int i = 0; i < end - group; ++i, fx += fdx) {
+            const Rgb32* top = words1 + 2 * i;
+            const Rgb32* bottom = words2 + 2 * i;
+            const Rgb32 any = top[0] | top[1] | (disty != 0 ? bottom[0] | bottom[1] : 0u);
+            if ((any >> 24) == 0) {
+                out[group + i] = Pixel64{};
+                continue;
+            }
+            const Pixel64 wideTop[2] = {Widened(top[0], opaque1), Widened(top[1], opaque1)};
+            Pixel64 wideBottom[2] = {};
+            if (disty != 0) {
+                wideBottom[0] = Widened(bottom[0], opaque2);
+                wideBottom[1] = Widened(bottom[1], opaque2);
+            }
+            out[group + i] =
+                Mix(wideTop, wideBottom, static_cast<std::uint32_t>(fx & 0xFFFF), disty);
+        }
+    }
+}
 
 // A run's pixels sampled from the picture, from a position computed afresh
 // at the run's start and stepped from there.
@@ -200,14 +233,8 @@ void Fetch(Sampler& s, int x0, int y, int length, Pixel64* out) {
             s.words2[2 * i] = row2[x1];
             s.words2[2 * i + 1] = row2[x2];
         }
-        Widen(s.words1.data(), 2 * count, s.wide1.data());
-        if (disty != 0) {
-            Widen(s.words2.data(), 2 * count, s.wide2.data());
-        }
-        for (int i = 0; i < count; ++i, fx += fdx) {
-            const auto distx = static_cast<std::uint32_t>(fx & 0xFFFF);
-            out[start + i] = Mix(&s.wide1[2 * i], &s.wide2[2 * i], distx, disty);
-        }
+        MixChunk(s, count, fx, fdx, disty, out + start);
+        fx = position;
     }
 }
 
@@ -336,7 +363,7 @@ PixelBuffer PaintedScale::Scaled(const PixelBuffer& picture, int width, int heig
     }
     const std::vector<PaintedSpans::Span> spans = PaintedSpans::Of(from, to);
     const std::vector<PaintedSpans::Run> runs = PaintedSpans::Runs(spans);
-    Sampler sampler{picture, InverseOf(from, to), {}, {}, {}, {}};
+    Sampler sampler{picture, InverseOf(from, to), {}, {}};
     if (!Paintable(from, to, sampler.inverse, runs)) {
         return {};
     }
@@ -349,8 +376,6 @@ PixelBuffer PaintedScale::Scaled(const PixelBuffer& picture, int width, int heig
     scaled.SetDotsPerMetre(picture.DotsPerMetreX(), picture.DotsPerMetreY());
     sampler.words1.resize(2 * kFetchChunk);
     sampler.words2.resize(2 * kFetchChunk);
-    sampler.wide1.resize(2 * kFetchChunk);
-    sampler.wide2.resize(2 * kFetchChunk);
     std::vector<Pixel64> line(2048);
     for (const PaintedSpans::Run& run : runs) {
         Fetch(sampler, run.x, run.y, run.length, line.data());
