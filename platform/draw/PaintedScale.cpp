@@ -231,7 +231,7 @@ PixelBuffer PaintedScale::Scaled(const PixelBuffer& picture, int width, int heig
     scaled.SetDotsPerMetre(picture.DotsPerMetreX(), picture.DotsPerMetreY());
     sampler.words1.resize(2 * kFetchChunk);
     sampler.words2.resize(2 * kFetchChunk);
-    std::vector<WidePixel> line(2048);
+    std::vector<WidePixel> line(PaintedSpans::kLongestRun);
     for (const PaintedSpans::Run& run : runs) {
         Fetch(sampler, run.x, run.y, run.length, line.data());
         for (int i = run.firstSpan; i < run.endSpan; ++i) {
