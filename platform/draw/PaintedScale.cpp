@@ -1,6 +1,7 @@
 #include "platform/draw/PaintedScale.h"
 
 #include "platform/draw/PaintedSpans.h"
+#include "platform/draw/WidePixel.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,27 +15,19 @@
 #define OSKELT_PAINTED_SCALE 1
 #endif
 
-// Qt's engine works in 16-bit channels here because the image it paints on
-// keeps a straight alpha. Its converters take pixels in groups (eight when
-// they widen to 16 bits, four when they narrow back) and a group decides as
-// a whole whether it is opaque, so the groups are kept too: an opaque pixel
-// with a colour under 128 widens one lower when its group is not all
-// opaque, and a pixel narrowed alone rounds twice. Positions are 16.16
-// fixed point from double-precision sums in the engine's order (no fused
-// multiply-add: the project builds for the plain x86-64 instruction set).
+// Qt's engine works in 16-bit channels here (WidePixel) because the image it
+// paints on keeps a straight alpha. It fetches, mixes and stores a run of
+// pixels at a time, widening the neighbours' words in groups of eight from
+// the start of each 1024 pixels of a run, so a run's start reaches the
+// pixels. Positions are 16.16 fixed point from double-precision sums in the
+// engine's order (no fused multiply-add: the project builds for the plain
+// x86-64 instruction set).
 
 namespace {
 
 #ifdef OSKELT_PAINTED_SCALE
 
-using Channels = std::uint16_t[4]; // blue, green, red, alpha
-struct Pixel64 {
-    Channels c;
-};
-
 constexpr int kFetchChunk = 1024;
-constexpr int kWidenGroup = 8;
-constexpr int kNarrowGroup = 4;
 
 // Whether Qt runs its AVX2 generation of drawing code: AVX2, FMA, BMI1/2,
 // MOVBE, F16C and what they rest on, with the system saving the AVX state.
@@ -109,52 +102,6 @@ bool TameMatrix(const Inverse& m) {
            std::abs(m.dx) < 1e4 && std::abs(m.dy) < 1e4;
 }
 
-std::uint16_t High16(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::uint16_t>((a * b) >> 16);
-}
-
-// Straight 8-bit words widened to premultiplied 16-bit channels.
-void Widen(const Rgb32* words, int count, Pixel64* out) {
-    for (int group = 0; group < count; group += kWidenGroup) {
-        const int end = std::min(count, group + kWidenGroup);
-        bool opaque = true;
-        for (int i = group; i < end; ++i) {
-            opaque = opaque && (words[i] >> 24) == 0xFFu;
-        }
-        for (int i = group; i < end; ++i) {
-            const std::uint32_t alpha = (words[i] >> 24) * 257u;
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t colour = ((words[i] >> (8 * k)) & 0xFFu) * 257u;
-                const std::uint16_t product =
-                    opaque ? static_cast<std::uint16_t>(colour) : High16(colour, alpha);
-                out[i].c[k] = static_cast<std::uint16_t>(product + (opaque ? 0 : product >> 15));
-            }
-            out[i].c[3] = static_cast<std::uint16_t>(alpha);
-        }
-    }
-}
-
-// One new pixel from its four neighbours: down first, then across, each
-// weight's product truncated to 16 bits, no weighing where a weight is 0.
-Pixel64 Mix(const Pixel64* top, const Pixel64* bottom, std::uint32_t distx, std::uint32_t disty) {
-    Pixel64 mixed{};
-    for (int k = 0; k < 4; ++k) {
-        std::uint16_t left = top[0].c[k];
-        std::uint16_t right = top[1].c[k];
-        if (disty != 0) {
-            left = static_cast<std::uint16_t>(High16(left, 0x10000u - disty) +
-                                              High16(bottom[0].c[k], disty));
-            right = static_cast<std::uint16_t>(High16(right, 0x10000u - disty) +
-                                               High16(bottom[1].c[k], disty));
-        }
-        mixed.c[k] =
-            distx == 0
-                ? left
-                : static_cast<std::uint16_t>(High16(left, 0x10000u - distx) + High16(right, distx));
-    }
-    return mixed;
-}
-
 int Clamped(int v, int last, int& next) {
     if (v < 0) {
         next = 0;
@@ -173,13 +120,42 @@ struct Sampler {
     Inverse inverse;
     std::vector<Rgb32> words1;
     std::vector<Rgb32> words2;
-    std::vector<Pixel64> wide1;
-    std::vector<Pixel64> wide2;
 };
+
+// The pixels of a fetched chunk from their neighbours' words, widened group
+// by group (two words a pixel); four words of alpha 0 give 0 at once.
+void MixChunk(const Sampler& s, int count, int fx, int fdx, std::uint32_t disty, WidePixel* out) {
+    const int pixelsAGroup = WidePixel::kWidenGroup / 2;
+    for (int group = 0; group < count; group += pixelsAGroup) {
+        const int end = std::min(count, group + pixelsAGroup);
+        const Rgb32* words1 = &s.words1[2 * group];
+        const Rgb32* words2 = &s.words2[2 * group];
+        const bool opaque1 = WidePixel::AllOpaque(words1, 2 * (end - group));
+        const bool opaque2 = disty != 0 && WidePixel::AllOpaque(words2, 2 * (end - group));
+        for (int i = 0; i < end - group; ++i, fx += fdx) {
+            const Rgb32* top = words1 + 2 * i;
+            const Rgb32* bottom = words2 + 2 * i;
+            const Rgb32 any = top[0] | top[1] | (disty != 0 ? bottom[0] | bottom[1] : 0u);
+            if ((any >> 24) == 0) {
+                out[group + i] = WidePixel{};
+                continue;
+            }
+            const WidePixel wideTop[2] = {WidePixel::Widened(top[0], opaque1),
+                                          WidePixel::Widened(top[1], opaque1)};
+            WidePixel wideBottom[2] = {};
+            if (disty != 0) {
+                wideBottom[0] = WidePixel::Widened(bottom[0], opaque2);
+                wideBottom[1] = WidePixel::Widened(bottom[1], opaque2);
+            }
+            out[group + i] = WidePixel::Mixed(wideTop, wideBottom,
+                                              static_cast<std::uint32_t>(fx & 0xFFFF), disty);
+        }
+    }
+}
 
 // A run's pixels sampled from the picture, from a position computed afresh
 // at the run's start and stepped from there.
-void Fetch(Sampler& s, int x0, int y, int length, Pixel64* out) {
+void Fetch(Sampler& s, int x0, int y, int length, WidePixel* out) {
     const int lastX = s.picture.Width() - 1;
     const int fdx = static_cast<int>(s.inverse.m11 * 65536.0);
     int fx = static_cast<int>(FixedX(s.inverse, x0 + 0.5)) - 32768;
@@ -200,102 +176,8 @@ void Fetch(Sampler& s, int x0, int y, int length, Pixel64* out) {
             s.words2[2 * i] = row2[x1];
             s.words2[2 * i + 1] = row2[x2];
         }
-        Widen(s.words1.data(), 2 * count, s.wide1.data());
-        if (disty != 0) {
-            Widen(s.words2.data(), 2 * count, s.wide2.data());
-        }
-        for (int i = 0; i < count; ++i, fx += fdx) {
-            const auto distx = static_cast<std::uint32_t>(fx & 0xFFFF);
-            out[start + i] = Mix(&s.wide1[2 * i], &s.wide2[2 * i], distx, disty);
-        }
-    }
-}
-
-// The edge's coverage (below 255) laid on a pixel painted over nothing.
-void Cover(Pixel64* pixels, int count, int coverage) {
-    if (coverage == 255) {
-        return;
-    }
-    const std::uint32_t weight = static_cast<std::uint32_t>(coverage) * 257u;
-    for (int i = 0; i < count; ++i) {
-        for (std::uint16_t& channel : pixels[i].c) {
-            const std::uint32_t product = channel * weight;
-            channel = static_cast<std::uint16_t>((product + (product >> 16) + 0x8000u) >> 16);
-        }
-    }
-}
-
-std::uint32_t Round8(std::uint32_t v) {
-    return (v + 128u - ((v + 128u) >> 8)) >> 8;
-}
-
-// mul / alpha as the engine's approximate reciprocal, refined once, gives it.
-float Reciprocal(std::uint16_t alpha, float mul, bool packed) {
-    const __m128 a = _mm_set1_ps(static_cast<float>(alpha));
-    __m128 inverse = packed ? _mm_rcp_ps(a) : _mm_rcp_ss(a);
-    inverse = _mm_sub_ps(_mm_add_ps(inverse, inverse), _mm_mul_ps(inverse, _mm_mul_ps(inverse, a)));
-    return _mm_cvtss_f32(_mm_mul_ps(inverse, _mm_set1_ps(mul)));
-}
-
-int Nearest(float value) {
-    return _mm_cvtss_si32(_mm_set_ss(value));
-}
-
-Rgb32 Word(std::uint32_t b, std::uint32_t g, std::uint32_t r, std::uint32_t a) {
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-Rgb32 Rounded(const Pixel64& p) {
-    return Word(Round8(p.c[0]), Round8(p.c[1]), Round8(p.c[2]), Round8(p.c[3]));
-}
-
-// A pixel narrowed alone: unpremultiplied to 16 bits, then rounded to 8.
-Rgb32 NarrowOne(const Pixel64& p) {
-    if (p.c[3] == 0) {
-        return 0;
-    }
-    if (p.c[3] == 0xFFFF) {
-        return Rounded(p);
-    }
-    const float factor = Reciprocal(p.c[3], 65535.0f, false);
-    Pixel64 straight = p;
-    for (int k = 0; k < 3; ++k) {
-        straight.c[k] = static_cast<std::uint16_t>(
-            std::clamp(Nearest(static_cast<float>(p.c[k]) * factor), 0, 0xFFFF));
-    }
-    return Rounded(straight);
-}
-
-// Premultiplied 16-bit pixels to straight 8-bit words, four at a time and the
-// rest alone.
-void Narrow(const Pixel64* pixels, int count, Rgb32* out) {
-    int i = 0;
-    for (; i < count - 3; i += kNarrowGroup) {
-        bool transparent = true;
-        bool opaque = true;
-        for (int k = i; k < i + kNarrowGroup; ++k) {
-            transparent = transparent && pixels[k].c[3] == 0;
-            opaque = opaque && pixels[k].c[3] == 0xFFFF;
-        }
-        for (int k = i; k < i + kNarrowGroup; ++k) {
-            const Pixel64& p = pixels[k];
-            if (transparent || p.c[3] == 0) {
-                out[k] = 0;
-            } else if (opaque) {
-                out[k] = Rounded(p);
-            } else {
-                const float factor = Reciprocal(p.c[3], 255.0f, true);
-                std::uint32_t colour[3];
-                for (int c = 0; c < 3; ++c) {
-                    colour[c] = static_cast<std::uint32_t>(
-                        std::clamp(Nearest(static_cast<float>(p.c[c]) * factor), 0, 255));
-                }
-                out[k] = Word(colour[0], colour[1], colour[2], Round8(p.c[3]));
-            }
-        }
-    }
-    for (; i < count; ++i) {
-        out[i] = NarrowOne(pixels[i]);
+        MixChunk(s, count, fx, fdx, disty, out + start);
+        fx = position;
     }
 }
 
@@ -336,7 +218,7 @@ PixelBuffer PaintedScale::Scaled(const PixelBuffer& picture, int width, int heig
     }
     const std::vector<PaintedSpans::Span> spans = PaintedSpans::Of(from, to);
     const std::vector<PaintedSpans::Run> runs = PaintedSpans::Runs(spans);
-    Sampler sampler{picture, InverseOf(from, to), {}, {}, {}, {}};
+    Sampler sampler{picture, InverseOf(from, to), {}, {}};
     if (!Paintable(from, to, sampler.inverse, runs)) {
         return {};
     }
@@ -349,19 +231,17 @@ PixelBuffer PaintedScale::Scaled(const PixelBuffer& picture, int width, int heig
     scaled.SetDotsPerMetre(picture.DotsPerMetreX(), picture.DotsPerMetreY());
     sampler.words1.resize(2 * kFetchChunk);
     sampler.words2.resize(2 * kFetchChunk);
-    sampler.wide1.resize(2 * kFetchChunk);
-    sampler.wide2.resize(2 * kFetchChunk);
-    std::vector<Pixel64> line(2048);
+    std::vector<WidePixel> line(PaintedSpans::kLongestRun);
     for (const PaintedSpans::Run& run : runs) {
         Fetch(sampler, run.x, run.y, run.length, line.data());
         for (int i = run.firstSpan; i < run.endSpan; ++i) {
             const int begin = std::max(spans[i].x, run.x);
             const int end = std::min(spans[i].x + spans[i].length, run.x + run.length);
             if (begin < end) {
-                Cover(line.data() + (begin - run.x), end - begin, spans[i].coverage);
+                WidePixel::Cover(line.data() + (begin - run.x), end - begin, spans[i].coverage);
             }
         }
-        Narrow(line.data(), run.length, scaled.Row(run.y) + run.x);
+        WidePixel::Narrow(line.data(), run.length, scaled.Row(run.y) + run.x);
     }
     return scaled;
 #else

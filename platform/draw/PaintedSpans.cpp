@@ -15,8 +15,7 @@ namespace {
 
 using Fixed = std::int64_t;
 constexpr Fixed kOne = 65536;
-constexpr int kSpanBatch = 256;    // the rasterizer's span buffer
-constexpr int kBlendBuffer = 2048; // the pixels the blender mixes at once
+constexpr int kSpanBatch = 256; // the rasterizer's span buffer
 
 Fixed ToFixed(double value) {
     const double scaled = value * static_cast<double>(kOne);
@@ -157,7 +156,7 @@ std::vector<PaintedSpans::Run> PaintedSpans::Runs(const std::vector<Span>& spans
                     right += spans[next++].length;
                 }
                 for (int span = c; x < right;) {
-                    const int piece = std::min(kBlendBuffer, right - x);
+                    const int piece = std::min(kLongestRun, right - x);
                     runs.push_back({x, y, piece, span, next});
                     x += piece;
                     while (span < next && spans[span].x + spans[span].length <= x) {

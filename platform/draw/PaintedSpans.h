@@ -20,8 +20,11 @@ public:
         int y;
         int coverage; // 1 .. 255, 255 for a pixel covered whole
     };
+    // The blender's buffer: it fetches, mixes and stores no more pixels at once.
+    static constexpr int kLongestRun = 2048;
+
     // Adjacent spans of one row that the blender fetches, mixes and stores
-    // as one: spans [firstSpan, endSpan), no longer than a buffer.
+    // as one: spans [firstSpan, endSpan), no longer than kLongestRun.
     struct Run {
         int x;
         int y;

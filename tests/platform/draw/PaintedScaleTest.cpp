@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,7 +22,7 @@ PixelBuffer QtPainted(const PixelBuffer& picture, int width, int height) {
                                                             Qt::SmoothTransformation));
 }
 
-enum class Alpha { kRandom, kClearOrWhole, kWhole, kNone, kFew };
+enum class Alpha { kRandom, kClearOrWhole, kWhole, kNone, kFew, kDark };
 
 PixelBuffer RandomPicture(int width, int height, Alpha alpha, unsigned seed) {
     PixelBuffer picture(width, height);
@@ -41,6 +42,9 @@ PixelBuffer RandomPicture(int width, int height, Alpha alpha, unsigned seed) {
                 break;
             case Alpha::kNone:
                 word &= 0xFFFFFFu;
+                break;
+            case Alpha::kDark:
+                word = (word & 0x7F7F7Fu) | 0xFF000000u;
                 break;
             case Alpha::kFew:
                 word = (word & 0x7000000u) != 0 ? word | 0xFF000000u : word;
@@ -120,13 +124,18 @@ const Case kCases[] = {
     {4100, 7, 4200, 8},
     {1, 3000, 1, 1500},
     // The last column or row covered by 254/255 (the engine's rounding),
-    // the spans of a row split between its batches and threads.
+    // rows of two spans, in the rasterizer's batches and the threads' parts.
     {47, 1, 24, 1},
     {47, 2, 48, 2},
     {47, 136, 48, 138},
     {47, 700, 48, 715},
     {2115, 3, 2116, 4},
     {3, 43, 4, 57},
+    // The right end a hair past the picture, cut back, the width made up.
+    {14, 1, 29, 2},
+    {21, 3, 23, 3},
+    {19, 2, 21, 2},
+    {11, 7, 25, 15},
 };
 
 TEST(PaintedScale, GivesQtsPaintedPixels) {
@@ -136,8 +145,8 @@ TEST(PaintedScale, GivesQtsPaintedPixels) {
                      std::to_string(c.toWidth) + " x " + std::to_string(c.toHeight));
         ASSERT_TRUE(
             PaintedScale::Paints(CSize(c.fromWidth, c.fromHeight), CSize(c.toWidth, c.toHeight)));
-        for (const Alpha alpha :
-             {Alpha::kRandom, Alpha::kClearOrWhole, Alpha::kWhole, Alpha::kNone, Alpha::kFew}) {
+        for (const Alpha alpha : {Alpha::kRandom, Alpha::kClearOrWhole, Alpha::kWhole, Alpha::kNone,
+                                  Alpha::kFew, Alpha::kDark}) {
             PixelBuffer picture = RandomPicture(c.fromWidth, c.fromHeight, alpha, ++seed);
             picture.SetDotsPerMetre(7560, 3780);
             const PixelBuffer ours = PaintedScale::Scaled(picture, c.toWidth, c.toHeight);
@@ -153,8 +162,8 @@ TEST(PaintedScale, GivesQtsPaintedPixels) {
 // Grown 256 times or more, the engine leaves its fixed-point sampling; such
 // a picture is not painted here.
 TEST(PaintedScale, LeavesAPictureGrownBeyondTheFixedPointsRange) {
-    for (const Case& c :
-         {Case{1, 1, 256, 256}, Case{1, 1, 300, 2}, Case{2, 1, 2, 600}, Case{10, 10, 2700, 2700}}) {
+    for (const Case& c : {Case{1, 1, 256, 256}, Case{1, 1, 256, 1}, Case{1, 1, 1, 256},
+                          Case{1, 1, 300, 2}, Case{2, 1, 2, 600}, Case{10, 10, 2700, 2700}}) {
         const CSize from(c.fromWidth, c.fromHeight);
         EXPECT_FALSE(PaintedScale::Paints(from, CSize(c.toWidth, c.toHeight)));
         EXPECT_TRUE(
@@ -163,6 +172,44 @@ TEST(PaintedScale, LeavesAPictureGrownBeyondTheFixedPointsRange) {
                 .IsNull());
     }
     EXPECT_TRUE(PaintedScale::Paints(CSize(1, 1), CSize(255, 255)));
+}
+
+// The blender joins a row's adjacent spans into one run only within a part of
+// a batch: the rasterizer hands spans over 256 at a time and the blender
+// cuts a batch into (count + 32) / 64 parts for its threads.
+TEST(PaintedSpans, JoinsARowsSpansOnlyWithinAPartOfABatch) {
+    std::vector<PaintedSpans::Span> spans;
+    for (int y = 0; y < 100; ++y) {
+        spans.push_back({0, 1, y, 100});
+        spans.push_back({1, 9, y, 255});
+        spans.push_back({10, 1, y, 100});
+    }
+    const std::vector<PaintedSpans::Run> runs = PaintedSpans::Runs(spans);
+    ASSERT_EQ(runs.size(), 103u);
+    std::vector<std::string> split;
+    for (const PaintedSpans::Run& run : runs) {
+        if (run.length != 11) {
+            split.push_back(std::to_string(run.y) + ":" + std::to_string(run.x) + "+" +
+                            std::to_string(run.length) + " spans " + std::to_string(run.firstSpan) +
+                            "-" + std::to_string(run.endSpan));
+        }
+    }
+    // Parts start at spans 64, 128 and 192, the second batch at span 256.
+    EXPECT_EQ(split, (std::vector<std::string>{"21:0+1 spans 63-64", "21:1+10 spans 64-66",
+                                               "42:0+10 spans 126-128", "42:10+1 spans 128-129",
+                                               "85:0+1 spans 255-256", "85:1+10 spans 256-258"}));
+}
+
+// A run no longer than the blender's buffer, the next one starting afresh.
+TEST(PaintedSpans, CutsALongRowIntoRunsOfTheBlendersBuffer) {
+    const std::vector<PaintedSpans::Span> spans = {{0, 5000, 0, 255}, {5000, 1, 0, 254}};
+    const std::vector<PaintedSpans::Run> runs = PaintedSpans::Runs(spans);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].x, PaintedSpans::kLongestRun);
+    EXPECT_EQ(runs[2].x, 2 * PaintedSpans::kLongestRun);
+    EXPECT_EQ(runs[2].length, 5001 - 2 * PaintedSpans::kLongestRun);
+    EXPECT_EQ(runs[2].firstSpan, 0);
+    EXPECT_EQ(runs[2].endSpan, 2);
 }
 
 } // namespace
