@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 
+static_assert(PenShape::kReach == SmoothPenTable::kReach);
+
 PenShape::PenShape(int width, bool smooth) {
     if (width < 2 || width > kMaxWidth) {
         return;
@@ -52,6 +54,14 @@ PenShape::PenShape(int width, bool smooth) {
             box.right = first ? at.last : std::max(box.right, at.last);
         }
         m_boxes.push_back(box);
+    }
+    if (smooth) {
+        std::vector<SmoothPenTable::Run> runs;
+        runs.reserve(m_spans.size());
+        for (const Span& span : m_spans) {
+            runs.push_back({span.row, span.first, span.last});
+        }
+        m_table = SmoothPenTable(width, runs, m_start);
     }
 }
 

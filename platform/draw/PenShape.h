@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/draw/RasterSurface.h"
+#include "platform/draw/SmoothPenTable.h"
 
 #include "platform/draw/Rgb32.h"
 
@@ -34,6 +35,8 @@ public:
 
     int Width() const { return m_width; }
     bool IsSmooth() const { return m_smooth; }
+    // Of a smooth shape, its lines' weights (empty for wide pens it leaves out).
+    const SmoothPenTable& Table() const { return m_table; }
 
     // The line from (x0, y0) to (x1, y1) as surface.WideLine draws it with this
     // width: true when drawn, false when the line is not in the table (too
@@ -104,4 +107,5 @@ private:
     std::vector<int> m_start;
     // Of each line, k as above.
     std::vector<Box> m_boxes;
+    SmoothPenTable m_table;
 };

@@ -1,5 +1,8 @@
 #include "platform/draw/SmoothLines.h"
 
+#include "platform/draw/PenShape.h"
+#include "platform/draw/PixelMix.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -54,6 +57,22 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
         }
         return *h.reached;
     };
+    const bool tabled = m_shape != nullptr && m_shape->Width() == m_width && m_shape->IsSmooth();
+    const auto draw = [&](Held& line, Held* b, Held* a) {
+        SmoothPenTable::Tie ties[SmoothPenTable::kMaxTies];
+        const int tied =
+            tabled ? m_shape->Table().Weigh(m_surface, line.segment, b ? &b->segment : nullptr,
+                                            a ? &a->segment : nullptr, m_color, ties)
+                   : -1;
+        if (tied < 0) {
+            m_surface.SmoothWideLine(reached(line), m_width, m_color, b ? &reached(*b) : nullptr,
+                                     a ? &reached(*a) : nullptr, m_shape);
+        }
+        if (tied > 0) {
+            Ties(ties, tied, reached(line).reach, b ? &reached(*b).reach : nullptr,
+                 a ? &reached(*a).reach : nullptr);
+        }
+    };
     std::optional<Held> before;
     for (DWORD n = from; n-- > 0;) {
         if (Held h = segment(n); !empty(h.segment)) {
@@ -69,9 +88,7 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
         }
         if (current) {
             if (Touches(current->segment)) {
-                m_surface.SmoothWideLine(reached(*current), m_width, m_color,
-                                         before ? &reached(*before) : nullptr, &reached(next),
-                                         m_shape);
+                draw(*current, before ? &*before : nullptr, &next);
             }
             before = std::move(current);
             current.reset();
@@ -82,8 +99,24 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
         current = std::move(next);
     }
     if (current && Touches(current->segment)) {
-        m_surface.SmoothWideLine(reached(*current), m_width, m_color,
-                                 before ? &reached(*before) : nullptr, nullptr, m_shape);
+        draw(*current, before ? &*before : nullptr, nullptr);
+    }
+}
+
+void SmoothLines::Ties(const SmoothPenTable::Tie* ties, int count, const SegmentReach& line,
+                       const SegmentReach* before, const SegmentReach* after) const {
+    // As SmoothWeigher decides them, the line inside the image uncut.
+    for (int n = 0; n < count; ++n) {
+        const SmoothPenTable::Tie& tie = ties[n];
+        const double px = static_cast<double>(tie.x);
+        const double py = static_cast<double>(tie.y);
+        const double d2 = line.Distance2(px, py);
+        if ((tie.before && before->Distance2(px, py) < d2) ||
+            (tie.after && after->Distance2(px, py) <= d2)) {
+            continue;
+        }
+        Rgb32* const row = m_surface.Row(tie.y);
+        row[tie.x] = Mix(row[tie.x], m_color, tie.weight);
     }
 }
 

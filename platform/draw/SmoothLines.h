@@ -3,6 +3,8 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CPoint.h"
 #include "platform/draw/RasterSurface.h"
+#include "platform/draw/SegmentReach.h"
+#include "platform/draw/SmoothPenTable.h"
 
 #include "platform/draw/Rgb32.h"
 
@@ -42,6 +44,10 @@ private:
     // Polyline's segments from .. to - 1 (of segments) for wide pens.
     void WidePolyline(const CPoint* points, DWORD segments, std::int64_t ox, std::int64_t oy,
                       DWORD from, DWORD to);
+    // Weighs the pixels the table left to line's distances and its neighbours'
+    // (each null where the pixel is not even with it).
+    void Ties(const SmoothPenTable::Tie* ties, int count, const SegmentReach& line,
+              const SegmentReach* before, const SegmentReach* after) const;
     // Whether the smooth wide line s may have pixels in the surface's rows.
     bool Touches(const RasterSurface::Segment& s) const;
 
