@@ -89,6 +89,29 @@ private:
         int right = -1;
     };
 
+    // What a neighbour makes of a pixel of the line.
+    enum class Verdict : std::uint8_t { kept, taken, even };
+    // Of lines of up to kMaskReach a side and at most 64 pixels, bit n for
+    // their pixel n: those a neighbour takes, those even with it.
+    struct Masks {
+        std::uint64_t taken = 0;
+        std::uint64_t even = 0;
+    };
+    static constexpr int kMaskReach = 2;
+    static constexpr int kMasks = (2 * kMaskReach + 1) * (2 * kMaskReach + 1);
+    static constexpr int kNoNeighbour = -2;
+
+    // The verdict on p of the neighbour k before (or after) the line, the pixel
+    // at (ox, oy) from the neighbour's first end.
+    Verdict Judge(const Pixel& p, std::size_t neighbour, std::int64_t ox, std::int64_t oy,
+                  bool before) const;
+    // Weigh for a line and neighbours with masks (or none: kNoNeighbour).
+    int WeighMasked(const RasterSurface& surface, const RasterSurface::Segment& line, int self,
+                    int before, int after, bool whole, Rgb32 color, Tie* ties) const;
+    // The bits of line k's pixels inside the surface's rows and columns.
+    std::uint64_t Inside(const RasterSurface& surface, const RasterSurface::Segment& line,
+                         std::size_t k) const;
+    void MakeMasks();
     bool Holds(const RasterSurface& surface, const RasterSurface::Segment& line,
                const RasterSurface::Segment* before, const RasterSurface::Segment* after) const;
     static std::size_t Index(std::int64_t dx, std::int64_t dy) {
@@ -119,4 +142,11 @@ private:
     // pixels' kAtStart and kAtEnd.
     std::vector<double> m_grid;
     std::vector<std::uint8_t> m_ends;
+    // Of each line k, the number of its masks, or -1; of each, all its pixels.
+    std::vector<int> m_mask;
+    std::vector<std::uint64_t> m_all;
+    // Of the neighbour before b and the line s at b * kMasks + s; of the
+    // line s and the neighbour after a at s * kMasks + a.
+    std::vector<Masks> m_before;
+    std::vector<Masks> m_after;
 };
