@@ -39,38 +39,17 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
     // Each segment is drawn once the one after it is known, and its reach
     // worked out once, when it or a neighbour is drawn; lines from a point to
     // itself paint nothing and are no neighbours.
-    using Segment = RasterSurface::Segment;
-    using Reached = RasterSurface::ReachedSegment;
-    struct Held {
-        Segment segment;
-        std::optional<Reached> reached;
-    };
     const auto segment = [&](DWORD n) {
         return Held{
             {ox + points[n].x, oy + points[n].y, ox + points[n + 1].x, oy + points[n + 1].y},
             std::nullopt};
     };
     const auto empty = [](const Segment& s) { return s.x0 == s.x1 && s.y0 == s.y1; };
-    const auto reached = [this](Held& h) -> const Reached& {
-        if (!h.reached) {
-            h.reached = RasterSurface::Reached(h.segment, m_width);
-        }
-        return *h.reached;
-    };
     const bool tabled = m_shape != nullptr && m_shape->Width() == m_width && m_shape->IsSmooth();
     const auto draw = [&](Held& line, Held* b, Held* a) {
-        SmoothPenTable::Tie ties[SmoothPenTable::kMaxTies];
-        const int tied =
-            tabled ? m_shape->Table().Weigh(m_surface, line.segment, b ? &b->segment : nullptr,
-                                            a ? &a->segment : nullptr, m_color, ties)
-                   : -1;
-        if (tied < 0) {
-            m_surface.SmoothWideLine(reached(line), m_width, m_color, b ? &reached(*b) : nullptr,
-                                     a ? &reached(*a) : nullptr, m_shape);
-        }
-        if (tied > 0) {
-            Ties(ties, tied, reached(line).reach, b ? &reached(*b).reach : nullptr,
-                 a ? &reached(*a).reach : nullptr);
+        if (!tabled || !FromTable(line, b, a)) {
+            m_surface.SmoothWideLine(ReachOf(line), m_width, m_color, b ? &ReachOf(*b) : nullptr,
+                                     a ? &ReachOf(*a) : nullptr, m_shape);
         }
     };
     std::optional<Held> before;
@@ -101,6 +80,25 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
     if (current && Touches(current->segment)) {
         draw(*current, before ? &*before : nullptr, nullptr);
     }
+}
+
+const RasterSurface::ReachedSegment& SmoothLines::ReachOf(Held& h) const {
+    if (!h.reached) {
+        h.reached = RasterSurface::Reached(h.segment, m_width);
+    }
+    return *h.reached;
+}
+
+bool SmoothLines::FromTable(Held& line, Held* before, Held* after) const {
+    SmoothPenTable::Tie ties[SmoothPenTable::kMaxTies];
+    const int tied =
+        m_shape->Table().Weigh(m_surface, line.segment, before ? &before->segment : nullptr,
+                               after ? &after->segment : nullptr, m_color, ties);
+    if (tied > 0) {
+        Ties(ties, tied, ReachOf(line).reach, before ? &ReachOf(*before).reach : nullptr,
+             after ? &ReachOf(*after).reach : nullptr);
+    }
+    return tied >= 0;
 }
 
 void SmoothLines::Ties(const SmoothPenTable::Tie* ties, int count, const SegmentReach& line,

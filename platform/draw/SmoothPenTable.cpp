@@ -28,60 +28,15 @@ SmoothPenTable::SmoothPenTable(int width, const std::vector<Run>& runs,
     m_width = width;
     m_gridReach = kReach + width / 2 + 2;
     m_gridSide = 2 * m_gridReach + 1;
-    const double offset = RasterSurface::PenOffset(width);
-    const double a = kOrigin + offset;
-    const double reach = width * 0.5 + 0.5;
     m_grid.assign(static_cast<std::size_t>(kSide * kSide * m_gridSide * m_gridSide), 0.0);
     m_ends.assign(m_grid.size(), 0);
     m_start.reserve(start.size());
     for (int dy = -kReach; dy <= kReach; ++dy) {
         for (int dx = -kReach; dx <= kReach; ++dx) {
-            const std::size_t k = Index(dx, dy);
             m_start.push_back(static_cast<int>(m_pixels.size()));
             m_boxes.emplace_back();
-            if (dx == 0 && dy == 0) {
-                continue;
-            }
-            const SegmentReach line(a, a, a + dx, a + dy);
-            const auto d2 = [&](std::int64_t ox, std::int64_t oy) {
-                return line.Distance2(kOrigin + static_cast<double>(ox),
-                                      kOrigin + static_cast<double>(oy));
-            };
-            // The parameter of whole or half pixels from whole or half-pixel
-            // ends is rounded once, from exact products: the same wherever
-            // the line lies.
-            const auto ends = [&](std::int64_t ox, std::int64_t oy) {
-                const double t = line.Along(kOrigin + static_cast<double>(ox),
-                                            kOrigin + static_cast<double>(oy));
-                return static_cast<std::uint8_t>((t == 0.0 ? kAtStart : 0) |
-                                                 (t == 1.0 ? kAtEnd : 0));
-            };
-            const std::size_t cells = static_cast<std::size_t>(m_gridSide * m_gridSide);
-            for (std::int64_t oy = -m_gridReach; oy <= m_gridReach; ++oy) {
-                for (std::int64_t ox = -m_gridReach; ox <= m_gridReach; ++ox) {
-                    const std::size_t at = k * cells + Cell(ox, oy);
-                    m_grid[at] = d2(ox, oy);
-                    m_ends[at] = ends(ox, oy);
-                }
-            }
-            Box& box = m_boxes.back();
-            for (int s = start[k]; s < start[k + 1]; ++s) {
-                const Run& run = runs[static_cast<std::size_t>(s)];
-                for (int col = run.first; col <= run.last; ++col) {
-                    // As SmoothWeigher weighs it.
-                    const double d = d2(col, run.row);
-                    const double cover = std::min(reach - std::sqrt(d), 1.0);
-                    const int weight = static_cast<int>(cover * 256.0 + 0.5);
-                    if (weight <= 0) {
-                        continue;
-                    }
-                    const bool first = m_pixels.size() == static_cast<std::size_t>(m_start.back());
-                    box.top = first ? run.row : std::min(box.top, run.row);
-                    box.bottom = first ? run.row : std::max(box.bottom, run.row);
-                    box.left = first ? col : std::min(box.left, col);
-                    box.right = first ? col : std::max(box.right, col);
-                    m_pixels.push_back({d, run.row, col, weight, ends(col, run.row)});
-                }
+            if (dx != 0 || dy != 0) {
+                AddLine(dx, dy, runs, start);
             }
         }
     }
@@ -92,6 +47,52 @@ SmoothPenTable::SmoothPenTable(int width, const std::vector<Run>& runs,
         }
     }
     MakeMasks();
+}
+
+void SmoothPenTable::AddLine(int dx, int dy, const std::vector<Run>& runs,
+                             const std::vector<int>& start) {
+    const std::size_t k = Index(dx, dy);
+    const double offset = RasterSurface::PenOffset(m_width);
+    const double a = kOrigin + offset;
+    const double reach = m_width * 0.5 + 0.5;
+    const SegmentReach line(a, a, a + dx, a + dy);
+    const auto d2 = [&](std::int64_t ox, std::int64_t oy) {
+        return line.Distance2(kOrigin + static_cast<double>(ox), kOrigin + static_cast<double>(oy));
+    };
+    // The parameter of whole or half pixels from whole or half-pixel ends is
+    // rounded once, from exact products: the same wherever the line lies.
+    const auto ends = [&](std::int64_t ox, std::int64_t oy) {
+        const double t =
+            line.Along(kOrigin + static_cast<double>(ox), kOrigin + static_cast<double>(oy));
+        return static_cast<std::uint8_t>((t == 0.0 ? kAtStart : 0) | (t == 1.0 ? kAtEnd : 0));
+    };
+    const std::size_t cells = static_cast<std::size_t>(m_gridSide * m_gridSide);
+    for (std::int64_t oy = -m_gridReach; oy <= m_gridReach; ++oy) {
+        for (std::int64_t ox = -m_gridReach; ox <= m_gridReach; ++ox) {
+            const std::size_t at = k * cells + Cell(ox, oy);
+            m_grid[at] = d2(ox, oy);
+            m_ends[at] = ends(ox, oy);
+        }
+    }
+    Box& box = m_boxes.back();
+    for (int s = start[k]; s < start[k + 1]; ++s) {
+        const Run& run = runs[static_cast<std::size_t>(s)];
+        for (int col = run.first; col <= run.last; ++col) {
+            // As SmoothWeigher weighs it.
+            const double d = d2(col, run.row);
+            const double cover = std::min(reach - std::sqrt(d), 1.0);
+            const int weight = static_cast<int>(cover * 256.0 + 0.5);
+            if (weight <= 0) {
+                continue;
+            }
+            const bool first = m_pixels.size() == static_cast<std::size_t>(m_start.back());
+            box.top = first ? run.row : std::min(box.top, run.row);
+            box.bottom = first ? run.row : std::max(box.bottom, run.row);
+            box.left = first ? col : std::min(box.left, col);
+            box.right = first ? col : std::max(box.right, col);
+            m_pixels.push_back({d, run.row, col, weight, ends(col, run.row)});
+        }
+    }
 }
 
 bool SmoothPenTable::Holds(const RasterSurface& surface, const RasterSurface::Segment& line,

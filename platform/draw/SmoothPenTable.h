@@ -111,6 +111,8 @@ private:
     // The bits of line k's pixels inside the surface's rows and columns.
     std::uint64_t Inside(const RasterSurface& surface, const RasterSurface::Segment& line,
                          std::size_t k) const;
+    // The grid, pixels and box of the line to (dx, dy), its pixels last.
+    void AddLine(int dx, int dy, const std::vector<Run>& runs, const std::vector<int>& start);
     void MakeMasks();
     bool Holds(const RasterSurface& surface, const RasterSurface::Segment& line,
                const RasterSurface::Segment* before, const RasterSurface::Segment* after) const;
