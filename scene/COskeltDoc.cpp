@@ -76,7 +76,7 @@ void COskeltDoc::Serialize(CArchive& ar) {
     try {
         std::string bytes;
         SceneReader reader(m_maxScenePoints);
-        reader.KeepBytes(&bytes);
+        reader.KeepBytes(&bytes, kMaxEditableBytes);
         const SceneDescription scene = reader.Read(ar);
         BuildScene(scene);
         // The rest of the file, which the loader never reads, is kept so that

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -84,6 +85,31 @@ Vector3 NormalOf(const NormalFactors& a, const NormalFactors& c) {
         return Vector3(0, 0, 0);
     }
     return PointOf(a.factors, c.factors);
+}
+
+// Within [-1, 1], and so not NaN either: products of such factors are finite.
+bool IsUnit(const Factors& f) {
+    return std::fabs(f.cosine) <= 1.0 && std::fabs(f.sine) <= 1.0;
+}
+
+// The indices of the smallest and largest cosine and sine of the table, in
+// that order; false when a factor is not IsUnit.
+bool FindExtremes(const std::vector<Factors>& table, int (&extremes)[4]) {
+    std::fill(std::begin(extremes), std::end(extremes), 0);
+    const auto at = [&table](int k) -> const Factors& {
+        return table[static_cast<std::size_t>(k)];
+    };
+    for (int k = 0; k < static_cast<int>(table.size()); ++k) {
+        const Factors& f = at(k);
+        if (!IsUnit(f)) {
+            return false;
+        }
+        extremes[0] = f.cosine < at(extremes[0]).cosine ? k : extremes[0];
+        extremes[1] = f.cosine > at(extremes[1]).cosine ? k : extremes[1];
+        extremes[2] = f.sine < at(extremes[2]).sine ? k : extremes[2];
+        extremes[3] = f.sine > at(extremes[3]).sine ? k : extremes[3];
+    }
+    return true;
 }
 
 } // namespace
@@ -265,4 +291,42 @@ void Quadric::GetNormals(int i, int first, int count, Vector3* normals) const {
             r = 0;
         }
     }
+}
+
+bool Quadric::GetExtremePoints(std::vector<Vector3>& points) const {
+    points.clear();
+    if (m_tables == nullptr || m_meridianCount <= 0 || m_parallelCount <= 0 ||
+        GetPolylineCount() < 0) {
+        return false;
+    }
+    const std::vector<Factors>& latitudes = m_tables->meridianLatitudes;
+    const std::vector<Factors>& longitudes = m_tables->parallelLongitudes;
+    int latitude[4];
+    int longitude[4];
+    if (latitudes.empty() || longitudes.empty() || !FindExtremes(latitudes, latitude) ||
+        !FindExtremes(longitudes, longitude)) {
+        return false;
+    }
+    points.reserve(4 * (static_cast<std::size_t>(m_meridianCount) + m_parallelCount));
+    for (int i = 0; i < m_meridianCount; ++i) {
+        const Factors c = FactorsOf(MeridianLongitude(i, m_meridianCount), m_longitudeExponent);
+        if (!IsUnit(c)) {
+            points.clear();
+            return false;
+        }
+        for (const int j : latitude) {
+            points.push_back(PointOf(latitudes[static_cast<std::size_t>(j)], c));
+        }
+    }
+    for (int k = 0; k < m_parallelCount; ++k) {
+        const Factors a = FactorsOf(ParallelLatitude(k, m_parallelCount), m_latitudeExponent);
+        if (!IsUnit(a)) {
+            points.clear();
+            return false;
+        }
+        for (const int r : longitude) {
+            points.push_back(PointOf(a, longitudes[static_cast<std::size_t>(r)]));
+        }
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "scene/Wireframe.h"
 
 #include <memory>
+#include <vector>
 
 // A superquadric on the unit scale, z the polar axis, drawn as M meridians
 // (polylines 0 .. M-1, pole to pole) and P parallels (polylines M .. M+P-1,
@@ -58,6 +59,18 @@ public:
     int GetSubdivision() const { return m_subdivision; }
     double GetLatitudeExponent() const { return m_latitudeExponent; }
     double GetLongitudeExponent() const { return m_longitudeExponent; }
+
+    // Points of the superquadric among which every coordinate takes its
+    // smallest and its largest value, each bit for bit the point GetPoints
+    // gives there: on every polyline, the points where the factor that varies
+    // along it has its smallest or largest cosine or sine. A coordinate is that
+    // factor alone or its product with one the polyline keeps, and rounding
+    // keeps the order of products, so no other point goes beyond them. False,
+    // with points left empty, when the factors are not tabulated, a count is
+    // not positive, or a factor is NaN or outside [-1, 1] (a negative exponent
+    // makes one); otherwise every point of the superquadric is finite, each
+    // coordinate within [-1, 1].
+    bool GetExtremePoints(std::vector<Vector3>& points) const;
 
     // The number of factor pairs tabulated: 0 for none.
     int GetFactorTableSize() const;

@@ -2,6 +2,8 @@
 
 #include "math/Vector3.h"
 
+#include <cstddef>
+
 class Wireframe;
 
 // The axis-aligned bounds of wireframe points in world coordinates: each
@@ -17,6 +19,20 @@ public:
     // coordinate that is not finite, leaving its indices in polyline and point
     // and the bounds as they were before that point.
     bool Add(const Wireframe& w, int& polyline, int& point);
+
+    // Adds every point of w as Add would, from the few points in extremes,
+    // when w's transform moves and scales each coordinate on its own (affine,
+    // finite, nothing off the diagonal of its first three rows and columns):
+    // the caller promises that every point of w is finite and that, for each
+    // coordinate, the points of w where it is smallest and where it is
+    // largest are among extremes (Quadric::GetExtremePoints). A transformed
+    // coordinate then follows the order of the coordinate, so the bounds of
+    // extremes have the values of Add's; and they have its bits, as no point
+    // comes out as -0 that a +0 could tie with: each coordinate is a sum
+    // started from +0, and a sum is -0 only when both its terms are. False,
+    // leaving the bounds as they were, when the transform is another one or
+    // a transformed extreme is not finite.
+    bool AddExtremes(const Wireframe& w, const Vector3* extremes, std::size_t count);
 
     // Adds the points other was given as if they followed this one's: the
     // result is the one pass over all the points, to the bit. The pass keeps

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,28 +35,41 @@ struct QuadricBounds {
     int point = 0;
 };
 
+// The bounds of a superquadric from its extreme points where they will do,
+// which is nearly always; false when every point must be walked.
+bool AddExtremes(const Quadric& quadric, QuadricBounds& part) {
+    std::vector<Vector3> extremes;
+    return quadric.GetExtremePoints(extremes) &&
+           part.bounds.AddExtremes(quadric, extremes.data(), extremes.size());
+}
+
 // Add walks only indices it takes from the wireframe itself, so it throws
 // nothing a thread would have to carry over.
 void AddEach(const CArray<Quadric, const Quadric&>& quadrics,
              QuadricBounds (&parts)[SceneField::kQuadrics]) {
     std::int64_t points = 0;
+    std::vector<int> walked;
     for (int k = 0; k < SceneField::kQuadrics; ++k) {
-        points += quadrics[k].CountPoints();
+        if (!AddExtremes(quadrics[k], parts[k])) {
+            walked.push_back(k);
+            points += quadrics[k].CountPoints();
+        }
     }
     const auto add = [&](int k) {
         parts[k].finite = parts[k].bounds.Add(quadrics[k], parts[k].polyline, parts[k].point);
     };
-    if (points < kPointsForThreads || std::thread::hardware_concurrency() < 2) {
-        for (int k = 0; k < SceneField::kQuadrics; ++k) {
+    if (walked.size() < 2 || points < kPointsForThreads ||
+        std::thread::hardware_concurrency() < 2) {
+        for (const int k : walked) {
             add(k);
         }
         return;
     }
-    std::thread others[SceneField::kQuadrics - 1];
-    for (int k = 1; k < SceneField::kQuadrics; ++k) {
-        others[k - 1] = std::thread(add, k);
+    std::vector<std::thread> others;
+    for (std::size_t n = 1; n < walked.size(); ++n) {
+        others.emplace_back(add, walked[n]);
     }
-    add(0);
+    add(walked[0]);
     for (std::thread& other : others) {
         other.join();
     }

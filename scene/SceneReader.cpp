@@ -100,7 +100,7 @@ void SceneReader::RefuseAt(std::int64_t line, const std::string& reason) {
 }
 
 std::int64_t SceneReader::CountByte(BYTE b, bool first) {
-    if (m_bytes != nullptr) {
+    if (m_bytes != nullptr && m_bytes->size() <= m_keepLimit) {
         m_bytes->push_back(static_cast<char>(b));
     }
     // The line feed of a CR LF pair comes as a raw line of its own, but

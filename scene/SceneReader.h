@@ -4,6 +4,7 @@
 #include "platform/core/CString.h"
 #include "scene/SceneDescription.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,8 +27,13 @@ public:
 
     explicit SceneReader(std::int64_t maxScenePoints) : m_maxScenePoints(maxScenePoints) {}
 
-    // Every byte read from now on is appended to bytes as well (null: none).
-    void KeepBytes(std::string* bytes) { m_bytes = bytes; }
+    // Every byte read from now on is appended to bytes as well (null: none),
+    // until bytes holds more than limit: then one byte beyond it, so that a
+    // file of any length costs no more memory than the bound.
+    void KeepBytes(std::string* bytes, std::size_t limit) {
+        m_bytes = bytes;
+        m_keepLimit = limit;
+    }
 
     // The whole file, from its first byte. An empty file is refused ("the
     // file is empty"); a UTF-8 byte-order mark at its start is skipped, as
@@ -71,6 +77,7 @@ private:
     std::int64_t m_offset = 0;
     std::int64_t m_lineOffset = 0;
     std::string* m_bytes = nullptr;
+    std::size_t m_keepLimit = 0;
     BYTE m_pending[3] = {};
     UINT m_pendingCount = 0;
     UINT m_pendingNext = 0;

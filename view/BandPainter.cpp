@@ -87,13 +87,17 @@ BandPainter::BandPainter(const RasterSurface& surface, CPoint origin, bool smoot
     for (std::size_t k = 0; k < m_pens.size(); ++k) {
         const Pen& pen = m_pens[k];
         const PenShape* shape = nullptr;
-        if (k < tabled.size() && tabled[k] && pen.width >= 2 && pen.width <= PenShape::kMaxWidth) {
+        // Smooth one-pixel lines are shaded by a walk of their own.
+        const int least = m_smooth ? 2 : 0;
+        if (k < tabled.size() && tabled[k] && pen.width >= least &&
+            pen.width <= PenShape::kMaxWidth) {
             const auto same = std::find_if(m_shapes.begin(), m_shapes.end(),
                                            [&](const auto& s) { return s->Width() == pen.width; });
             if (same != m_shapes.end()) {
                 shape = same->get();
             } else {
-                m_shapes.push_back(std::make_unique<PenShape>(pen.width, m_smooth));
+                m_shapes.push_back(
+                    std::make_unique<PenShape>(pen.width, m_smooth, surface.Stride()));
                 shape = m_shapes.back().get();
             }
         }
@@ -115,6 +119,15 @@ void BandPainter::Draw(int item, const PixelPolylines& lines, int band) const {
     const std::int64_t bottom = surface.Bottom() - 1 + reach - m_origin.y;
     const CPoint* points = lines.GetPoints().data();
     const std::vector<DWORD>& counts = lines.GetCounts();
+    if (m_bands.size() == 1) {
+        // The whole picture, whose lines come without runs (the renderer's
+        // single band): the runs a band passes over paint nothing in it.
+        for (const DWORD count : counts) {
+            raster.Polyline(points, count, m_origin.x, m_origin.y);
+            points += count;
+        }
+        return;
+    }
     int polyline = 0;
     const CPoint* start = points;
     for (const PixelPolylines::Run& run : lines.GetRuns()) {

@@ -20,8 +20,8 @@ class PixelPolylines;
 // rows, in the order the lines come, as CDC::PolyPolyline draws them with the
 // item's pen, and writes only its own rows: the bands together make the
 // picture of one PolyPolyline after another, pixel for pixel, the blends of
-// smooth lines included, since a pixel gets its lines in their order. Wide
-// crisp pens draw their short lines from a PenShape.
+// smooth lines included, since a pixel gets its lines in their order. Crisp
+// pens draw their short lines from a PenShape, one-pixel pens too.
 class BandPainter {
 public:
     struct Pen {

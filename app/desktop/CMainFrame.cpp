@@ -288,7 +288,12 @@ void CMainFrame::OnDropFiles(const std::vector<CString>& files) {
 
 void CMainFrame::OnFileSave() {
     if (COskeltView* view = GetSceneView(); view != nullptr && view->GetDocument() != nullptr) {
-        view->GetDocument()->DoFileSave();
+        COskeltDoc* doc = view->GetDocument();
+        // A scene without a file is saved under the name asked for, which is
+        // followed from then on.
+        if (doc->DoFileSave()) {
+            WatchDocument(doc);
+        }
         OnUpdateFrameTitle(TRUE);
     }
 }

@@ -6,32 +6,39 @@
 #include "platform/draw/Rgb32.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// The pixels a wide pen paints for every short line, worked out once: most
-// lines of a dense wireframe are a pixel or two long, and a table of the rows
-// each one covers is much cheaper than their distances pixel by pixel.
+// The pixels a pen paints for every short line, worked out once: most lines
+// of a dense wireframe are a pixel or two long, and a table of the rows each
+// one covers is much cheaper than their distances pixel by pixel, or than
+// setting up a walk for a single step.
 //
-// The table is RasterSurface::WideLine's own output, drawn once for each line
-// from the origin to (dx, dy), |dx| and |dy| up to kReach, into a scratch
-// image. WideLine's pixels do not depend on where a line lies, as long as it
-// is not cut at the image's edges: every bound it rounds is either exactly a
-// whole pixel, and then worked out exactly, or farther from one than its
-// rounding error could reach (for widths up to kMaxWidth and pictures of up
-// to 2^20 pixels a side). So a line with both ends inside the image gets from
-// the table the very pixels WideLine would give it. Made on one thread, read
-// by any number.
+// The table is RasterSurface::WideLine's own output (RasterSurface::Line's for
+// one-pixel pens, widths 0 and 1), drawn once for each line from the origin to
+// (dx, dy), |dx| and |dy| up to kReach, into a scratch image. WideLine's pixels
+// do not depend on where a line lies, as long as it is not cut at the image's
+// edges: every bound it rounds is either exactly a whole pixel, and then
+// worked out exactly, or farther from one than its rounding error could reach
+// (for widths up to kMaxWidth and pictures of up to 2^20 pixels a side).
+// Line's walk is integer arithmetic on the ends' differences, the same
+// wherever the line lies when it is not cut. So a line with both ends inside
+// the image gets from the table the very pixels the surface would give it.
+// Made on one thread, read by any number.
 class PenShape {
 public:
     static constexpr int kReach = 6;
     static constexpr int kMaxWidth = 32;
 
-    // width from 2 to kMaxWidth; of any other width the shape draws nothing
-    // and Draw always returns false. A smooth shape holds the pixels that
-    // RasterSurface::SmoothWideLine weighs, those within width / 2 + 1/2 of
-    // the line, for the same reasons the same wherever the line lies.
-    explicit PenShape(int width, bool smooth = false);
+    // width from 0 to kMaxWidth, or from 2 for a smooth shape; of any other
+    // width the shape draws nothing and Draw always returns false. A smooth
+    // shape holds the pixels that RasterSurface::SmoothWideLine weighs, those
+    // within width / 2 + 1/2 of the line, for the same reasons the same
+    // wherever the line lies. stride: that of the pictures Draw will mostly
+    // draw into (RasterSurface::Stride), for which it writes each line's
+    // pixels as a fixed run of stores; 0 for none.
+    explicit PenShape(int width, bool smooth = false, std::ptrdiff_t stride = 0);
 
     int Width() const { return m_width; }
     bool IsSmooth() const { return m_smooth; }
@@ -51,7 +58,7 @@ public:
                std::int64_t y1, SpanFn&& span) const {
         const std::int64_t dx = x1 - x0;
         const std::int64_t dy = y1 - y0;
-        if (m_width == 0 || dx < -kReach || dx > kReach || dy < -kReach || dy > kReach) {
+        if (m_start.empty() || dx < -kReach || dx > kReach || dy < -kReach || dy > kReach) {
             return false;
         }
         const std::int64_t w = surface.Width();
@@ -84,6 +91,11 @@ public:
         return true;
     }
 
+    // Stores a line's program makes at a time, of two pixels and of one; its
+    // runs of them are padded with repeats to whole blocks.
+    static constexpr int kPairBlock = 8;
+    static constexpr int kSingleBlock = 4;
+
 private:
     struct Span {
         int row; // from the line's first end
@@ -97,7 +109,24 @@ private:
         int left = 0;
         int right = -1;
     };
+    // A line's spans as stores into a picture of m_stride: byte offsets
+    // from its first end's pixel, of two pixels at m_pairs[pairs ..] in
+    // pairBlocks blocks and of one at m_singles[singles ..] in singleBlocks.
+    struct Program {
+        int pairs = 0;
+        int pairBlocks = 0;
+        int singles = 0;
+        int singleBlocks = 0;
+    };
     static constexpr int kSide = 2 * kReach + 1;
+
+    // The spans of the lines from m_start's end on: Line's pixels, row by row.
+    void AddWalkSpans(int dx, int dy, RasterSurface& scratch, int origin);
+    // The programs of every line for stride, when their offsets fit.
+    void MakePrograms(std::ptrdiff_t stride);
+    // Draw where the line may be cut: span by span.
+    bool DrawSpans(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                   std::int64_t y1, Rgb32 color) const;
 
     int m_width = 0;
     bool m_smooth = false;
@@ -107,5 +136,10 @@ private:
     std::vector<int> m_start;
     // Of each line, k as above.
     std::vector<Box> m_boxes;
+    // Of each line, k as above, when m_stride is not 0.
+    std::vector<Program> m_programs;
+    std::vector<std::int32_t> m_pairs;
+    std::vector<std::int32_t> m_singles;
+    std::ptrdiff_t m_stride = 0;
     SmoothPenTable m_table;
 };

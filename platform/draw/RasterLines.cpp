@@ -21,10 +21,13 @@ void RasterLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, s
         const std::int64_t y0 = oy + points[n].y;
         const std::int64_t x1 = ox + points[n + 1].x;
         const std::int64_t y1 = oy + points[n + 1].y;
+        if (m_shape != nullptr && !m_shape->IsSmooth() &&
+            m_shape->Draw(m_surface, x0, y0, x1, y1, m_color)) {
+            continue;
+        }
         if (m_width <= 1) {
             m_surface.Line(x0, y0, x1, y1, m_color);
-        } else if (m_shape == nullptr || m_shape->IsSmooth() ||
-                   !m_shape->Draw(m_surface, x0, y0, x1, y1, m_color)) {
+        } else {
             m_surface.WideLine(x0, y0, x1, y1, m_width, m_color);
         }
     }

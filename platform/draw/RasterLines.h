@@ -19,7 +19,8 @@ class PenShape;
 class RasterLines {
 public:
     // shape, when given, is the pen's shape for short lines of width (see
-    // PenShape), smooth for smooth lines; it must outlive this and is only read.
+    // PenShape; of width 0 or 1 for one-pixel pens), smooth for smooth lines;
+    // it must outlive this and is only read.
     RasterLines(const RasterSurface& surface, int width, Rgb32 color, bool smooth,
                 const PenShape* shape = nullptr);
 

@@ -1,5 +1,6 @@
 #include "platform/draw/ThumbnailFit.h"
 
+#include "platform/draw/PaintedScale.h"
 #include "platform/draw/SmoothScale.h"
 
 #include <algorithm>
@@ -8,6 +9,14 @@
 namespace {
 
 constexpr int kPlainDotsPerMetre = 3780;
+
+// Qt scales a picture with alpha by painting it unless a side shrinks by more
+// than half or the picture is large enough to scale on several threads.
+bool QtPaints(CSize size, CSize fitted) {
+    const bool byMoreThanHalf =
+        std::int64_t{fitted.cx} * 2 < size.cx || std::int64_t{fitted.cy} * 2 < size.cy;
+    return !byMoreThanHalf && std::int64_t{size.cx} * size.cy < (std::int64_t{1} << 20);
+}
 
 } // namespace
 
@@ -28,9 +37,7 @@ bool ThumbnailFit::Fits(CSize size, int box, bool alpha) {
     if (!alpha || fitted == size) {
         return true;
     }
-    const bool byMoreThanHalf =
-        std::int64_t{fitted.cx} * 2 < size.cx || std::int64_t{fitted.cy} * 2 < size.cy;
-    return byMoreThanHalf || std::int64_t{size.cx} * size.cy >= (std::int64_t{1} << 20);
+    return !QtPaints(size, fitted) || PaintedScale::Paints(size, fitted);
 }
 
 PixelBuffer ThumbnailFit::Fit(const PixelBuffer& picture, int box) {
@@ -39,8 +46,17 @@ PixelBuffer ThumbnailFit::Fit(const PixelBuffer& picture, int box) {
         return {};
     }
     const CSize fitted = Fitted(size, box);
-    PixelBuffer thumbnail =
-        fitted == size ? picture.Copy() : SmoothScale::Scaled(picture, fitted.cx, fitted.cy);
+    PixelBuffer thumbnail;
+    if (fitted == size) {
+        thumbnail = picture.Copy();
+    } else if (picture.HasAlpha() && QtPaints(size, fitted)) {
+        thumbnail = PaintedScale::Scaled(picture, fitted.cx, fitted.cy);
+    } else {
+        thumbnail = SmoothScale::Scaled(picture, fitted.cx, fitted.cy);
+    }
+    if (thumbnail.IsNull()) {
+        return {};
+    }
     thumbnail.SetDotsPerMetre(kPlainDotsPerMetre, kPlainDotsPerMetre);
     return thumbnail;
 }

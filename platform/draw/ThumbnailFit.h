@@ -4,8 +4,9 @@
 #include "platform/draw/PixelBuffer.h"
 
 // A picture fitted into a square box, its aspect kept, as a file manager's
-// thumbnail: the pixels of Qt's smooth scaling (QImage::scaled with
-// Qt::KeepAspectRatio and Qt::SmoothTransformation) through SmoothScale.
+// thumbnail: the pixels Qt gives for QImage::scaled with Qt::KeepAspectRatio
+// and Qt::SmoothTransformation, through SmoothScale where Qt smooth-scales
+// and through PaintedScale where it paints.
 class ThumbnailFit {
 public:
     // size fitted into box x box: the side that fills the box first at the
@@ -13,9 +14,10 @@ public:
     static CSize Fitted(CSize size, int box);
 
     // Whether Fit gives Qt's pixels for a picture of size, with or without
-    // alpha. Qt scales a picture with alpha by no more than half and of less
-    // than 2^20 pixels by painting it bilinearly instead, which Fit does not
-    // do: such a thumbnail is the window program's.
+    // alpha. Qt paints a picture with alpha scaled by no more than half, or
+    // grown, of less than 2^20 pixels instead of smooth-scaling it: Fit does
+    // too where PaintedScale::Paints, and such a thumbnail elsewhere is the
+    // window program's.
     static bool Fits(CSize size, int box, bool alpha);
 
     // picture fitted into box x box (Fitted) at 96 dots per inch; the same

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -34,6 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"OnlyNulBytes",
                 [](const std::string& p) {
                     WriteRepeated(p, std::string(1, '\0'), 1 << 20);
+                    return p;
+                },
+                Refused("line 1: expected 2 numbers, found 0"),
+                Refused("line 1: expected 2 numbers, found 0")},
+        // A file of any length costs no disk when it is a hole: the bytes kept
+        // for a save must stop at their bound while the line is read through.
+        Hostile{"HalfAGigabyteOfNulBytesInAHole",
+                [](const std::string& p) {
+                    { std::ofstream create(p, std::ios::binary); }
+                    fs::resize_file(p, std::uintmax_t{512} << 20);
                     return p;
                 },
                 Refused("line 1: expected 2 numbers, found 0"),

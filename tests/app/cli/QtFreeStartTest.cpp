@@ -85,8 +85,10 @@ PixelBuffer Decoded(const std::string& path) {
 }
 
 // The command makes the file manager's thumbnails itself, the pixels those
-// the window program's Qt makes of the same picture; a picture with alpha
-// scaled by no more than half is still the window program's, which paints it.
+// the window program's Qt makes of the same picture, those Qt paints (a
+// picture with alpha scaled by no more than half, or grown) included; a
+// picture grown so much that Qt samples it otherwise is still the window
+// program's.
 TEST(QtFreeStart, ThumbnailsAreTheCommandsWithTheWindowProgramsPixels) {
     const struct {
         std::vector<std::string> options;
@@ -99,8 +101,10 @@ TEST(QtFreeStart, ThumbnailsAreTheCommandsWithTheWindowProgramsPixels) {
         {{"--thumbnail", "77", "--dark", "--hidden", "dim"}, ".ppm", false},
         {{"--thumbnail", "128", "--transparent"}, ".png", false},
         {{"--thumbnail", "319", "--transparent", "--turn", "20,5"}, ".png", false},
-        {{"--thumbnail", "320", "--transparent"}, ".png", true},
-        {{"--thumbnail", "1000", "--transparent"}, ".png", true},
+        {{"--thumbnail", "320", "--transparent"}, ".png", false},
+        {{"--thumbnail", "480", "--transparent", "--smooth"}, ".png", false},
+        {{"--thumbnail", "1000", "--transparent"}, ".png", false},
+        {{"--thumbnail", "1000", "--transparent", "--size", "3,2"}, ".png", true},
     };
     for (const auto& c : cases) {
         std::vector<std::string> drawing(c.options.begin() + 2, c.options.end());

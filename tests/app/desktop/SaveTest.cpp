@@ -90,6 +90,29 @@ TEST_F(SaveTest, SaveAsOfANewSceneWritesItsHeaderAndTakesTheName) {
     EXPECT_EQ(Title().ToUtf8(), std::filesystem::path(path).filename().string() + " - Oskelt");
 }
 
+// Ctrl+S of a scene without a file asks for a name as Save As does, and the
+// file it names is followed from then on as an opened one is.
+TEST_F(SaveTest, TheFileThatTheFirstSaveOfANewSceneNamesIsFollowed) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frame().IsReloadOnChange());
+    EditR(0.5);
+    const std::string path = Abs(TestFilePath(".txt"));
+    std::filesystem::remove(path);
+    WhenModal<QFileDialog> dialog([&](QFileDialog& d) {
+        d.selectFile(QString::fromStdString(path));
+        static_cast<QDialog&>(d).accept();
+    });
+    Activate();
+    QTest::keyClick(&Window(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(dialog.ran);
+    ASSERT_EQ(Doc().GetPathName().ToUtf8(), path);
+    EXPECT_FALSE(Doc().IsModified());
+
+    WriteFile(path, "640 480\n0.125 0.5\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n1 1 1 1 1 8 5 2\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Doc().GetR() == 0.125; }, kWait));
+    EXPECT_EQ(Doc().GetPictureSize(), CSize(640, 480));
+}
+
 TEST_F(SaveTest, NewOpenAndADropAskAboutUnsavedChanges) {
     StartOn(kDressed);
     m_title = std::filesystem::path(m_path).filename().string();

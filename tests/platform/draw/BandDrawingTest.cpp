@@ -1,7 +1,7 @@
 // Drawing into bands of rows: a band gets exactly the pixels of its rows that
 // drawing on the whole picture gives, so bands drawn one after another (or on
-// several threads) make the whole picture; and the short lines of a wide pen
-// from its table of spans are WideLine's own.
+// several threads) make the whole picture; and the short lines of a pen from
+// its table of spans are the surface's own.
 
 #include "platform/draw/PenShape.h"
 #include "platform/draw/QtPixels.h"
@@ -144,52 +144,71 @@ TEST(Bands, WriteNothingOutsideTheirRows) {
 }
 
 // Every short line of every width the table holds, at places in the middle,
-// along the edges and far along a wide picture, against WideLine's own.
-TEST(PenShape, GivesWideLinesTheirOwnPixels) {
+// along the edges and far along a wide picture, against the surface's own
+// (Line for widths 0 and 1, WideLine for the rest); each shape span by span
+// and as a program of stores for the picture's rows.
+TEST(PenShape, GivesLinesOfEveryPenTheirOwnPixels) {
     constexpr int kSize = 48;
-    for (const int width : {2, 3, 4, 5, 6, 7, 8, 11, 12, 31, 32}) {
-        const PenShape shape(width);
+    const auto own = [](RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                        std::int64_t y1, int width, Rgb32 color) {
+        if (width <= 1) {
+            surface.Line(x0, y0, x1, y1, color);
+        } else {
+            surface.WideLine(x0, y0, x1, y1, width, color);
+        }
+    };
+    for (const int width : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 31, 32}) {
         QImage expected = Paper(kSize, kSize);
         QImage actual = Paper(kSize, kSize);
         PixelBuffer widePixels = QtPixels::Over(expected);
         RasterSurface wide(widePixels);
         PixelBuffer tablePixels = QtPixels::Over(actual);
         RasterSurface table(tablePixels);
-        const std::int64_t places[] = {0, 1, 2, 6, kSize / 2, kSize - 7, kSize - 2, kSize - 1};
-        for (int dy = -PenShape::kReach; dy <= PenShape::kReach; ++dy) {
-            for (int dx = -PenShape::kReach; dx <= PenShape::kReach; ++dx) {
-                for (const std::int64_t x : places) {
-                    for (const std::int64_t y : places) {
-                        expected.fill(kPaper);
-                        actual.fill(kPaper);
-                        wide.WideLine(x, y, x + dx, y + dy, width, 0xFF000000);
-                        const bool drawn = shape.Draw(table, x, y, x + dx, y + dy, 0xFF000000);
-                        const bool inside =
-                            x + dx >= 0 && x + dx < kSize && y + dy >= 0 && y + dy < kSize;
-                        ASSERT_EQ(drawn, inside) << width << ": " << x << ", " << y;
-                        if (drawn) {
-                            ASSERT_TRUE(actual == expected)
-                                << width << ": " << x << ", " << y << " by " << dx << ", " << dy;
+        for (const std::ptrdiff_t stride : {std::ptrdiff_t{0}, table.Stride()}) {
+            const PenShape shape(width, false, stride);
+            const std::int64_t places[] = {0, 1, 2, 6, kSize / 2, kSize - 7, kSize - 2, kSize - 1};
+            for (int dy = -PenShape::kReach; dy <= PenShape::kReach; ++dy) {
+                for (int dx = -PenShape::kReach; dx <= PenShape::kReach; ++dx) {
+                    for (const std::int64_t x : places) {
+                        for (const std::int64_t y : places) {
+                            expected.fill(kPaper);
+                            actual.fill(kPaper);
+                            own(wide, x, y, x + dx, y + dy, width, 0xFF000000);
+                            const bool drawn = shape.Draw(table, x, y, x + dx, y + dy, 0xFF000000);
+                            const bool inside =
+                                x + dx >= 0 && x + dx < kSize && y + dy >= 0 && y + dy < kSize;
+                            ASSERT_EQ(drawn, inside) << width << ": " << x << ", " << y;
+                            if (drawn) {
+                                ASSERT_TRUE(actual == expected)
+                                    << width << "/" << stride << ": " << x << ", " << y << " by "
+                                    << dx << ", " << dy;
+                            }
                         }
                     }
                 }
             }
         }
     }
-    // Far from the origin, where the coordinates' rounding is coarser.
+    // Far from the origin, where the coordinates' rounding is coarser; and in
+    // bands of rows, which cut the lines that cross their edges.
     QImage expected = Paper(16384, 12);
     QImage actual = Paper(16384, 12);
     PixelBuffer widePixels = QtPixels::Over(expected);
     RasterSurface wide(widePixels);
     PixelBuffer tablePixels = QtPixels::Over(actual);
     RasterSurface table(tablePixels);
-    for (const int width : {2, 3, 6, 13}) {
-        const PenShape shape(width);
-        for (int dy = -3; dy <= 3; ++dy) {
-            for (int dx = -PenShape::kReach; dx <= PenShape::kReach; ++dx) {
-                wide.WideLine(16370, 6, 16370 + dx, 6 + dy, width, qRgb(dx + 9, dy + 9, width));
-                ASSERT_TRUE(
-                    shape.Draw(table, 16370, 6, 16370 + dx, 6 + dy, qRgb(dx + 9, dy + 9, width)));
+    for (const int width : {1, 2, 3, 6, 13}) {
+        const PenShape shape(width, false, table.Stride());
+        for (int top = 0; top < 12; top += 5) {
+            const RasterSurface band(table, top, top + 5);
+            for (int dy = -3; dy <= 3; ++dy) {
+                for (int dx = -PenShape::kReach; dx <= PenShape::kReach; ++dx) {
+                    const Rgb32 color = qRgb(dx + 9, dy + 9, width + top);
+                    const std::int64_t x = 16370 - 20 * top;
+                    RasterSurface wideBand(wide, top, top + 5);
+                    own(wideBand, x, 6, x + dx, 6 + dy, width, color);
+                    ASSERT_TRUE(shape.Draw(band, x, 6, x + dx, 6 + dy, color));
+                }
             }
         }
     }
@@ -331,9 +350,21 @@ TEST(PenShape, DrawsNothingForWidthsOutsideItsTable) {
     QImage image = Paper(20, 20);
     PixelBuffer surfacePixels = QtPixels::Over(image);
     RasterSurface surface(surfacePixels);
-    for (const int width : {0, 1, PenShape::kMaxWidth + 1}) {
+    for (const int width : {-1, PenShape::kMaxWidth + 1}) {
         EXPECT_FALSE(PenShape(width).Draw(surface, 5, 5, 6, 7, 0xFF000000)) << width;
         EXPECT_FALSE(PenShape(width).Draw(surface, 5, 5, 5 + PenShape::kReach + 1, 5, 0xFF000000));
+    }
+    // Smooth one-pixel lines are shaded by a walk, not from a table.
+    for (const int width : {0, 1}) {
+        EXPECT_FALSE(PenShape(width, true).Draw(surface, 5, 5, 6, 7, 0xFF000000)) << width;
+    }
+    for (const int width : {0, 1, 2}) {
+        const PenShape shape(width, false, surface.Stride());
+        EXPECT_FALSE(shape.Draw(surface, 5, 5, 5 + PenShape::kReach + 1, 5, 0xFF000000)) << width;
+        EXPECT_FALSE(shape.Draw(surface, 5, 5, 5, 5 - PenShape::kReach - 1, 0xFF000000)) << width;
+        EXPECT_FALSE(shape.Draw(surface, 19, 5, 20, 5, 0xFF000000)) << width;
+        EXPECT_FALSE(shape.Draw(surface, 0, 5, -1, 5, 0xFF000000)) << width;
+        EXPECT_FALSE(shape.Draw(surface, 5, 19, 5, 20, 0xFF000000)) << width;
     }
     EXPECT_TRUE(image == Paper(20, 20));
 }

@@ -81,7 +81,7 @@ const Sizes kPictures[] = {{1, 1},   {1, 7},     {7, 1},     {2, 3},     {3, 2},
                            {1, 255}, {640, 480}, {641, 479}, {333, 777}, {1025, 1023}};
 const int kBoxes[] = {1, 2, 3, 5, 16, 31, 96, 128, 256, 319, 320, 479, 640, 1000};
 
-TEST(ThumbnailFit, GivesQtsSmoothScaledPixels) {
+TEST(ThumbnailFit, GivesQtsScaledPixels) {
     unsigned seed = 1;
     for (const Sizes& size : kPictures) {
         for (const bool alpha : {false, true}) {
@@ -91,7 +91,8 @@ TEST(ThumbnailFit, GivesQtsSmoothScaledPixels) {
                 const CSize from(size.width, size.height);
                 const PixelBuffer ours = ThumbnailFit::Fit(picture, box);
                 if (!ThumbnailFit::Fits(from, box, alpha)) {
-                    // Only a picture with alpha is left to Qt's painting.
+                    // Only a picture with alpha, grown so much that Qt samples
+                    // it otherwise, is left to Qt's painting.
                     EXPECT_TRUE(alpha);
                     EXPECT_TRUE(ours.IsNull());
                     continue;
