@@ -119,6 +119,15 @@ void BandPainter::Draw(int item, const PixelPolylines& lines, int band) const {
     const std::int64_t bottom = surface.Bottom() - 1 + reach - m_origin.y;
     const CPoint* points = lines.GetPoints().data();
     const std::vector<DWORD>& counts = lines.GetCounts();
+    if (m_bands.size() == 1) {
+        // The whole picture, whose lines come without runs (the renderer's
+        // single band): the runs a band passes over paint nothing in it.
+        for (const DWORD count : counts) {
+            raster.Polyline(points, count, m_origin.x, m_origin.y);
+            points += count;
+        }
+        return;
+    }
     int polyline = 0;
     const CPoint* start = points;
     for (const PixelPolylines::Run& run : lines.GetRuns()) {

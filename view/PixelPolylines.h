@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Pixel lines as a polyline-drawing call takes them: the points of every
@@ -67,13 +69,18 @@ public:
         k += 2;
         const std::size_t old = m_points.size();
         m_points.resize(old + (n - k));
+        // A point's two coordinates as one word: equal words, equal points,
+        // compared without a branch (one that the dense scenes' runs of
+        // repeated pixels would mispredict).
         CPoint* const out = m_points.data() + old;
-        CPoint last = p[k - 1];
+        std::uint64_t last = Word(p[k - 1]);
         std::size_t added = 0;
         for (; k < n; ++k) {
-            out[added] = p[k];
-            added += p[k] == last ? 0 : 1;
-            last = p[k];
+            const CPoint at = p[k];
+            const std::uint64_t word = Word(at);
+            out[added] = at;
+            added += static_cast<std::size_t>(word != last);
+            last = word;
         }
         m_points.resize(old + added);
         m_counts.back() += static_cast<DWORD>(added);
@@ -108,6 +115,13 @@ public:
     const std::vector<Run>& GetRuns() const { return m_runs; }
 
 private:
+    static std::uint64_t Word(const CPoint& p) {
+        static_assert(sizeof(CPoint) == sizeof(std::uint64_t));
+        std::uint64_t word = 0;
+        std::memcpy(&word, &p, sizeof word);
+        return word;
+    }
+
     std::vector<CPoint> m_points;
     std::vector<DWORD> m_counts;
     std::vector<Run> m_runs;

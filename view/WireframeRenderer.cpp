@@ -228,8 +228,11 @@ bool ProjectChunk(Shared& s, Monitor::Lock& lock, std::optional<SegmentProjector
             projector->Project(*item.wireframe, piece.polyline, piece.first, piece.count,
                                slot.lines, hidden);
         }
-        slot.lines.IndexRuns();
-        slot.hidden.IndexRuns();
+        // A single band draws every line, and passes over no run.
+        if (s.next.size() > 1) {
+            slot.lines.IndexRuns();
+            slot.hidden.IndexRuns();
+        }
     } catch (...) {
         error = std::current_exception();
     }

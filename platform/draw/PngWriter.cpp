@@ -3,12 +3,13 @@
 #include "platform/core/CAtomicFile.h"
 #include "platform/draw/BufferedFileWriter.h"
 #include "platform/draw/PixelRows.h"
+#include "platform/draw/RowDeflater.h"
 
 #include <png.h>
 
 #include <algorithm>
-#include <bit>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -72,30 +73,44 @@ void SetUp(png_structp png, png_infop info, const PixelRows& picture) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, static_cast<png_uint_32>(picture.dotsPerMetreX),
                  static_cast<png_uint_32>(picture.dotsPerMetreY), PNG_RESOLUTION_METER);
-    // Long runs of one colour: the difference to the row above is mostly 0.
-    // zlib's level 4 is the fastest of its lazy matching, which finds the
-    // long runs: the lower ones make these files half again as large.
-    png_set_filter(png, 0, PNG_FILTER_UP);
-    png_set_compression_level(png, 4);
-    png_set_compression_buffer_size(png, BufferedFileWriter::Capacity);
     png_write_info(png, info);
-    // Each word 0xffRRGGBB in memory order: strip the 0xff, and in a
-    // little-endian machine take B G R as R G B.
-    // With alpha, 0xAARRGGBB keeps its A, after B G R or before R G B.
-    if constexpr (std::endian::native == std::endian::little) {
-        if (!picture.alpha) {
-            png_set_filler(png, 0, PNG_FILLER_AFTER);
+}
+
+// A row as the file keeps it: filter 0 (none), then R G B or R G B A of
+// each word 0xAARRGGBB.
+void PutRow(const std::uint32_t* words, int width, bool alpha, unsigned char* out) {
+    *out++ = 0;
+    if (alpha) {
+        for (int x = 0; x < width; ++x, out += 4) {
+            const std::uint32_t v = words[x];
+            out[0] = static_cast<unsigned char>(v >> 16);
+            out[1] = static_cast<unsigned char>(v >> 8);
+            out[2] = static_cast<unsigned char>(v);
+            out[3] = static_cast<unsigned char>(v >> 24);
         }
-        png_set_bgr(png);
-    } else if (!picture.alpha) {
-        png_set_filler(png, 0, PNG_FILLER_BEFORE);
-    } else {
-        png_set_swap_alpha(png);
+        return;
+    }
+    for (int x = 0; x < width; ++x, out += 3) {
+        const std::uint32_t v = words[x];
+        out[0] = static_cast<unsigned char>(v >> 16);
+        out[1] = static_cast<unsigned char>(v >> 8);
+        out[2] = static_cast<unsigned char>(v);
     }
 }
 
+void WriteData(png_structp png, RowDeflater& deflater) {
+    if (!deflater.Bytes().empty()) {
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), deflater.Bytes().data(),
+                        deflater.Bytes().size());
+        deflater.TakeBytes();
+    }
+}
+
+// The pixels are compressed here, not by libpng: its row filters and zlib's
+// search cost several times the rest of a picture, where the deflater's few
+// candidates find the same runs. libpng writes the chunks around them.
 bool Encode(png_structp png, png_infop info, const PixelRows& picture, const Output& output,
-            const std::string& key, const std::string& text) {
+            RowDeflater& deflater, const std::string& key, const std::string& text) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -105,9 +120,15 @@ bool Encode(png_structp png, png_infop info, const PixelRows& picture, const Out
         if (output.bytes.Failed()) {
             return false;
         }
-        png_write_row(png, reinterpret_cast<png_const_bytep>(picture.Row(y)));
+        PutRow(picture.Row(y), picture.width, picture.alpha, deflater.NextRow());
+        deflater.AddRow();
+        if (deflater.Bytes().size() >= BufferedFileWriter::Capacity) {
+            WriteData(png, deflater);
+        }
     }
-    png_write_end(png, nullptr);
+    deflater.Finish();
+    WriteData(png, deflater);
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     return true;
 }
 
@@ -116,6 +137,8 @@ bool Encode(png_structp png, png_infop info, const PixelRows& picture, const Out
 bool PngWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reason,
                       const std::string& textKey, const std::string& text) {
     Output output{BufferedFileWriter(file)};
+    const int pixelBytes = picture.alpha ? 4 : 3;
+    RowDeflater deflater(1 + static_cast<std::size_t>(picture.width) * pixelBytes, pixelBytes);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -124,7 +147,7 @@ bool PngWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reas
         return false;
     }
     png_set_write_fn(png, &output, WriteBytes, FlushBytes);
-    const bool encoded = Encode(png, info, picture, output, textKey, text);
+    const bool encoded = Encode(png, info, picture, output, deflater, textKey, text);
     png_destroy_write_struct(&png, &info);
     if (!output.bytes.Flush()) {
         reason = file.GetError();

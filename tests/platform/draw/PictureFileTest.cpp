@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -161,6 +162,33 @@ TEST(PictureFile, WritesThePixelsAndBytesOfQtsWriters) {
                 EXPECT_LE(ours.size(), qts.size() * 3 / 2);
             }
         }
+    }
+}
+
+// A PNG of many blocks and chunks, of pixels that repeat and pixels that do
+// not, opaque and with alpha: Qt's reader finds every pixel.
+TEST(PictureFile, APngOfManyBlocksKeepsEveryPixel) {
+    std::mt19937 random(3);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        SCOPED_TRACE(format);
+        QImage picture(700, 400, format);
+        picture.fill(qRgba(255, 255, 255, 0));
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool noise = y < 150 || (x + y) % 41 == 0 || (x * 3 + y) % 97 < 2;
+                if (noise) {
+                    picture.setPixel(
+                        x, y, random() | (format == QImage::Format_RGB32 ? 0xff000000u : 0u));
+                }
+            }
+        }
+        picture.setDotsPerMeterX(3780);
+        picture.setDotsPerMeterY(3780);
+        const std::string bytes = Saved(picture, Format::png, ".png");
+        EXPECT_GT(bytes.size(), std::size_t{3} * 65536);
+        const QImage read = QImage::fromData(QByteArray::fromStdString(bytes), "PNG");
+        EXPECT_EQ(read.hasAlphaChannel(), format == QImage::Format_ARGB32);
+        EXPECT_EQ(read.convertToFormat(format), picture);
     }
 }
 
