@@ -3,6 +3,7 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CPoint.h"
 #include "platform/draw/RasterSurface.h"
+#include "platform/draw/SmoothPenTable.h"
 
 #include "platform/draw/Rgb32.h"
 
@@ -43,6 +44,8 @@ public:
 
     int Width() const { return m_width; }
     bool IsSmooth() const { return m_smooth; }
+    // Of a smooth shape, its lines' weights (empty for wide pens it leaves out).
+    const SmoothPenTable& Table() const { return m_table; }
 
     // The line from (x0, y0) to (x1, y1) as surface.WideLine draws it with this
     // width: true when drawn, false when the line is not in the table (too
@@ -154,4 +157,5 @@ private:
     // How far any line's pixels reach beyond the box of its ends, in rows or
     // columns.
     int m_beyond = 0;
+    SmoothPenTable m_table;
 };
