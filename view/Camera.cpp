@@ -116,6 +116,11 @@ bool Camera::Turn(CPoint from, CPoint to, double r) {
     }
     const Vector3 axis(Vector<2>(v.perpendicular() / len), 0);
     const double angle = (-len) * r;
+    // As for the wheel and the pan: a turn beyond the range of a double would
+    // leave a rotation of NaN, which draws nothing and is written as no number.
+    if (!std::isfinite(angle)) {
+        return false;
+    }
     m_rotation = Rotation(axis, angle) * m_rotation;
     return true;
 }

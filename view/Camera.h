@@ -80,7 +80,7 @@ public:
     // One step of a left-button drag from one mouse position to the next, r
     // radians per pixel: a turn about the screen axis across the drag, on the
     // left of the rotation so far. False, and nothing turned, when the mouse
-    // did not move.
+    // did not move or the angle is beyond the range of a double.
     bool Turn(CPoint from, CPoint to, double r);
     // The wheel turned by zDelta (WHEEL_DELTA a notch, positive away from the user),
     // d world units a notch: nearer to the scene, down to m_minDistance. The

@@ -18,7 +18,10 @@ SegmentProjector::SegmentProjector(const Camera& camera, const Matrix4& m) {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             m_m[r][c] = m[r][c];
+            m_pairMatrix[r][c][0] = m_m[r][c];
+            m_pairMatrix[r][c][1] = m_m[r][c];
         }
+        m_fromZero = m_fromZero || (m_m[r][3] == 0.0 && std::signbit(m_m[r][3]));
     }
     // Camera::ToPixel's values, as it forms them.
     const CRect& v = camera.GetViewport();
@@ -39,8 +42,9 @@ CPoint SegmentProjector::ToPixel(double x, double y) const {
 
 // Trap: the two-point road below must give every bit of the one-point road.
 // It does the same IEEE operations on the same values in the same order, two
-// points in a register; SSE2 has no fused multiply-add, so no product and sum
-// can be contracted into one rounding. Build no variant of it for a target
+// points in a register, but for a leading +0.0 it leaves out where that
+// changes no sum (RowOfPair); SSE2 has no fused multiply-add, so no product
+// and sum can be contracted into one rounding. Build no variant of it for a target
 // with FMA without turning contraction off.
 void SegmentProjector::ProjectPoints(int from, int to) {
     int k = from;
@@ -94,18 +98,23 @@ void SegmentProjector::Classify(int k) {
 #if defined(__SSE2__)
 namespace {
 
-// Matrix * Vector4(p, 1) of two points: each row's sum from +0.0, its terms
-// in index order, as ProjectPoint.
-void ProductOfPair(const __m128d (&m)[4][4], const __m128d (&p)[3], __m128d (&h)[4]) {
-    const __m128d one = _mm_set1_pd(1.0);
-    for (int r = 0; r < 4; ++r) {
-        __m128d sum = _mm_setzero_pd();
-        sum = _mm_add_pd(sum, _mm_mul_pd(m[r][0], p[0]));
-        sum = _mm_add_pd(sum, _mm_mul_pd(m[r][1], p[1]));
-        sum = _mm_add_pd(sum, _mm_mul_pd(m[r][2], p[2]));
-        sum = _mm_add_pd(sum, _mm_mul_pd(m[r][3], one));
-        h[r] = sum;
+// Row m of Matrix * Vector4(p, 1) for two points: the terms in index order,
+// m[3] * 1.0 being m[3] itself; from +0.0 when FromZero, as ProjectPoint.
+//
+// Without it the sum is the same, bit for bit, when m[3] is not -0: a
+// leading +0.0 changes a partial sum only from -0 to +0, and a zero partial
+// sum plus a term that is no zero is that term either way, so the partial
+// sums are equal or both zeros; at the end, a zero plus m[3] is m[3] when m[3]
+// is no zero, and +0 for either zero when m[3] is +0 (IEEE round to nearest).
+template <bool FromZero>
+__m128d RowOfPair(const double (&m)[4][2], __m128d px, __m128d py, __m128d pz) {
+    __m128d sum = _mm_mul_pd(_mm_load_pd(m[0]), px);
+    if constexpr (FromZero) {
+        sum = _mm_add_pd(_mm_setzero_pd(), sum);
     }
+    sum = _mm_add_pd(sum, _mm_mul_pd(_mm_load_pd(m[1]), py));
+    sum = _mm_add_pd(sum, _mm_mul_pd(_mm_load_pd(m[2]), pz));
+    return _mm_add_pd(sum, _mm_load_pd(m[3]));
 }
 
 // Both points strictly inside every plane: inside all of them, on or outside
@@ -123,32 +132,32 @@ bool PairStrictlyInside(__m128d x, __m128d y, __m128d z) {
 } // namespace
 
 int SegmentProjector::ProjectPairs(int from, int to) {
-    __m128d m[4][4];
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            m[r][c] = _mm_set1_pd(m_m[r][c]);
-        }
-    }
+    return m_fromZero ? ProjectPairsFrom<true>(from, to) : ProjectPairsFrom<false>(from, to);
+}
+
+template <bool FromZero>
+int SegmentProjector::ProjectPairsFrom(int from, int to) {
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d half = _mm_set1_pd(0.5);
     const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128d scale[2] = {_mm_set1_pd(m_scaleX), _mm_set1_pd(m_scaleY)};
-    const __m128d origin[2] = {_mm_set1_pd(m_originX), _mm_set1_pd(m_originY)};
+    const __m128d scaleX = _mm_set1_pd(m_scaleX);
+    const __m128d scaleY = _mm_set1_pd(m_scaleY);
+    const __m128d originX = _mm_set1_pd(m_originX);
+    const __m128d originY = _mm_set1_pd(m_originY);
     const __m128i outOfRange = _mm_set1_epi32(std::numeric_limits<LONG>::min());
     int k = from;
     for (; k + 1 < to; k += 2) {
         const Vector3& p0 = m_points[k];
         const Vector3& p1 = m_points[k + 1];
-        const __m128d p[3] = {_mm_set_pd(p1.x(), p0.x()), _mm_set_pd(p1.y(), p0.y()),
-                              _mm_set_pd(p1.z(), p0.z())};
-        __m128d h[4];
-        ProductOfPair(m, p, h);
-        const __m128d w = _mm_andnot_pd(sign, h[3]);
-        const __m128d x = _mm_div_pd(h[0], w);
-        const __m128d y = _mm_div_pd(h[1], w);
+        const __m128d px = _mm_set_pd(p1.x(), p0.x());
+        const __m128d py = _mm_set_pd(p1.y(), p0.y());
+        const __m128d pz = _mm_set_pd(p1.z(), p0.z());
+        const __m128d w = _mm_andnot_pd(sign, RowOfPair<FromZero>(m_pairMatrix[3], px, py, pz));
+        const __m128d x = _mm_div_pd(RowOfPair<FromZero>(m_pairMatrix[0], px, py, pz), w);
+        const __m128d y = _mm_div_pd(RowOfPair<FromZero>(m_pairMatrix[1], px, py, pz), w);
+        const __m128d z = _mm_div_pd(RowOfPair<FromZero>(m_pairMatrix[2], px, py, pz), w);
         _mm_storeu_pd(m_x + k, x);
         _mm_storeu_pd(m_y + k, y);
-        const __m128d z = _mm_div_pd(h[2], w);
         _mm_storeu_pd(m_z + k, z);
         if (!PairStrictlyInside(x, y, z)) {
             Classify(k);
@@ -161,8 +170,8 @@ int SegmentProjector::ProjectPairs(int from, int to) {
         // is out of range; toPointCoordinate clamps, so such a pixel is redone.
         const __m128d ux = _mm_mul_pd(_mm_add_pd(x, one), half);
         const __m128d uy = _mm_mul_pd(_mm_add_pd(_mm_xor_pd(sign, y), one), half);
-        const __m128d vx = _mm_add_pd(_mm_mul_pd(ux, scale[0]), origin[0]);
-        const __m128d vy = _mm_add_pd(_mm_mul_pd(uy, scale[1]), origin[1]);
+        const __m128d vx = _mm_add_pd(_mm_mul_pd(ux, scaleX), originX);
+        const __m128d vy = _mm_add_pd(_mm_mul_pd(uy, scaleY), originY);
         const __m128i pixels = _mm_unpacklo_epi32(_mm_cvttpd_epi32(_mm_add_pd(vx, half)),
                                                   _mm_cvttpd_epi32(_mm_add_pd(vy, half)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(m_pixel + k), pixels);

@@ -66,8 +66,11 @@ private:
     // Point k into m_x, m_y, m_z.
     void ProjectPoint(int k);
     // Points from .. to - 1 into m_x .. m_pixel two at a time, as far as
-    // there are two; returns where it stopped.
+    // there are two; returns where it stopped. FromZero: each row's sum from
+    // +0.0, as ProjectPoint forms it (see the constructor).
     int ProjectPairs(int from, int to);
+    template <bool FromZero>
+    int ProjectPairsFrom(int from, int to);
     // m_inside, m_outside and m_pixel of point k from m_x, m_y, m_z.
     void Classify(int k);
     // The block's last point as the next block's first.
@@ -100,6 +103,11 @@ private:
     signed char m_state[kBlock + 1];
 
     double m_m[4][4];
+    // m_m's entries twice each, for two points at a time.
+    alignas(16) double m_pairMatrix[4][4][2];
+    // Some row's last entry is -0, which a sum without the leading +0.0
+    // could pass on (ProjectPairs).
+    bool m_fromZero = false;
     double m_scaleX, m_scaleY, m_originX, m_originY;
     Vector3 m_points[kBlock + 1];
     // Normalized coordinates of the block's points.

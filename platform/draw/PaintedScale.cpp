@@ -81,7 +81,7 @@ double FixedY(const Inverse& m, double cy) {
 }
 
 // The engine samples in fixed point only where the matrix is tame and every
-// position of a run fits in an int; elsewhere it samples otherwise.
+// position of a run fits in an int; elsewhere in floating point.
 bool FixedPointRun(const Inverse& m, const PaintedSpans::Run& run) {
     const double cx = run.x + 0.5;
     const double cy = run.y + 0.5;
@@ -118,13 +118,15 @@ int Clamped(int v, int last, int& next) {
 struct Sampler {
     const PixelBuffer& picture;
     Inverse inverse;
+    bool tame;
     std::vector<Rgb32> words1;
     std::vector<Rgb32> words2;
+    std::vector<std::uint32_t> distx;
 };
 
 // The pixels of a fetched chunk from their neighbours' words, widened group
 // by group (two words a pixel); four words of alpha 0 give 0 at once.
-void MixChunk(const Sampler& s, int count, int fx, int fdx, std::uint32_t disty, WidePixel* out) {
+void MixChunk(const Sampler& s, int count, std::uint32_t disty, WidePixel* out) {
     const int pixelsAGroup = WidePixel::kWidenGroup / 2;
     for (int group = 0; group < count; group += pixelsAGroup) {
         const int end = std::min(count, group + pixelsAGroup);
@@ -132,7 +134,7 @@ void MixChunk(const Sampler& s, int count, int fx, int fdx, std::uint32_t disty,
         const Rgb32* words2 = &s.words2[2 * group];
         const bool opaque1 = WidePixel::AllOpaque(words1, 2 * (end - group));
         const bool opaque2 = disty != 0 && WidePixel::AllOpaque(words2, 2 * (end - group));
-        for (int i = 0; i < end - group; ++i, fx += fdx) {
+        for (int i = 0; i < end - group; ++i) {
             const Rgb32* top = words1 + 2 * i;
             const Rgb32* bottom = words2 + 2 * i;
             const Rgb32 any = top[0] | top[1] | (disty != 0 ? bottom[0] | bottom[1] : 0u);
@@ -147,49 +149,63 @@ void MixChunk(const Sampler& s, int count, int fx, int fdx, std::uint32_t disty,
                 wideBottom[0] = WidePixel::Widened(bottom[0], opaque2);
                 wideBottom[1] = WidePixel::Widened(bottom[1], opaque2);
             }
-            out[group + i] = WidePixel::Mixed(wideTop, wideBottom,
-                                              static_cast<std::uint32_t>(fx & 0xFFFF), disty);
+            out[group + i] = WidePixel::Mixed(wideTop, wideBottom, s.distx[group + i], disty);
         }
     }
+}
+
+void Gather(Sampler& s, const Rgb32* row1, const Rgb32* row2, int i, int x) {
+    int x2 = 0;
+    const int x1 = Clamped(x, s.picture.Width() - 1, x2);
+    s.words1[2 * i] = row1[x1];
+    s.words1[2 * i + 1] = row1[x2];
+    s.words2[2 * i] = row2[x1];
+    s.words2[2 * i + 1] = row2[x2];
+}
+
+// Where the engine leaves fixed point, a position is a double stepped by the
+// inverse scale and its fraction cut to 1/65536ths.
+struct Floating {
+    int whole;
+    std::uint32_t fraction;
+};
+Floating FloatingAt(double position) {
+    const double p = position * 1.0 - 0.5;
+    const int whole = static_cast<int>(std::floor(p));
+    return {whole, static_cast<std::uint16_t>((p - whole) * 65536)};
 }
 
 // A run's pixels sampled from the picture, from a position computed afresh
 // at the run's start and stepped from there.
 void Fetch(Sampler& s, int x0, int y, int length, WidePixel* out) {
-    const int lastX = s.picture.Width() - 1;
+    const PaintedSpans::Run run{x0, y, length, 0, 0};
+    const bool fixed = s.tame && FixedPointRun(s.inverse, run);
     const int fdx = static_cast<int>(s.inverse.m11 * 65536.0);
     int fx = static_cast<int>(FixedX(s.inverse, x0 + 0.5)) - 32768;
+    double floatingX = s.inverse.m11 * (x0 + 0.5) + s.inverse.dx;
     const int fy = static_cast<int>(FixedY(s.inverse, y + 0.5)) - 32768;
+    const Floating floatingY = FloatingAt(s.inverse.m22 * (y + 0.5) + s.inverse.dy);
     int y2 = 0;
-    const int y1 = Clamped(fy >> 16, s.picture.Height() - 1, y2);
+    const int y1 = Clamped(fixed ? fy >> 16 : floatingY.whole, s.picture.Height() - 1, y2);
     const Rgb32* row1 = s.picture.Row(y1);
     const Rgb32* row2 = s.picture.Row(y2);
-    const auto disty = static_cast<std::uint32_t>(fy & 0xFFFF);
+    const auto disty = fixed ? static_cast<std::uint32_t>(fy & 0xFFFF) : floatingY.fraction;
     for (int start = 0; start < length; start += kFetchChunk) {
         const int count = std::min(kFetchChunk, length - start);
-        int position = fx;
-        for (int i = 0; i < count; ++i, position += fdx) {
-            int x2 = 0;
-            const int x1 = Clamped(position >> 16, lastX, x2);
-            s.words1[2 * i] = row1[x1];
-            s.words1[2 * i + 1] = row1[x2];
-            s.words2[2 * i] = row2[x1];
-            s.words2[2 * i + 1] = row2[x2];
+        for (int i = 0; i < count; ++i) {
+            if (fixed) {
+                Gather(s, row1, row2, i, fx >> 16);
+                s.distx[i] = static_cast<std::uint32_t>(fx & 0xFFFF);
+                fx += fdx;
+            } else {
+                const Floating at = FloatingAt(floatingX);
+                Gather(s, row1, row2, i, at.whole);
+                s.distx[i] = at.fraction;
+                floatingX += s.inverse.m11;
+            }
         }
-        MixChunk(s, count, fx, fdx, disty, out + start);
-        fx = position;
+        MixChunk(s, count, disty, out + start);
     }
-}
-
-bool Paintable(CSize from, CSize to, const Inverse& inverse,
-               const std::vector<PaintedSpans::Run>& runs) {
-    if (from.cx < 1 || from.cy < 1 || to.cx < 1 || to.cy < 1 || !TameMatrix(inverse) ||
-        !QtUsesAvx2()) {
-        return false;
-    }
-    return std::all_of(runs.begin(), runs.end(), [&inverse](const PaintedSpans::Run& run) {
-        return FixedPointRun(inverse, run);
-    });
 }
 
 #endif // OSKELT_PAINTED_SCALE
@@ -198,10 +214,7 @@ bool Paintable(CSize from, CSize to, const Inverse& inverse,
 
 bool PaintedScale::Paints(CSize from, CSize to) {
 #ifdef OSKELT_PAINTED_SCALE
-    if (from.cx < 1 || from.cy < 1 || to.cx < 1 || to.cy < 1) {
-        return false;
-    }
-    return Paintable(from, to, InverseOf(from, to), PaintedSpans::Runs(PaintedSpans::Of(from, to)));
+    return from.cx >= 1 && from.cy >= 1 && to.cx >= 1 && to.cy >= 1 && QtUsesAvx2();
 #else
     (void)from;
     (void)to;
@@ -218,8 +231,9 @@ PixelBuffer PaintedScale::Scaled(const PixelBuffer& picture, int width, int heig
     }
     const std::vector<PaintedSpans::Span> spans = PaintedSpans::Of(from, to);
     const std::vector<PaintedSpans::Run> runs = PaintedSpans::Runs(spans);
-    Sampler sampler{picture, InverseOf(from, to), {}, {}};
-    if (!Paintable(from, to, sampler.inverse, runs)) {
+    Sampler sampler{picture, InverseOf(from, to), false, {}, {}, {}};
+    sampler.tame = TameMatrix(sampler.inverse);
+    if (!Paints(from, to)) {
         return {};
     }
     PixelBuffer scaled(width, height);
@@ -231,6 +245,7 @@ PixelBuffer PaintedScale::Scaled(const PixelBuffer& picture, int width, int heig
     scaled.SetDotsPerMetre(picture.DotsPerMetreX(), picture.DotsPerMetreY());
     sampler.words1.resize(2 * kFetchChunk);
     sampler.words2.resize(2 * kFetchChunk);
+    sampler.distx.resize(kFetchChunk);
     std::vector<WidePixel> line(PaintedSpans::kLongestRun);
     for (const PaintedSpans::Run& run : runs) {
         Fetch(sampler, run.x, run.y, run.length, line.data());

@@ -14,8 +14,7 @@
 class PaintedScale {
 public:
     // Whether Scaled gives Qt's pixels for a picture of size from painted
-    // at size to: on such a processor, within the range of the engine's
-    // fixed-point positions.
+    // at size to (sides of 1 or more): on such a processor.
     static bool Paints(CSize from, CSize to);
 
     // picture at width x height, at picture's resolution, its alpha kept;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+static_assert(PenShape::kReach == SmoothPenTable::kReach);
+
 namespace {
 
 // One block of a program: value at each of the offsets, written out.
@@ -73,6 +75,14 @@ PenShape::PenShape(int width, bool smooth, std::ptrdiff_t stride) {
             box.right = first ? at.last : std::max(box.right, at.last);
         }
         m_boxes.push_back(box);
+    }
+    if (smooth) {
+        std::vector<SmoothPenTable::Run> runs;
+        runs.reserve(m_spans.size());
+        for (const Span& span : m_spans) {
+            runs.push_back({span.row, span.first, span.last});
+        }
+        m_table = SmoothPenTable(width, runs, m_start);
     }
     if (stride > 0 && !smooth) {
         MakePrograms(stride);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/draw/RasterSurface.h"
+#include "platform/draw/SmoothPenTable.h"
 
 #include "platform/draw/Rgb32.h"
 
@@ -41,6 +42,8 @@ public:
 
     int Width() const { return m_width; }
     bool IsSmooth() const { return m_smooth; }
+    // Of a smooth shape, its lines' weights (empty for wide pens it leaves out).
+    const SmoothPenTable& Table() const { return m_table; }
 
     // The line from (x0, y0) to (x1, y1) as surface.WideLine draws it with this
     // width: true when drawn, false when the line is not in the table (too
@@ -138,4 +141,5 @@ private:
     std::vector<std::int32_t> m_pairs;
     std::vector<std::int32_t> m_singles;
     std::ptrdiff_t m_stride = 0;
+    SmoothPenTable m_table;
 };

@@ -1,5 +1,8 @@
 #include "platform/draw/SmoothLines.h"
 
+#include "platform/draw/PenShape.h"
+#include "platform/draw/PixelMix.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -36,23 +39,18 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
     // Each segment is drawn once the one after it is known, and its reach
     // worked out once, when it or a neighbour is drawn; lines from a point to
     // itself paint nothing and are no neighbours.
-    using Segment = RasterSurface::Segment;
-    using Reached = RasterSurface::ReachedSegment;
-    struct Held {
-        Segment segment;
-        std::optional<Reached> reached;
-    };
     const auto segment = [&](DWORD n) {
         return Held{
             {ox + points[n].x, oy + points[n].y, ox + points[n + 1].x, oy + points[n + 1].y},
             std::nullopt};
     };
     const auto empty = [](const Segment& s) { return s.x0 == s.x1 && s.y0 == s.y1; };
-    const auto reached = [this](Held& h) -> const Reached& {
-        if (!h.reached) {
-            h.reached = RasterSurface::Reached(h.segment, m_width);
+    const bool tabled = m_shape != nullptr && m_shape->Width() == m_width && m_shape->IsSmooth();
+    const auto draw = [&](Held& line, Held* b, Held* a) {
+        if (!tabled || !FromTable(line, b, a)) {
+            m_surface.SmoothWideLine(ReachOf(line), m_width, m_color, b ? &ReachOf(*b) : nullptr,
+                                     a ? &ReachOf(*a) : nullptr, m_shape);
         }
-        return *h.reached;
     };
     std::optional<Held> before;
     for (DWORD n = from; n-- > 0;) {
@@ -69,9 +67,7 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
         }
         if (current) {
             if (Touches(current->segment)) {
-                m_surface.SmoothWideLine(reached(*current), m_width, m_color,
-                                         before ? &reached(*before) : nullptr, &reached(next),
-                                         m_shape);
+                draw(*current, before ? &*before : nullptr, &next);
             }
             before = std::move(current);
             current.reset();
@@ -82,8 +78,43 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
         current = std::move(next);
     }
     if (current && Touches(current->segment)) {
-        m_surface.SmoothWideLine(reached(*current), m_width, m_color,
-                                 before ? &reached(*before) : nullptr, nullptr, m_shape);
+        draw(*current, before ? &*before : nullptr, nullptr);
+    }
+}
+
+const RasterSurface::ReachedSegment& SmoothLines::ReachOf(Held& h) const {
+    if (!h.reached) {
+        h.reached = RasterSurface::Reached(h.segment, m_width);
+    }
+    return *h.reached;
+}
+
+bool SmoothLines::FromTable(Held& line, Held* before, Held* after) const {
+    SmoothPenTable::Tie ties[SmoothPenTable::kMaxTies];
+    const int tied =
+        m_shape->Table().Weigh(m_surface, line.segment, before ? &before->segment : nullptr,
+                               after ? &after->segment : nullptr, m_color, ties);
+    if (tied > 0) {
+        Ties(ties, tied, ReachOf(line).reach, before ? &ReachOf(*before).reach : nullptr,
+             after ? &ReachOf(*after).reach : nullptr);
+    }
+    return tied >= 0;
+}
+
+void SmoothLines::Ties(const SmoothPenTable::Tie* ties, int count, const SegmentReach& line,
+                       const SegmentReach* before, const SegmentReach* after) const {
+    // As SmoothWeigher decides them, the line inside the image uncut.
+    for (int n = 0; n < count; ++n) {
+        const SmoothPenTable::Tie& tie = ties[n];
+        const double px = static_cast<double>(tie.x);
+        const double py = static_cast<double>(tie.y);
+        const double d2 = line.Distance2(px, py);
+        if ((tie.before && before->Distance2(px, py) < d2) ||
+            (tie.after && after->Distance2(px, py) <= d2)) {
+            continue;
+        }
+        Rgb32* const row = m_surface.Row(tie.y);
+        row[tie.x] = Mix(row[tie.x], m_color, tie.weight);
     }
 }
 

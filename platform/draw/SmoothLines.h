@@ -3,10 +3,13 @@
 #include "platform/core/AfxTypes.h"
 #include "platform/core/CPoint.h"
 #include "platform/draw/RasterSurface.h"
+#include "platform/draw/SegmentReach.h"
+#include "platform/draw/SmoothPenTable.h"
 
 #include "platform/draw/Rgb32.h"
 
 #include <cstdint>
+#include <optional>
 
 class PenShape;
 
@@ -20,7 +23,8 @@ class PenShape;
 // - wider pens go through RasterSurface::SmoothWideLine, each segment with
 //   the ones before and after it in the polyline, so that the pixels of a
 //   joint are blended once too; the end pixels are painted, as the crisp
-//   wide pens paint them.
+//   wide pens paint them. With a smooth PenShape the short ones come from
+//   its SmoothPenTable, which gives them the same pixels.
 // Coordinates are device pixels in 64 bits, as RasterSurface takes them.
 class SmoothLines {
 public:
@@ -39,9 +43,25 @@ public:
                   DWORD to);
 
 private:
+    using Segment = RasterSurface::Segment;
+    // A segment of a wide polyline with its reach once worked out.
+    struct Held {
+        Segment segment;
+        std::optional<RasterSurface::ReachedSegment> reached;
+    };
+
     // Polyline's segments from .. to - 1 (of segments) for wide pens.
     void WidePolyline(const CPoint* points, DWORD segments, std::int64_t ox, std::int64_t oy,
                       DWORD from, DWORD to);
+    // The reach of h, worked out the first time it is asked for.
+    const RasterSurface::ReachedSegment& ReachOf(Held& h) const;
+    // Draws line over the shape's table; false, and nothing drawn, for one
+    // it does not hold.
+    bool FromTable(Held& line, Held* before, Held* after) const;
+    // Weighs the pixels the table left to line's distances and its neighbours'
+    // (each null where the pixel is not even with it).
+    void Ties(const SmoothPenTable::Tie* ties, int count, const SegmentReach& line,
+              const SegmentReach* before, const SegmentReach* after) const;
     // Whether the smooth wide line s may have pixels in the surface's rows.
     bool Touches(const RasterSurface::Segment& s) const;
 

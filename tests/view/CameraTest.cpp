@@ -15,6 +15,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <iomanip>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -107,6 +108,17 @@ TEST(Camera, ADragStepTurnsAboutTheAxisAcrossTheDrag) {
     EXPECT_EQ(camera.GetRotation(), before);
     // Points far apart: the difference is taken in doubles, without overflow.
     EXPECT_TRUE(camera.Turn(CPoint(-2147483647, 0), CPoint(2147483647, 0), 1e-9));
+    // An r that the Parameters dialog takes (any finite number), times the
+    // pixels of a step, beyond the range of a double: no turn, rather than a
+    // rotation of NaN that draws nothing and cannot be written as a camera.
+    const Matrix4 turned = camera.GetRotation();
+    for (const double r : {1e308, -1e308, std::numeric_limits<double>::max()}) {
+        EXPECT_FALSE(camera.Turn(CPoint(0, 0), CPoint(10, 0), r)) << r;
+        EXPECT_EQ(camera.GetRotation(), turned) << r;
+    }
+    // Within the range, a turn of any size is still made.
+    EXPECT_TRUE(camera.Turn(CPoint(0, 0), CPoint(1, 0), 1e308));
+    EXPECT_NE(camera.GetRotation(), turned);
 }
 
 TEST(Camera, StepsComposeOnTheLeftInCameraAxes) {

@@ -23,11 +23,17 @@
 namespace {
 
 // Matrices under which the points are their own normalized coordinates (w =
-// 1), or reach w = 0, or are seen through the camera.
+// 1), also with -0 for the last entry of the first rows (where only the sum's
+// leading +0.0 turns a sum of -0 terms into +0), or reach w = 0, or are seen
+// through the camera.
 std::vector<Matrix4> Matrices(const Camera& camera) {
     Matrix4 wIsZ = IdentityMatrix<4>();
     wIsZ[3] = Vector<4>(Vector3(0, 0, 1), 0); // w = z: 0 on z = 0, negative in front
-    return {IdentityMatrix<4>(), wIsZ, camera.GetSceneMatrix()};
+    Matrix4 negativeZero = IdentityMatrix<4>();
+    for (int r = 0; r < 3; ++r) {
+        negativeZero[r][3] = -0.0;
+    }
+    return {IdentityMatrix<4>(), negativeZero, wIsZ, camera.GetSceneMatrix()};
 }
 
 // Random polylines of edge values and ordinary points through each matrix.

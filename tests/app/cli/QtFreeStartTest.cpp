@@ -6,6 +6,7 @@
 #include "app/common/CameraFile.h"
 #include "app/desktop/PictureThumbnail.h"
 #include "platform/draw/QtPixels.h"
+#include "platform/draw/ThumbnailFit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/TestFiles.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -86,25 +88,24 @@ PixelBuffer Decoded(const std::string& path) {
 
 // The command makes the file manager's thumbnails itself, the pixels those
 // the window program's Qt makes of the same picture, those Qt paints (a
-// picture with alpha scaled by no more than half, or grown) included; a
-// picture grown so much that Qt samples it otherwise is still the window
-// program's.
+// picture with alpha scaled by no more than half, or grown) included; only
+// a thumbnail ThumbnailFit does not fit (a painted one on a processor whose
+// Qt takes other paths) is the window program's.
 TEST(QtFreeStart, ThumbnailsAreTheCommandsWithTheWindowProgramsPixels) {
     const struct {
         std::vector<std::string> options;
         const char* extension;
-        bool windowProgram;
     } cases[] = {
-        {{"--thumbnail", "128"}, ".png", false},
-        {{"--thumbnail", "1000"}, ".png", false},
-        {{"--thumbnail", "256", "--scale", "2", "--smooth"}, ".bmp", false},
-        {{"--thumbnail", "77", "--dark", "--hidden", "dim"}, ".ppm", false},
-        {{"--thumbnail", "128", "--transparent"}, ".png", false},
-        {{"--thumbnail", "319", "--transparent", "--turn", "20,5"}, ".png", false},
-        {{"--thumbnail", "320", "--transparent"}, ".png", false},
-        {{"--thumbnail", "480", "--transparent", "--smooth"}, ".png", false},
-        {{"--thumbnail", "1000", "--transparent"}, ".png", false},
-        {{"--thumbnail", "1000", "--transparent", "--size", "3,2"}, ".png", true},
+        {{"--thumbnail", "128"}, ".png"},
+        {{"--thumbnail", "1000"}, ".png"},
+        {{"--thumbnail", "256", "--scale", "2", "--smooth"}, ".bmp"},
+        {{"--thumbnail", "77", "--dark", "--hidden", "dim"}, ".ppm"},
+        {{"--thumbnail", "128", "--transparent"}, ".png"},
+        {{"--thumbnail", "319", "--transparent", "--turn", "20,5"}, ".png"},
+        {{"--thumbnail", "320", "--transparent"}, ".png"},
+        {{"--thumbnail", "480", "--transparent", "--smooth"}, ".png"},
+        {{"--thumbnail", "1000", "--transparent"}, ".png"},
+        {{"--thumbnail", "1000", "--transparent", "--size", "3,2"}, ".png"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> drawing(c.options.begin() + 2, c.options.end());
@@ -112,6 +113,15 @@ TEST(QtFreeStart, ThumbnailsAreTheCommandsWithTheWindowProgramsPixels) {
         SCOPED_TRACE(c.options[1] + c.extension + (drawing.empty() ? "" : " " + drawing[0]));
         const std::string thumbnail = TestFilePath(std::string("-thumbnail") + c.extension);
         const std::string full = TestFilePath(std::string("-full") + c.extension);
+        const ProgramRun run = RunOutput(full, drawing, kExample);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const PixelBuffer picture = Decoded(full);
+        const bool alpha =
+            std::string(c.extension) == ".png" &&
+            std::find(drawing.begin(), drawing.end(), "--transparent") != drawing.end();
+        const bool windowProgram =
+            !ThumbnailFit::Fits(CSize(picture.Width(), picture.Height()), box, alpha);
+
         std::vector<std::string> args = {"--output", thumbnail};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back(kExample);
@@ -119,11 +129,9 @@ TEST(QtFreeStart, ThumbnailsAreTheCommandsWithTheWindowProgramsPixels) {
         const std::string loaded = LoaderLog(args, status);
         ASSERT_EQ(status, 0);
         EXPECT_NE(loaded.find("libstdc++"), std::string::npos) << "no loader log";
-        EXPECT_EQ(loaded.find("libQt") != std::string::npos, c.windowProgram);
+        EXPECT_EQ(loaded.find("libQt") != std::string::npos, windowProgram);
 
-        const ProgramRun run = RunOutput(full, drawing, kExample);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const PixelBuffer expected = PictureThumbnail::Fit(Decoded(full), box);
+        const PixelBuffer expected = PictureThumbnail::Fit(picture, box);
         const PixelBuffer made = Decoded(thumbnail);
         EXPECT_EQ(made.Width(), expected.Width());
         EXPECT_EQ(made.Height(), expected.Height());

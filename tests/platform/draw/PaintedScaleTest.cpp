@@ -136,6 +136,15 @@ const Case kCases[] = {
     {21, 3, 23, 3},
     {19, 2, 21, 2},
     {11, 7, 25, 15},
+    // Grown 256 times or more, or so wide that a position leaves an int: the
+    // engine samples in floating point instead of fixed point.
+    {1, 1, 256, 256},
+    {1, 1, 256, 1},
+    {1, 1, 1, 256},
+    {1, 1, 300, 2},
+    {2, 1, 2, 600},
+    {10, 10, 2700, 300},
+    {32800, 2, 33000, 3},
 };
 
 TEST(PaintedScale, GivesQtsPaintedPixels) {
@@ -157,21 +166,6 @@ TEST(PaintedScale, GivesQtsPaintedPixels) {
             EXPECT_EQ(ours.DotsPerMetreY(), qt.DotsPerMetreY());
         }
     }
-}
-
-// Grown 256 times or more, the engine leaves its fixed-point sampling; such
-// a picture is not painted here.
-TEST(PaintedScale, LeavesAPictureGrownBeyondTheFixedPointsRange) {
-    for (const Case& c : {Case{1, 1, 256, 256}, Case{1, 1, 256, 1}, Case{1, 1, 1, 256},
-                          Case{1, 1, 300, 2}, Case{2, 1, 2, 600}, Case{10, 10, 2700, 2700}}) {
-        const CSize from(c.fromWidth, c.fromHeight);
-        EXPECT_FALSE(PaintedScale::Paints(from, CSize(c.toWidth, c.toHeight)));
-        EXPECT_TRUE(
-            PaintedScale::Scaled(RandomPicture(c.fromWidth, c.fromHeight, Alpha::kRandom, 9),
-                                 c.toWidth, c.toHeight)
-                .IsNull());
-    }
-    EXPECT_TRUE(PaintedScale::Paints(CSize(1, 1), CSize(255, 255)));
 }
 
 // The blender joins a row's adjacent spans into one run only within a part of

@@ -4,6 +4,7 @@
 // sides of one pixel.
 
 #include "platform/draw/SmoothScale.h"
+#include "platform/draw/PaintedScale.h"
 #include "platform/draw/PremultipliedAlpha.h"
 #include "platform/draw/QtPixels.h"
 #include "platform/draw/ThumbnailFit.h"
@@ -91,9 +92,10 @@ TEST(ThumbnailFit, GivesQtsScaledPixels) {
                 const CSize from(size.width, size.height);
                 const PixelBuffer ours = ThumbnailFit::Fit(picture, box);
                 if (!ThumbnailFit::Fits(from, box, alpha)) {
-                    // Only a picture with alpha, grown so much that Qt samples
-                    // it otherwise, is left to Qt's painting.
+                    // Only a picture with alpha that Qt paints, on a processor
+                    // where PaintedScale cannot, is left to Qt's painting.
                     EXPECT_TRUE(alpha);
+                    EXPECT_FALSE(PaintedScale::Paints(from, ThumbnailFit::Fitted(from, box)));
                     EXPECT_TRUE(ours.IsNull());
                     continue;
                 }
