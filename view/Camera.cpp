@@ -12,9 +12,11 @@
 
 namespace {
 
-// floor(v * 1e6 + 0.5) / 1e6: six decimals, halves upwards.
+// floor(v * 1e6 + 0.5) / 1e6: six decimals, halves upwards. A v so large that
+// v * 1e6 is beyond the range of a double is a whole number already, and stays.
 double Snap6(double v) {
-    return std::floor(v * 1000000 + 0.5) / 1000000;
+    const double scaled = v * 1000000;
+    return std::isfinite(scaled) ? std::floor(scaled + 0.5) / 1000000 : v;
 }
 
 } // namespace

@@ -10,7 +10,15 @@
 
 namespace {
 
+// Beyond the range of a double, a JSON number that reads as no double either
+// (as --info writes it), where to_chars would write "inf".
 std::string Real(double value) {
+    if (std::isnan(value)) {
+        return "null";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "1e999" : "-1e999";
+    }
     char text[32];
     const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     (void)ec; // 32 characters hold every double

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -57,6 +58,28 @@ TEST(CameraJson, ReadsBackWhatItWroteBitForBit) {
     EXPECT_EQ(fromPicture.GetPanX(), -1.5);
     EXPECT_EQ(fromPicture.GetRotation()[0][2], 1.0);
     EXPECT_FALSE(fromPicture.IsOrthographic());
+}
+
+// The loader takes scenes up to the range of a double. Placed for one of them,
+// the camera is written as JSON, and read back whenever its numbers are finite.
+TEST(CameraJson, TheCameraOfAsLargeASceneAsTheLoaderTakesIsWrittenAsJson) {
+    Camera camera;
+    camera.SetViewport(Camera::ComputeViewport(CSize(800, 600)));
+    camera.Initialize({2e306, 2e306, 2e306});
+    const std::string text = CameraJson::Write(camera);
+    Camera read;
+    std::string reason;
+    ASSERT_TRUE(CameraJson::Read(text, read, reason)) << reason << "\n" << text;
+    EXPECT_EQ(CameraJson::Write(read), text);
+    EXPECT_DOUBLE_EQ(read.GetZNear(), 1e306 / std::tan(Camera::kFieldOfView * 0.5));
+
+    // Its clipping distances beyond the largest double: a number of JSON that
+    // no camera takes, rather than "inf", which is none.
+    camera.Initialize({1.6e308, 1.6e308, 1.6e308});
+    const std::string beyond = CameraJson::Write(camera);
+    EXPECT_EQ(beyond.find("inf"), std::string::npos) << beyond;
+    EXPECT_NE(beyond.find("\"zNear\": 1e999"), std::string::npos) << beyond;
+    EXPECT_FALSE(CameraJson::Read(beyond, read, reason));
 }
 
 TEST(CameraJson, RefusesWhatWillNotDoAndChangesNothing) {
