@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -29,9 +30,29 @@ namespace {
 
 constexpr int kFetchChunk = 1024;
 
+// Qt leaves out a random generator that answers the same word again and
+// again (some processors' does), and with it the AVX2 generation.
+__attribute__((target("rdrnd"))) bool RandomGeneratorWorks() {
+    unsigned long long words[3] = {};
+    for (unsigned long long& word : words) {
+        int tries = 10;
+        while (_rdrand64_step(&word) == 0) {
+            if (--tries == 0) {
+                return false;
+            }
+        }
+    }
+    return !(words[0] == words[1] && words[0] == words[2]);
+}
+
 // Whether Qt runs its AVX2 generation of drawing code: AVX2, FMA, BMI1/2,
-// MOVBE, F16C and what they rest on, with the system saving the AVX state.
+// MOVBE, F16C, RDRAND and what they rest on, with the system saving the AVX
+// state, and no feature turned off for Qt by its environment variable.
 bool QtUsesAvx2() {
+    const char* disabled = std::getenv("QT_NO_CPU_FEATURE");
+    if (disabled != nullptr && *disabled != '\0') {
+        return false;
+    }
     unsigned a = 0;
     unsigned b = 0;
     unsigned c = 0;
@@ -40,7 +61,8 @@ bool QtUsesAvx2() {
         return false;
     }
     const unsigned leaf1 = (1u << 0) | (1u << 9) | (1u << 12) | (1u << 19) | (1u << 20) |
-                           (1u << 22) | (1u << 23) | (1u << 27) | (1u << 28) | (1u << 29);
+                           (1u << 22) | (1u << 23) | (1u << 27) | (1u << 28) | (1u << 29) |
+                           (1u << 30);
     if ((c & leaf1) != leaf1) {
         return false;
     }
@@ -51,7 +73,7 @@ bool QtUsesAvx2() {
         return false;
     }
     const unsigned leaf7 = (1u << 3) | (1u << 5) | (1u << 8);
-    return (b & leaf7) == leaf7;
+    return (b & leaf7) == leaf7 && RandomGeneratorWorks();
 }
 
 // The inverse of the scale as the engine sets it up: a 1/65536 nudge before
@@ -180,10 +202,11 @@ Floating FloatingAt(double position) {
 void Fetch(Sampler& s, int x0, int y, int length, WidePixel* out) {
     const PaintedSpans::Run run{x0, y, length, 0, 0};
     const bool fixed = s.tame && FixedPointRun(s.inverse, run);
-    const int fdx = static_cast<int>(s.inverse.m11 * 65536.0);
-    int fx = static_cast<int>(FixedX(s.inverse, x0 + 0.5)) - 32768;
+    // The fixed-point positions only where they fit in an int.
+    const int fdx = fixed ? static_cast<int>(s.inverse.m11 * 65536.0) : 0;
+    int fx = fixed ? static_cast<int>(FixedX(s.inverse, x0 + 0.5)) - 32768 : 0;
     double floatingX = s.inverse.m11 * (x0 + 0.5) + s.inverse.dx;
-    const int fy = static_cast<int>(FixedY(s.inverse, y + 0.5)) - 32768;
+    const int fy = fixed ? static_cast<int>(FixedY(s.inverse, y + 0.5)) - 32768 : 0;
     const Floating floatingY = FloatingAt(s.inverse.m22 * (y + 0.5) + s.inverse.dy);
     int y2 = 0;
     const int y1 = Clamped(fixed ? fy >> 16 : floatingY.whole, s.picture.Height() - 1, y2);

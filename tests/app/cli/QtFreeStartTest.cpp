@@ -139,6 +139,20 @@ TEST(QtFreeStart, ThumbnailsAreTheCommandsWithTheWindowProgramsPixels) {
     }
 }
 
+// Where Qt is told to leave out a processor feature, its painting takes other
+// paths than the command knows: such a thumbnail is the window program's,
+// which paints it with that Qt.
+TEST(QtFreeStart, APaintedThumbnailIsTheWindowProgramsWhereQtLeavesOutAFeature) {
+    const std::string thumbnail = TestFilePath("-painted.png");
+    int status = -1;
+    const std::string loaded =
+        LoaderLog({"--output", thumbnail, "--thumbnail", "320", "--transparent", kExample}, status,
+                  "QT_NO_CPU_FEATURE=avx2");
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(loaded.find("libQt"), std::string::npos);
+    EXPECT_EQ(Decoded(thumbnail).Width(), 320);
+}
+
 // A camera from standard input can be read only once: a thumbnail that may
 // be the window program's is left to it before anything is read.
 TEST(QtFreeStart, AThumbnailThatMayBeTheWindowProgramsReadsStandardInputThere) {

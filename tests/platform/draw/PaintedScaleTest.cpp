@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -166,6 +167,17 @@ TEST(PaintedScale, GivesQtsPaintedPixels) {
             EXPECT_EQ(ours.DotsPerMetreY(), qt.DotsPerMetreY());
         }
     }
+}
+
+// Qt told to leave out a processor feature paints on other paths.
+TEST(PaintedScale, LeavesItToQtWhenQtLeavesOutAFeature) {
+    ASSERT_TRUE(PaintedScale::Paints(CSize(640, 480), CSize(320, 240)));
+    ASSERT_EQ(setenv("QT_NO_CPU_FEATURE", "avx2", 1), 0);
+    EXPECT_FALSE(PaintedScale::Paints(CSize(640, 480), CSize(320, 240)));
+    EXPECT_TRUE(
+        PaintedScale::Scaled(RandomPicture(640, 480, Alpha::kRandom, 3), 320, 240).IsNull());
+    ASSERT_EQ(unsetenv("QT_NO_CPU_FEATURE"), 0);
+    EXPECT_TRUE(PaintedScale::Paints(CSize(640, 480), CSize(320, 240)));
 }
 
 // The blender joins a row's adjacent spans into one run only within a part of
