@@ -3,7 +3,7 @@
 #include "platform/core/CAtomicFile.h"
 #include "platform/draw/BufferedFileWriter.h"
 #include "platform/draw/PixelRows.h"
-#include "platform/draw/RowDeflater.h"
+#include "platform/draw/PngPixelStream.h"
 
 #include <png.h>
 
@@ -76,58 +76,37 @@ void SetUp(png_structp png, png_infop info, const PixelRows& picture) {
     png_write_info(png, info);
 }
 
-// A row as the file keeps it: filter 0 (none), then R G B or R G B A of
-// each word 0xAARRGGBB.
-void PutRow(const std::uint32_t* words, int width, bool alpha, unsigned char* out) {
-    *out++ = 0;
-    if (alpha) {
-        for (int x = 0; x < width; ++x, out += 4) {
-            const std::uint32_t v = words[x];
-            out[0] = static_cast<unsigned char>(v >> 16);
-            out[1] = static_cast<unsigned char>(v >> 8);
-            out[2] = static_cast<unsigned char>(v);
-            out[3] = static_cast<unsigned char>(v >> 24);
-        }
-        return;
+// Chunks of at most a MiB, far below the format's limit of 2^31 - 1 bytes.
+void WriteData(png_structp png, PngPixelStream& stream) {
+    constexpr std::size_t kChunk = 1 << 20;
+    const std::vector<unsigned char>& bytes = stream.Bytes();
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), bytes.data() + at,
+                        std::min(kChunk, bytes.size() - at));
     }
-    for (int x = 0; x < width; ++x, out += 3) {
-        const std::uint32_t v = words[x];
-        out[0] = static_cast<unsigned char>(v >> 16);
-        out[1] = static_cast<unsigned char>(v >> 8);
-        out[2] = static_cast<unsigned char>(v);
-    }
-}
-
-void WriteData(png_structp png, RowDeflater& deflater) {
-    if (!deflater.Bytes().empty()) {
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), deflater.Bytes().data(),
-                        deflater.Bytes().size());
-        deflater.TakeBytes();
-    }
+    stream.TakeBytes();
 }
 
 // The pixels are compressed here, not by libpng: its row filters and zlib's
 // search cost several times the rest of a picture, where the deflater's few
 // candidates find the same runs. libpng writes the chunks around them.
 bool Encode(png_structp png, png_infop info, const PixelRows& picture, const Output& output,
-            RowDeflater& deflater, const std::string& key, const std::string& text) {
+            PngPixelStream& stream, const std::string& key, const std::string& text) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     SetText(png, info, key, text);
     SetUp(png, info, picture);
-    for (int y = 0; y < picture.height; ++y) {
+    while (stream.AddRow()) {
         if (output.bytes.Failed()) {
             return false;
         }
-        PutRow(picture.Row(y), picture.width, picture.alpha, deflater.NextRow());
-        deflater.AddRow();
-        if (deflater.Bytes().size() >= BufferedFileWriter::Capacity) {
-            WriteData(png, deflater);
+        if (stream.Bytes().size() >= BufferedFileWriter::Capacity) {
+            WriteData(png, stream);
         }
     }
-    deflater.Finish();
-    WriteData(png, deflater);
+    stream.Finish();
+    WriteData(png, stream);
     png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     return true;
 }
@@ -137,8 +116,7 @@ bool Encode(png_structp png, png_infop info, const PixelRows& picture, const Out
 bool PngWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reason,
                       const std::string& textKey, const std::string& text) {
     Output output{BufferedFileWriter(file)};
-    const int pixelBytes = picture.alpha ? 4 : 3;
-    RowDeflater deflater(1 + static_cast<std::size_t>(picture.width) * pixelBytes, pixelBytes);
+    PngPixelStream stream(picture);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -147,7 +125,7 @@ bool PngWriter::Write(const PixelRows& picture, CAtomicFile& file, CString& reas
         return false;
     }
     png_set_write_fn(png, &output, WriteBytes, FlushBytes);
-    const bool encoded = Encode(png, info, picture, output, deflater, textKey, text);
+    const bool encoded = Encode(png, info, picture, output, stream, textKey, text);
     png_destroy_write_struct(&png, &info);
     if (!output.bytes.Flush()) {
         reason = file.GetError();

@@ -90,7 +90,7 @@ std::size_t Agreement(const unsigned char* a, const unsigned char* b, std::size_
 
 } // namespace
 
-RowDeflater::RowDeflater(std::size_t rowBytes, int pixelBytes) : m_rowBytes(rowBytes) {
+RowDeflater::RowDeflater(std::size_t rowBytes, int pixelBytes, bool first) : m_rowBytes(rowBytes) {
     const std::size_t pixel = static_cast<std::size_t>(pixelBytes);
     for (const std::size_t d :
          {pixel, rowBytes, rowBytes - pixel, rowBytes + pixel, 2 * rowBytes}) {
@@ -106,8 +106,16 @@ RowDeflater::RowDeflater(std::size_t rowBytes, int pixelBytes) : m_rowBytes(rowB
     m_window.resize(2 * rowBytes + m_capacity);
     m_symbols.reserve(kBlockSymbols + kPendingBytes);
     m_out.reserve(kPendingBytes);
-    m_out.push_back(0x78); // deflate, a window of 32 KiB
-    m_out.push_back(0x01); // the fastest kind, no dictionary; 0x7801 is a multiple of 31
+    if (first) {
+        m_out.push_back(0x78); // deflate, a window of 32 KiB
+        m_out.push_back(0x01); // the fastest kind, no dictionary; 0x7801 is a multiple of 31
+    }
+}
+
+void RowDeflater::Follow(const unsigned char* rows, std::size_t count) {
+    const std::size_t kept = std::min(count, 2 * m_rowBytes);
+    std::memcpy(m_window.data(), rows + count - kept, kept);
+    m_history = kept;
 }
 
 void RowDeflater::AddRow() {
@@ -120,12 +128,24 @@ void RowDeflater::AddRow() {
 }
 
 void RowDeflater::Finish() {
-    MatchPending();
-    WriteBlock(true);
-    FlushBits();
+    EndPart(true);
     for (int shift = 24; shift >= 0; shift -= 8) {
         m_out.push_back(static_cast<unsigned char>(m_adler >> shift));
     }
+}
+
+void RowDeflater::EndPart(bool last) {
+    MatchPending();
+    WriteBlock(last);
+    if (!last) {
+        // An empty stored block brings the stream to a whole byte.
+        Put(0, 3);
+        FlushBits();
+        for (const unsigned char byte : {0x00, 0x00, 0xff, 0xff}) {
+            m_out.push_back(byte);
+        }
+    }
+    FlushBits();
 }
 
 std::size_t RowDeflater::LongestMatch(std::size_t at, std::size_t end,

@@ -15,7 +15,13 @@
 class RowDeflater {
 public:
     // Rows of rowBytes bytes each, of pixels of pixelBytes (1 to 8) bytes.
-    RowDeflater(std::size_t rowBytes, int pixelBytes);
+    // A part that continues a stream begun elsewhere (first false) leaves out
+    // zlib's header.
+    RowDeflater(std::size_t rowBytes, int pixelBytes, bool first = true);
+
+    // The rows just before this part's, which an earlier part of the stream
+    // holds: matched against, not sent again. At most two rows.
+    void Follow(const unsigned char* rows, std::size_t count);
 
     // Room for the next row's rowBytes bytes, valid until AddRow.
     unsigned char* NextRow() { return m_window.data() + m_history + m_pending; }
@@ -23,10 +29,21 @@ public:
     void AddRow();
     // The last block and the check value: the stream is whole.
     void Finish();
+    // The rows so far as blocks that end on a whole byte, the last one marked
+    // as the stream's last when last is true; no check value, which is the
+    // whole stream's (Check of each part, combined by zlib's adler32_combine).
+    void EndPart(bool last);
+    // The Adler-32 of the rows added.
+    std::uint32_t Check() const { return m_adler; }
 
     // The bytes made so far and not yet taken.
     const std::vector<unsigned char>& Bytes() const { return m_out; }
     void TakeBytes() { m_out.clear(); }
+    // Bytes made elsewhere that follow in the stream: the parts after this
+    // one and the check value.
+    void Append(const std::vector<unsigned char>& bytes) {
+        m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+    }
 
     // A run of a block's code lengths as the block's header sends it.
     struct LengthRun;

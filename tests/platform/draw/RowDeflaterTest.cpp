@@ -126,6 +126,45 @@ TEST(RowDeflater, ZlibInflatesTheRows) {
     }
 }
 
+// A stream made in two parts, the second following the first's last rows,
+// is one stream of all the rows.
+TEST(RowDeflater, PartsJoinInOneStream) {
+    for (const Rows& c : kRows) {
+        if (c.rows < 4) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(11);
+        Bytes data;
+        for (int y = 0; y < c.rows; ++y) {
+            for (std::size_t x = 0; x < c.rowBytes; ++x) {
+                data.push_back(c.byte(y, x, random));
+            }
+        }
+        const std::size_t split = c.rowBytes * static_cast<std::size_t>(c.rows / 2);
+        RowDeflater first(c.rowBytes, c.pixelBytes);
+        RowDeflater second(c.rowBytes, c.pixelBytes, false);
+        second.Follow(data.data() + split - 2 * c.rowBytes, 2 * c.rowBytes);
+        for (std::size_t at = 0; at < data.size(); at += c.rowBytes) {
+            RowDeflater& part = at < split ? first : second;
+            std::memcpy(part.NextRow(), data.data() + at, c.rowBytes);
+            part.AddRow();
+        }
+        first.EndPart(false);
+        second.EndPart(true);
+        Bytes stream = first.Bytes();
+        stream.insert(stream.end(), second.Bytes().begin(), second.Bytes().end());
+        const auto check = static_cast<std::uint32_t>(adler32_combine(
+            first.Check(), second.Check(), static_cast<z_off_t>(data.size() - split)));
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            stream.push_back(static_cast<unsigned char>(check >> shift));
+        }
+        std::string error;
+        EXPECT_TRUE(Inflated(stream, data.size(), error) == data);
+        EXPECT_EQ(error, "");
+    }
+}
+
 // Frequencies that would make a tree as deep as there are symbols.
 std::vector<std::uint32_t> Fibonacci(int count) {
     std::vector<std::uint32_t> freq(static_cast<std::size_t>(count));
