@@ -40,45 +40,52 @@ void SmoothLines::WidePolyline(const CPoint* points, DWORD segments, std::int64_
     // worked out once, when it or a neighbour is drawn; lines from a point to
     // itself paint nothing and are no neighbours.
     const auto segment = [&](DWORD n) {
-        return Held{
-            {ox + points[n].x, oy + points[n].y, ox + points[n + 1].x, oy + points[n + 1].y},
-            std::nullopt};
+        return Segment{ox + points[n].x, oy + points[n].y, ox + points[n + 1].x,
+                       oy + points[n + 1].y};
     };
     const auto empty = [](const Segment& s) { return s.x0 == s.x1 && s.y0 == s.y1; };
     const bool tabled = m_shape != nullptr && m_shape->Width() == m_width && m_shape->IsSmooth();
     const auto draw = [&](Held& line, Held* b, Held* a) {
-        if (!tabled || !FromTable(line, b, a)) {
+        if (Touches(line.segment) && (!tabled || !FromTable(line, b, a))) {
             m_surface.SmoothWideLine(ReachOf(line), m_width, m_color, b ? &ReachOf(*b) : nullptr,
                                      a ? &ReachOf(*a) : nullptr, m_shape);
         }
     };
-    std::optional<Held> before;
+    // The segment before the one drawn, the one drawn and the one after, in
+    // three places that are not moved: the one before is not needed then.
+    Held ring[3];
+    Held* before = nullptr;
+    Held* current = nullptr;
     for (DWORD n = from; n-- > 0;) {
-        if (Held h = segment(n); !empty(h.segment)) {
-            before = h;
+        if (const Segment s = segment(n); !empty(s)) {
+            before = &ring[0];
+            before->segment = s;
             break;
         }
     }
-    std::optional<Held> current;
     for (DWORD n = from; n < segments; ++n) {
-        Held next = segment(n);
-        if (empty(next.segment)) {
+        const Segment s = segment(n);
+        if (empty(s)) {
             continue;
         }
-        if (current) {
-            if (Touches(current->segment)) {
-                draw(*current, before ? &*before : nullptr, &next);
-            }
-            before = std::move(current);
-            current.reset();
+        Held* next = &ring[0];
+        while (next == before || next == current) {
+            ++next;
+        }
+        next->segment = s;
+        next->reached.reset();
+        if (current != nullptr) {
+            draw(*current, before, next);
+            before = current;
+            current = nullptr;
         }
         if (n >= to) {
             break; // the neighbour after the last segment drawn
         }
-        current = std::move(next);
+        current = next;
     }
-    if (current && Touches(current->segment)) {
-        draw(*current, before ? &*before : nullptr, nullptr);
+    if (current != nullptr) {
+        draw(*current, before, nullptr);
     }
 }
 

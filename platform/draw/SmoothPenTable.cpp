@@ -95,27 +95,6 @@ void SmoothPenTable::AddLine(int dx, int dy, const std::vector<Run>& runs,
     }
 }
 
-bool SmoothPenTable::Holds(const RasterSurface& surface, const RasterSurface::Segment& line,
-                           const RasterSurface::Segment* before,
-                           const RasterSurface::Segment* after) const {
-    const std::int64_t w = surface.Width();
-    const std::int64_t h = surface.Height();
-    if (m_width == 0 || w > kCoordinates || h > kCoordinates ||
-        !Short(line.x1 - line.x0, line.y1 - line.y0)) {
-        return false;
-    }
-    if (line.x0 < 0 || line.x0 >= w || line.x1 < 0 || line.x1 >= w || line.y0 < 0 || line.y0 >= h ||
-        line.y1 < 0 || line.y1 >= h) {
-        return false;
-    }
-    if (before != nullptr && (before->x1 != line.x0 || before->y1 != line.y0 ||
-                              !Short(before->x1 - before->x0, before->y1 - before->y0))) {
-        return false;
-    }
-    return after == nullptr || (after->x0 == line.x1 && after->y0 == line.y1 &&
-                                Short(after->x1 - after->x0, after->y1 - after->y0));
-}
-
 SmoothPenTable::Verdict SmoothPenTable::Judge(const Pixel& p, std::size_t neighbour,
                                               std::int64_t ox, std::int64_t oy, bool before) const {
     const std::size_t at = Cell(ox, oy);
@@ -136,6 +115,67 @@ SmoothPenTable::Verdict SmoothPenTable::Judge(const Pixel& p, std::size_t neighb
         return Verdict::taken;
     }
     return Verdict::even;
+}
+
+inline bool SmoothPenTable::Holds(const RasterSurface& surface, const RasterSurface::Segment& line,
+                                  const RasterSurface::Segment* before,
+                                  const RasterSurface::Segment* after) const {
+    const std::int64_t w = surface.Width();
+    const std::int64_t h = surface.Height();
+    if (m_width == 0 || w > kCoordinates || h > kCoordinates ||
+        !Short(line.x1 - line.x0, line.y1 - line.y0)) {
+        return false;
+    }
+    if (line.x0 < 0 || line.x0 >= w || line.x1 < 0 || line.x1 >= w || line.y0 < 0 || line.y0 >= h ||
+        line.y1 < 0 || line.y1 >= h) {
+        return false;
+    }
+    if (before != nullptr && (before->x1 != line.x0 || before->y1 != line.y0 ||
+                              !Short(before->x1 - before->x0, before->y1 - before->y0))) {
+        return false;
+    }
+    return after == nullptr || (after->x0 == line.x1 && after->y0 == line.y1 &&
+                                Short(after->x1 - after->x0, after->y1 - after->y0));
+}
+
+inline int SmoothPenTable::WeighMasked(const RasterSurface& surface,
+                                       const RasterSurface::Segment& line, int self, int before,
+                                       int after, bool whole, Rgb32 color, Tie* ties) const {
+    const std::size_t k = Index(line.x1 - line.x0, line.y1 - line.y0);
+    std::uint64_t kept = m_all[static_cast<std::size_t>(self)];
+    std::uint64_t evenBefore = 0;
+    std::uint64_t evenAfter = 0;
+    if (before >= 0) {
+        const Masks& m = m_before[static_cast<std::size_t>(before * kMasks + self)];
+        kept &= ~m.taken;
+        evenBefore = m.even;
+    }
+    if (after >= 0) {
+        const Masks& m = m_after[static_cast<std::size_t>(self * kMasks + after)];
+        kept &= ~m.taken;
+        evenAfter = m.even;
+    }
+    if (!whole) {
+        kept &= Inside(surface, line, k);
+    }
+    const Pixel* const pixels = m_pixels.data() + m_start[k];
+    std::uint64_t blend = kept & ~(evenBefore | evenAfter);
+    while (blend != 0) {
+        const Pixel& p = pixels[std::countr_zero(blend)];
+        blend &= blend - 1;
+        Rgb32* const row = surface.Row(line.y0 + p.row);
+        Rgb32& at = row[line.x0 + p.col];
+        at = Mix(at, color, p.weight);
+    }
+    int tied = 0;
+    for (std::uint64_t even = kept & (evenBefore | evenAfter); even != 0; even &= even - 1) {
+        const int n = std::countr_zero(even);
+        const Pixel& p = pixels[n];
+        const std::uint64_t bit = std::uint64_t{1} << n;
+        ties[tied++] = {line.y0 + p.row, line.x0 + p.col, p.weight, (evenBefore & bit) != 0,
+                        (evenAfter & bit) != 0};
+    }
+    return tied;
 }
 
 int SmoothPenTable::Weigh(const RasterSurface& surface, const RasterSurface::Segment& line,
@@ -182,46 +222,6 @@ int SmoothPenTable::Weigh(const RasterSurface& surface, const RasterSurface::Seg
         }
         Rgb32* const row = surface.Row(y);
         row[x] = Mix(row[x], color, p.weight);
-    }
-    return tied;
-}
-
-int SmoothPenTable::WeighMasked(const RasterSurface& surface, const RasterSurface::Segment& line,
-                                int self, int before, int after, bool whole, Rgb32 color,
-                                Tie* ties) const {
-    const std::size_t k = Index(line.x1 - line.x0, line.y1 - line.y0);
-    std::uint64_t kept = m_all[static_cast<std::size_t>(self)];
-    std::uint64_t evenBefore = 0;
-    std::uint64_t evenAfter = 0;
-    if (before >= 0) {
-        const Masks& m = m_before[static_cast<std::size_t>(before * kMasks + self)];
-        kept &= ~m.taken;
-        evenBefore = m.even;
-    }
-    if (after >= 0) {
-        const Masks& m = m_after[static_cast<std::size_t>(self * kMasks + after)];
-        kept &= ~m.taken;
-        evenAfter = m.even;
-    }
-    if (!whole) {
-        kept &= Inside(surface, line, k);
-    }
-    const Pixel* const pixels = m_pixels.data() + m_start[k];
-    std::uint64_t blend = kept & ~(evenBefore | evenAfter);
-    while (blend != 0) {
-        const Pixel& p = pixels[std::countr_zero(blend)];
-        blend &= blend - 1;
-        Rgb32* const row = surface.Row(line.y0 + p.row);
-        Rgb32& at = row[line.x0 + p.col];
-        at = Mix(at, color, p.weight);
-    }
-    int tied = 0;
-    for (std::uint64_t even = kept & (evenBefore | evenAfter); even != 0; even &= even - 1) {
-        const int n = std::countr_zero(even);
-        const Pixel& p = pixels[n];
-        const std::uint64_t bit = std::uint64_t{1} << n;
-        ties[tied++] = {line.y0 + p.row, line.x0 + p.col, p.weight, (evenBefore & bit) != 0,
-                        (evenAfter & bit) != 0};
     }
     return tied;
 }
