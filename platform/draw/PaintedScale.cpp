@@ -249,16 +249,13 @@ PixelBuffer PaintedScale::Scaled(const PixelBuffer& picture, int width, int heig
 #ifdef OSKELT_PAINTED_SCALE
     const CSize from(picture.Width(), picture.Height());
     const CSize to(width, height);
-    if (picture.IsNull() || width < 1 || height < 1) {
+    if (picture.IsNull() || !Paints(from, to)) {
         return {};
     }
     const std::vector<PaintedSpans::Span> spans = PaintedSpans::Of(from, to);
     const std::vector<PaintedSpans::Run> runs = PaintedSpans::Runs(spans);
     Sampler sampler{picture, InverseOf(from, to), false, {}, {}, {}};
     sampler.tame = TameMatrix(sampler.inverse);
-    if (!Paints(from, to)) {
-        return {};
-    }
     PixelBuffer scaled(width, height);
     if (scaled.IsNull()) {
         return {};
