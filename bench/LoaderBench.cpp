@@ -1,5 +1,6 @@
 // The loader on the dense scene: three superquadrics of M = P = 200, s = 4,
-// 960,000 points, every one computed once by the bounds pass.
+// 960,000 points: the bounds pass that computes every one of them, the
+// bounds from the extreme points that the loader uses, and whole loads.
 
 #include "math/Scaling.h"
 #include "math/Translation.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,33 @@ void BM_BoundsPass(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_BoundsPass)->Unit(benchmark::kMillisecond);
+
+// The same bounds as the loader finds them: from each superquadric's extreme
+// points (a few per polyline), to the bit the pass's.
+void BM_BoundsFromExtremes(benchmark::State& state) {
+    Quadric quadrics[3] = {{1, 1, kCount, kCount, kSubdivision},
+                           {0.5, 2, kCount, kCount, kSubdivision},
+                           {2, 0.3, kCount, kCount, kSubdivision}};
+    const Vector3 places[3] = {{1, 0, 3}, {-1, 1, 1}, {2, 0, -1}};
+    for (int k = 0; k < 3; ++k) {
+        quadrics[k].ApplyTransform(Scaling(Vector3(1, 2, 0.5)));
+        quadrics[k].ApplyTransform(Translation(places[k]));
+    }
+    std::vector<Vector3> extremes;
+    for (auto _ : state) {
+        SceneBounds bounds;
+        for (const Quadric& q : quadrics) {
+            if (!q.GetExtremePoints(extremes) ||
+                !bounds.AddExtremes(q, extremes.data(), extremes.size())) {
+                state.SkipWithError("the extreme points would not do");
+                return;
+            }
+        }
+        benchmark::DoNotOptimize(bounds.GetMin());
+    }
+    state.counters["points"] = static_cast<double>(extremes.size() * 3);
+}
+BENCHMARK(BM_BoundsFromExtremes)->Unit(benchmark::kMicrosecond);
 
 // The whole load from bytes in memory: parsing, bounds pass, centring, axes, box.
 void BM_LoadDenseScene(benchmark::State& state) {

@@ -57,11 +57,21 @@ void SceneEditing::Undo() {
 }
 
 void SceneEditing::Redo() {
+    // An edit not yet committed is newer than what was undone: it is kept,
+    // and there is nothing to redo over it.
+    Commit();
     if (m_history.CanRedo()) {
         CString reason;
         Apply(m_history.Redo(), reason);
         m_panel.Update(m_view()->GetDocument());
     }
+}
+
+bool SceneEditing::CanRedo() const {
+    const COskeltView* view = m_view();
+    const COskeltDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+    return m_history.CanRedo() &&
+           (doc == nullptr || SceneField::Same(doc->GetNumbers(), m_history.GetCurrent()));
 }
 
 bool SceneEditing::CanUndo() const {

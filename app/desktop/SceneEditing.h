@@ -37,9 +37,10 @@ public:
     void Commit();
     void Undo();
     void Redo();
-    // An edit not yet complete counts as one to undo.
+    // An edit not yet complete counts as one to undo, and leaves nothing to
+    // redo.
     bool CanUndo() const;
-    bool CanRedo() const { return m_history.CanRedo(); }
+    bool CanRedo() const;
 
 private:
     View m_view;

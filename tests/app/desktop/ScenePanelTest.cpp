@@ -173,6 +173,34 @@ TEST_F(ScenePanelTest, UndoAndRedoKeysWorkWhileAFieldHasTheFocus) {
     EXPECT_EQ(Box(kQ2e1)->text(), QStringLiteral("0.3"));
 }
 
+// A number typed after an Undo, applied as it is typed but not yet confirmed
+// with Enter, is an edit of its own: Redo has nothing to redo over it, and
+// Undo takes it back in one step.
+TEST_F(ScenePanelTest, AnEditTypedAfterAnUndoIsNotLostToRedo) {
+    ASSERT_TRUE(Start({kExample}));
+    Window().show();
+    Activate();
+    QTest::keyClick(&Window(), Qt::Key_F4);
+    Type(kQ2e1, QStringLiteral("0.3"));
+    QWidget* edit = QApplication::focusWidget();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Doc().GetNumbers()[kQ2e1], 1);
+
+    Box(kQ2e1)->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("0.7"));
+    ASSERT_EQ(Doc().GetNumbers()[kQ2e1], 0.7);
+    EXPECT_FALSE(Item(ID_EDIT_REDO)->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Doc().GetNumbers()[kQ2e1], 0.7);
+    EXPECT_EQ(Box(kQ2e1)->text(), QStringLiteral("0.7"));
+
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetNumbers()[kQ2e1], 1);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Doc().GetNumbers()[kQ2e1], 0.7);
+}
+
 TEST_F(ScenePanelTest, ARefusedValueIsRedWithTheLoadersReasonAndChangesNothing) {
     ASSERT_TRUE(Start({kExample}));
     const QImage before = Shown();
