@@ -158,6 +158,16 @@ void PenShape::MakePrograms(std::ptrdiff_t stride) {
         !std::all_of(singles.begin(), singles.end(), fits)) {
         return;
     }
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            const Box& box = m_boxes[static_cast<std::size_t>((dy + kReach) * kSide + dx + kReach)];
+            if (box.top <= box.bottom) {
+                m_beyond =
+                    std::max({m_beyond, std::min(0, dy) - box.top, box.bottom - std::max(0, dy),
+                              std::min(0, dx) - box.left, box.right - std::max(0, dx)});
+            }
+        }
+    }
     m_pairs.assign(pairs.begin(), pairs.end());
     m_singles.assign(singles.begin(), singles.end());
     m_programs = std::move(programs);
@@ -187,8 +197,52 @@ bool PenShape::Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t 
         return DrawSpans(surface, x0, y0, x1, y1, color);
     }
     // Every span inside the surface's rows and columns, uncut.
-    unsigned char* const at = surface.Bits() + static_cast<std::ptrdiff_t>(y0) * m_stride +
-                              static_cast<std::ptrdiff_t>(x0) * 4;
+    Store(surface.Bits() + static_cast<std::ptrdiff_t>(y0) * m_stride +
+              static_cast<std::ptrdiff_t>(x0) * 4,
+          k, color);
+    return true;
+}
+
+DWORD PenShape::DrawRun(const RasterSurface& surface, const CPoint* points, DWORD from, DWORD to,
+                        std::int64_t ox, std::int64_t oy, Rgb32 color) const {
+    // A line whose ends both lie m_beyond inside the surface's rows and
+    // columns has all its pixels in them (and its ends in the image): Draw
+    // would store its program. A point's test is made once for the two
+    // lines it ends.
+    const std::int64_t left = m_beyond - ox;
+    const std::int64_t top = surface.Top() + m_beyond - oy;
+    const std::int64_t columns = std::int64_t{surface.Width()} - 2 * std::int64_t{m_beyond};
+    const std::int64_t rows =
+        std::int64_t{surface.Bottom()} - surface.Top() - 2 * std::int64_t{m_beyond};
+    if (m_programs.empty() || surface.Stride() != m_stride || columns <= 0 || rows <= 0 ||
+        from >= to) {
+        return from;
+    }
+    const auto inside = [&](const CPoint& p) {
+        return static_cast<std::uint64_t>(p.x - left) < static_cast<std::uint64_t>(columns) &&
+               static_cast<std::uint64_t>(p.y - top) < static_cast<std::uint64_t>(rows);
+    };
+    unsigned char* const bits = surface.Bits();
+    bool startInside = inside(points[from]);
+    for (DWORD n = from; n < to; ++n) {
+        const CPoint& a = points[n];
+        const CPoint& b = points[n + 1];
+        const std::int64_t dx = std::int64_t{b.x} - a.x;
+        const std::int64_t dy = std::int64_t{b.y} - a.y;
+        const bool endInside = inside(b);
+        if (!startInside || !endInside || static_cast<std::uint64_t>(dx + kReach) > 2 * kReach ||
+            static_cast<std::uint64_t>(dy + kReach) > 2 * kReach) {
+            return n;
+        }
+        Store(bits + static_cast<std::ptrdiff_t>(a.y + oy) * m_stride +
+                  static_cast<std::ptrdiff_t>(a.x + ox) * 4,
+              static_cast<std::size_t>((dy + kReach) * kSide + dx + kReach), color);
+        startInside = endInside;
+    }
+    return to;
+}
+
+void PenShape::Store(unsigned char* at, std::size_t k, Rgb32 color) const {
     const Program& program = m_programs[k];
     const std::uint64_t two = (std::uint64_t{color} << 32) | color;
     const std::int32_t* pair = m_pairs.data() + program.pairs;
@@ -199,7 +253,6 @@ bool PenShape::Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t 
     for (int b = 0; b < program.singleBlocks; ++b, single += kSingleBlock) {
         StoreBlock(at, single, color, std::make_index_sequence<kSingleBlock>());
     }
-    return true;
 }
 
 bool PenShape::DrawSpans(const RasterSurface& surface, std::int64_t x0, std::int64_t y0,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/AfxTypes.h"
+#include "platform/core/CPoint.h"
 #include "platform/draw/RasterSurface.h"
 #include "platform/draw/SmoothPenTable.h"
 
@@ -51,6 +53,15 @@ public:
     bool Draw(const RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
               std::int64_t y1, Rgb32 color) const;
 
+    // Segments n = from, from + 1, .. of the polyline of points (segment n
+    // joining points n and n + 1), each point moved by (ox, oy), as Draw draws
+    // them, for as long as they are in the table and their pixels lie well
+    // inside the surface's rows and columns; returns the first segment left
+    // to the caller, or to when there is none. Nothing without a program for
+    // the surface's stride.
+    DWORD DrawRun(const RasterSurface& surface, const CPoint* points, DWORD from, DWORD to,
+                  std::int64_t ox, std::int64_t oy, Rgb32 color) const;
+
     // Hands span(y, first, last) the pixels of the line in the surface's rows
     // and columns, as Draw paints them; false as for Draw.
     template <typename SpanFn>
@@ -93,8 +104,8 @@ public:
 
     // Stores a line's program makes at a time, of two pixels and of one; its
     // runs of them are padded with repeats to whole blocks.
-    static constexpr int kPairBlock = 8;
-    static constexpr int kSingleBlock = 4;
+    static constexpr int kPairBlock = 4;
+    static constexpr int kSingleBlock = 1;
 
 private:
     struct Span {
@@ -120,6 +131,8 @@ private:
     };
     static constexpr int kSide = 2 * kReach + 1;
 
+    // A line's stores from its first end's pixel at, the line being k.
+    void Store(unsigned char* at, std::size_t k, Rgb32 color) const;
     // The spans of the lines from m_start's end on: Line's pixels, row by row.
     void AddWalkSpans(int dx, int dy, RasterSurface& scratch, int origin);
     // The programs of every line for stride, when their offsets fit.
@@ -141,5 +154,8 @@ private:
     std::vector<std::int32_t> m_pairs;
     std::vector<std::int32_t> m_singles;
     std::ptrdiff_t m_stride = 0;
+    // How far any line's pixels reach beyond the box of its ends, in rows or
+    // columns.
+    int m_beyond = 0;
     SmoothPenTable m_table;
 };

@@ -16,13 +16,19 @@ void RasterLines::Polyline(const CPoint* points, DWORD count, std::int64_t ox, s
         return;
     }
     to = std::min<DWORD>(to, count > 0 ? count - 1 : 0);
+    const bool tabled = m_shape != nullptr && !m_shape->IsSmooth();
     for (DWORD n = from; n < to; ++n) {
+        if (tabled) {
+            n = m_shape->DrawRun(m_surface, points, n, to, ox, oy, m_color);
+            if (n >= to) {
+                break;
+            }
+        }
         const std::int64_t x0 = ox + points[n].x;
         const std::int64_t y0 = oy + points[n].y;
         const std::int64_t x1 = ox + points[n + 1].x;
         const std::int64_t y1 = oy + points[n + 1].y;
-        if (m_shape != nullptr && !m_shape->IsSmooth() &&
-            m_shape->Draw(m_surface, x0, y0, x1, y1, m_color)) {
+        if (tabled && m_shape->Draw(m_surface, x0, y0, x1, y1, m_color)) {
             continue;
         }
         if (m_width <= 1) {

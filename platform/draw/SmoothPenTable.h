@@ -22,8 +22,11 @@
 //   and never nearer to one than 1 / (2^18 * 72): the weight is the same;
 // - two distances of lines of up to kReach a side are equal or at least
 //   1 / (4 * 72 * 72) apart; where the table finds them nearer than kTie,
-//   they are equal and their rounding decides: such a pixel is handed back
-//   to be weighed as SmoothWeigher weighs it.
+//   they are equal and their rounding decides: such a pixel is handed back,
+//   to be decided by the distances SmoothWeigher works out;
+// - but where both lines are nearest to the pixel at their common end: there
+//   both distances are that of the end, to the last bit, and the pixel is
+//   the later segment's.
 // Made on one thread, read by any number.
 class SmoothPenTable {
 public:
@@ -41,7 +44,7 @@ public:
     SmoothPenTable() = default;
     // runs[start[k]] .. runs[start[k + 1] - 1] are the pixels SmoothWideLine
     // visits of the line k = (dy + kReach) * (2 kReach + 1) + dx + kReach.
-    // Empty (Weigh always false) for widths outside 2 .. kMaxWidth.
+    // Empty (Weigh always -1) for widths outside 2 .. kMaxWidth.
     SmoothPenTable(int width, const std::vector<Run>& runs, const std::vector<int>& start);
 
     // A pixel at equal distances from the line and a neighbour, whose

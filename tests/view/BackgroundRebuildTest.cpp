@@ -70,6 +70,10 @@ protected:
         f.Load(kSlowScene);
         f.view.SetBackgroundRebuild(true);
         f.view.SetRenderThreadCount(1);
+        // Paints that do not wait for the frame: a quiet core may draw even
+        // this scene within one, and the rebuild must still be under way
+        // after them.
+        f.view.SetFrameWaitMilliseconds(0);
         f.Start();
     }
     ~BackgroundRebuild() override { EXPECT_FALSE(Busy()); }
@@ -212,10 +216,23 @@ QImage DuringADrag(ViewFixture& f, const QImage& before) {
     return shown;
 }
 
-TEST_F(BackgroundRebuild, ADragOfAVeryLargeSceneShowsACoarserPictureUntilItEnds) {
+// Near the most points a scene may have: the exact lines take several frames
+// on one core even where the slow scene's fit in one.
+const std::string kVeryLargeScene = Records("240 180", "0.01 0.5", "1 1 1 1 1 250 250 15",
+                                            "0.5 2 1 1 1 250 250 15", "2 0.3 1 1 1 250 250 15");
+
+TEST(BackgroundRebuildOfAVeryLargeScene, ShowsACoarserPictureDuringADragUntilItEnds) {
+    ViewFixture f;
+    f.Load(kVeryLargeScene);
+    f.view.SetBackgroundRebuild(true);
+    f.view.SetRenderThreadCount(1);
+    f.Start();
+    const auto WaitUntilValid = [&] {
+        return QTest::qWaitFor([&] { return f.view.IsPictureValid(); }, 60000);
+    };
     f.Paint();
     ASSERT_TRUE(WaitUntilValid());
-    const QImage exact = PaintedAtOnce(kSlowScene, TurnRight);
+    const QImage exact = PaintedAtOnce(kVeryLargeScene, TurnRight);
     const QImage coarse = DuringADrag(f, f.Paint());
     EXPECT_NE(coarse, exact);
     EXPECT_FALSE(f.view.IsPictureValid()) << "a coarser picture is not the camera's";
@@ -237,6 +254,7 @@ TEST_F(BackgroundRebuild, ADragOfAVeryLargeSceneShowsACoarserPictureUntilItEnds)
     f.Paint();
     ASSERT_TRUE(WaitUntilValid());
     EXPECT_EQ(f.Paint(), exact) << "the drag's end draws the exact picture";
+    EXPECT_FALSE(Busy());
 }
 
 TEST(BackgroundRebuildBelowTheCoarseCount, DragsWithTheExactPicture) {

@@ -215,6 +215,50 @@ TEST(PenShape, GivesLinesOfEveryPenTheirOwnPixels) {
     EXPECT_TRUE(actual == expected);
 }
 
+// Polylines of short and long steps, inside, along and across the edges of
+// the picture and of bands of rows, drawn with a pen's table (its runs of
+// lines well inside, and the lines one by one elsewhere) against the
+// surface's own lines.
+TEST(PenShape, DrawsPolylinesAsTheSurfaceDrawsTheirLines) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 30;
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> step(-PenShape::kReach - 2, PenShape::kReach + 2);
+    std::uniform_int_distribution<int> small(-2, 2);
+    std::uniform_int_distribution<int> place(-6, 45);
+    std::uniform_int_distribution<int> length(2, 40);
+    for (const int width : {0, 1, 2, 3, 4, 7}) {
+        QImage expected = Paper(kWidth, kHeight);
+        QImage actual = Paper(kWidth, kHeight);
+        PixelBuffer wholePixels = QtPixels::Over(expected);
+        const RasterSurface whole(wholePixels);
+        PixelBuffer tablePixels = QtPixels::Over(actual);
+        const RasterSurface table(tablePixels);
+        const PenShape shape(width, false, table.Stride());
+        for (int n = 0; n < 400; ++n) {
+            std::vector<CPoint> points(static_cast<std::size_t>(length(random)));
+            CPoint at(place(random), place(random));
+            for (CPoint& p : points) {
+                p = at;
+                const bool wide = n % 4 == 0;
+                at = CPoint(at.x + (wide ? step(random) : small(random)),
+                            at.y + (wide ? step(random) : small(random)));
+            }
+            const auto count = static_cast<DWORD>(points.size());
+            const Rgb32 color = qRgb(n % 251, (n * 7) % 253, width * 20);
+            const std::int64_t ox = n % 3 - 1;
+            const std::int64_t oy = n % 5 - 2;
+            RasterLines(whole, width, color, false).Polyline(points.data(), count, ox, oy);
+            for (int top = 0; top < kHeight; top += 7) {
+                const RasterSurface band(table, top, top + 7);
+                RasterLines(band, width, color, false, &shape)
+                    .Polyline(points.data(), count, ox, oy);
+            }
+            ASSERT_TRUE(actual == expected) << width << ": polyline " << n;
+        }
+    }
+}
+
 // SmoothWideLine's rule, pixel by pixel over the whole picture: a pixel within
 // width / 2 + 1/2 of the line and no nearer to the segment before (nor as
 // near to the one after) gets the colour by how far inside it lies, each
