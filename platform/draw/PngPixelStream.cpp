@@ -1,5 +1,6 @@
 #include "platform/draw/PngPixelStream.h"
 
+#include <sched.h>
 #include <zlib.h>
 
 #include <bit>
@@ -21,12 +22,22 @@ std::size_t RowBytes(const PixelRows& picture) {
            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(PixelBytes(picture));
 }
 
+// The cores this process may run on: a second part gains nothing on one.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return CPU_COUNT(&set);
+    }
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // The row where the lower part begins, or the height for one part.
 int SplitOf(const PixelRows& picture) {
     const bool two =
         picture.height >= 8 &&
         RowBytes(picture) * static_cast<std::size_t>(picture.height) >= kBytesForTwoParts &&
-        std::thread::hardware_concurrency() >= 2;
+        UsableCores() >= 2;
     return two ? picture.height / 2 : picture.height;
 }
 
