@@ -30,9 +30,10 @@ namespace {
 
 constexpr QRgb kUnpainted = qRgb(255, 0, 255); // what ViewFixture::Paint starts from
 
-// Some two million segments: far more than a frame's work on one thread.
-const std::string kSlowScene = Records("240 180", "0.01 0.5", "1 1 1 1 1 250 250 8",
-                                       "0.5 2 1 1 1 250 250 8", "2 0.3 1 1 1 250 250 8");
+// Some five and a half million points, near the most a scene may have: far
+// more than a frame's work on one thread, even on a quiet core.
+const std::string kSlowScene = Records("240 180", "0.01 0.5", "1 1 1 1 1 250 250 15",
+                                       "0.5 2 1 1 1 250 250 15", "2 0.3 1 1 1 250 250 15");
 
 // The picture that a rebuild within the paint gives for the same camera.
 QImage PaintedAtOnce(const std::string& scene, const std::function<void(COskeltView&)>& steps) {
@@ -216,14 +217,9 @@ QImage DuringADrag(ViewFixture& f, const QImage& before) {
     return shown;
 }
 
-// Near the most points a scene may have: the exact lines take several frames
-// on one core even where the slow scene's fit in one.
-const std::string kVeryLargeScene = Records("240 180", "0.01 0.5", "1 1 1 1 1 250 250 15",
-                                            "0.5 2 1 1 1 250 250 15", "2 0.3 1 1 1 250 250 15");
-
 TEST(BackgroundRebuildOfAVeryLargeScene, ShowsACoarserPictureDuringADragUntilItEnds) {
     ViewFixture f;
-    f.Load(kVeryLargeScene);
+    f.Load(kSlowScene);
     f.view.SetBackgroundRebuild(true);
     f.view.SetRenderThreadCount(1);
     f.Start();
@@ -232,7 +228,7 @@ TEST(BackgroundRebuildOfAVeryLargeScene, ShowsACoarserPictureDuringADragUntilItE
     };
     f.Paint();
     ASSERT_TRUE(WaitUntilValid());
-    const QImage exact = PaintedAtOnce(kVeryLargeScene, TurnRight);
+    const QImage exact = PaintedAtOnce(kSlowScene, TurnRight);
     const QImage coarse = DuringADrag(f, f.Paint());
     EXPECT_NE(coarse, exact);
     EXPECT_FALSE(f.view.IsPictureValid()) << "a coarser picture is not the camera's";
