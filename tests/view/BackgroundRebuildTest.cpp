@@ -103,52 +103,27 @@ TEST_F(BackgroundRebuild, APaintDoesNotWaitAndShowsThePictureOnceItIsDone) {
     EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, NoSteps));
 }
 
-// Which of the states after 0 ... last turns a picture is of; -1 for none.
-int TurnsOf(const QImage& picture, int last) {
-    for (int k = 0; k <= last; ++k) {
-        if (picture == PaintedAtOnce(kSlowScene, Turns(k))) {
-            return k;
-        }
-    }
-    return -1;
-}
-
-// An optimised build may finish the first picture during the turns, and a
-// paint among them then takes it and asks for the newest state so far: the
-// first picture taken is of one of the states the paints asked for, never of
-// the last. That a request replaced by a newer one is never drawn is the
-// rebuild thread's own test.
 TEST_F(BackgroundRebuild, ARebuildInProgressIsShownAndTheNextIsOfTheNewestState) {
     f.Paint();
     ASSERT_TRUE(f.view.IsRebuilding());
     // Newer states while the first is drawn, each asked for by a paint but
     // the last, whose paint has not come yet when the first is taken.
-    bool takenDuringTurns = false;
     for (int i = 1; i <= 4; ++i) {
         Turns(1)(f.view);
-        takenDuringTurns |= f.Paint().pixel(0, 0) != kUnpainted;
+        f.Paint();
         EXPECT_TRUE(f.view.IsRebuilding());
     }
     Turns(1)(f.view);
-    // The picture is taken when its message comes. It is looked at without a
-    // paint: the next rebuild may be done by then, and a paint would take it.
+    // The picture is taken when its message comes.
     ASSERT_TRUE(QTest::qWaitFor([this] { return f.view.IsPictureDrawn(); }, 60000));
-    const QImage first = pixel::Of(f.view.GetPicture().GetImage());
+    QImage shown = f.Paint();
+    EXPECT_EQ(shown, PaintedAtOnce(kSlowScene, NoSteps)) << "the unturned picture is finished";
     EXPECT_FALSE(f.view.IsPictureValid());
-    const int turns = TurnsOf(first, 4);
-    if (takenDuringTurns) {
-        EXPECT_NE(turns, -1) << "the picture shown is of a state a paint asked for";
-    } else {
-        EXPECT_EQ(turns, 0) << "the unturned picture is finished";
-    }
-    // The rebuilds go on to the last state, and its picture is the last shown.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            f.Paint();
-            return f.view.IsPictureValid();
-        },
-        60000));
-    EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, Turns(5)));
+    // The next picture is the last state's: none in between is drawn.
+    const QImage first = shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = f.Paint()) != first; }, 60000));
+    EXPECT_TRUE(f.view.IsPictureValid());
+    EXPECT_EQ(shown, PaintedAtOnce(kSlowScene, Turns(5)));
 }
 
 TEST_F(BackgroundRebuild, PicturesFollowADragThatNeverPausesAndTheLastIsItsEnd) {
