@@ -12,13 +12,17 @@
 namespace {
 
 // Whether this program may make the thumbnail: it has a scaler, and when the
-// scaler may leave it to the window program once the picture's size is known,
-// no step reads standard input, which the window program must read whole.
+// scaler may leave it to the window program once the picture's size is known
+// (not every size fits), no step reads standard input, which the window
+// program must read whole.
 bool MayFit(const CommandLine& line, const CommandStart::Thumbnails& thumbnails) {
     if (thumbnails.fit == nullptr) {
         return false;
     }
     if (thumbnails.fits == nullptr || !line.IsTransparent()) {
+        return true;
+    }
+    if (thumbnails.fitsEverySize != nullptr && thumbnails.fitsEverySize(true)) {
         return true;
     }
     return std::none_of(line.GetSteps().begin(), line.GetSteps().end(), [](const CameraStep& step) {
