@@ -92,9 +92,9 @@ bool IsUnit(const Factors& f) {
     return std::fabs(f.cosine) <= 1.0 && std::fabs(f.sine) <= 1.0;
 }
 
-// The indices of the smallest and largest cosine and sine of the table, in
-// that order; false when a factor is not IsUnit.
-bool FindExtremes(const std::vector<Factors>& table, int (&extremes)[4]) {
+// The distinct indices of the smallest and largest cosine and sine of the
+// table, sorted, and how many there are; 0 when a factor is not IsUnit.
+int FindExtremes(const std::vector<Factors>& table, int (&extremes)[4]) {
     std::fill(std::begin(extremes), std::end(extremes), 0);
     const auto at = [&table](int k) -> const Factors& {
         return table[static_cast<std::size_t>(k)];
@@ -102,14 +102,16 @@ bool FindExtremes(const std::vector<Factors>& table, int (&extremes)[4]) {
     for (int k = 0; k < static_cast<int>(table.size()); ++k) {
         const Factors& f = at(k);
         if (!IsUnit(f)) {
-            return false;
+            return 0;
         }
         extremes[0] = f.cosine < at(extremes[0]).cosine ? k : extremes[0];
         extremes[1] = f.cosine > at(extremes[1]).cosine ? k : extremes[1];
         extremes[2] = f.sine < at(extremes[2]).sine ? k : extremes[2];
         extremes[3] = f.sine > at(extremes[3]).sine ? k : extremes[3];
     }
-    return true;
+    std::sort(std::begin(extremes), std::end(extremes));
+    return static_cast<int>(std::unique(std::begin(extremes), std::end(extremes)) -
+                            std::begin(extremes));
 }
 
 } // namespace
@@ -303,19 +305,21 @@ bool Quadric::GetExtremePoints(std::vector<Vector3>& points) const {
     const std::vector<Factors>& longitudes = m_tables->parallelLongitudes;
     int latitude[4];
     int longitude[4];
-    if (latitudes.empty() || longitudes.empty() || !FindExtremes(latitudes, latitude) ||
-        !FindExtremes(longitudes, longitude)) {
+    const int latitudeCount = latitudes.empty() ? 0 : FindExtremes(latitudes, latitude);
+    const int longitudeCount = longitudes.empty() ? 0 : FindExtremes(longitudes, longitude);
+    if (latitudeCount == 0 || longitudeCount == 0) {
         return false;
     }
-    points.reserve(4 * (static_cast<std::size_t>(m_meridianCount) + m_parallelCount));
+    points.reserve(static_cast<std::size_t>(latitudeCount) * m_meridianCount +
+                   static_cast<std::size_t>(longitudeCount) * m_parallelCount);
     for (int i = 0; i < m_meridianCount; ++i) {
         const Factors c = FactorsOf(MeridianLongitude(i, m_meridianCount), m_longitudeExponent);
         if (!IsUnit(c)) {
             points.clear();
             return false;
         }
-        for (const int j : latitude) {
-            points.push_back(PointOf(latitudes[static_cast<std::size_t>(j)], c));
+        for (int n = 0; n < latitudeCount; ++n) {
+            points.push_back(PointOf(latitudes[static_cast<std::size_t>(latitude[n])], c));
         }
     }
     for (int k = 0; k < m_parallelCount; ++k) {
@@ -324,8 +328,8 @@ bool Quadric::GetExtremePoints(std::vector<Vector3>& points) const {
             points.clear();
             return false;
         }
-        for (const int r : longitude) {
-            points.push_back(PointOf(a, longitudes[static_cast<std::size_t>(r)]));
+        for (int n = 0; n < longitudeCount; ++n) {
+            points.push_back(PointOf(a, longitudes[static_cast<std::size_t>(longitude[n])]));
         }
     }
     return true;

@@ -159,6 +159,14 @@ int SegmentProjector::ProjectPairsFrom(int from, int to) {
         _mm_storeu_pd(m_x + k, x);
         _mm_storeu_pd(m_y + k, y);
         _mm_storeu_pd(m_z + k, z);
+    }
+    // Apart from the arithmetic above, whose pairs then follow each other
+    // without a branch between them.
+    const int end = k;
+    for (k = from; k < end; k += 2) {
+        const __m128d x = _mm_loadu_pd(m_x + k);
+        const __m128d y = _mm_loadu_pd(m_y + k);
+        const __m128d z = _mm_loadu_pd(m_z + k);
         if (!PairStrictlyInside(x, y, z)) {
             Classify(k);
             Classify(k + 1);

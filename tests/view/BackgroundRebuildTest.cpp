@@ -103,24 +103,62 @@ TEST_F(BackgroundRebuild, APaintDoesNotWaitAndShowsThePictureOnceItIsDone) {
     EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, NoSteps));
 }
 
+// The states after 0 ... last turns whose picture this is; -1 for none.
+int TurnsOf(const QImage& picture, int last) {
+    for (int k = 0; k <= last; ++k) {
+        if (picture == PaintedAtOnce(kSlowScene, Turns(k))) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// Until the view has taken a picture, painted at once then: with qWaitFor's
+// pause between its looks the next rebuild could be done, and the paint
+// would take that one instead.
+QImage PaintOnceDrawn(ViewFixture& f) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!f.view.IsPictureDrawn() && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        if (!f.view.IsPictureDrawn()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return f.Paint();
+}
+
 TEST_F(BackgroundRebuild, ARebuildInProgressIsShownAndTheNextIsOfTheNewestState) {
     f.Paint();
     ASSERT_TRUE(f.view.IsRebuilding());
+    // A request that the thread has not begun is replaced by the next: give
+    // it the time to begin.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     // Newer states while the first is drawn, each asked for by a paint but
-    // the last, whose paint has not come yet when the first is taken.
+    // the last, whose paint has not come yet when the first is taken. On an
+    // optimised build the first may be done among them, and a paint takes it.
+    bool takenDuringTurns = false;
     for (int i = 1; i <= 4; ++i) {
         Turns(1)(f.view);
-        f.Paint();
+        takenDuringTurns |= f.Paint().pixel(0, 0) != kUnpainted;
         EXPECT_TRUE(f.view.IsRebuilding());
     }
     Turns(1)(f.view);
-    // The picture is taken when its message comes.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return f.view.IsPictureDrawn(); }, 60000));
-    QImage shown = f.Paint();
-    EXPECT_EQ(shown, PaintedAtOnce(kSlowScene, NoSteps)) << "the unturned picture is finished";
+    const QImage first = PaintOnceDrawn(f);
     EXPECT_FALSE(f.view.IsPictureValid());
+    if (takenDuringTurns) {
+        EXPECT_NE(TurnsOf(first, 4), -1) << "the picture shown is of a state a paint asked for";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                f.Paint();
+                return f.view.IsPictureValid();
+            },
+            60000));
+        EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, Turns(5)));
+        return;
+    }
+    EXPECT_EQ(first, PaintedAtOnce(kSlowScene, NoSteps)) << "the unturned picture is finished";
     // The next picture is the last state's: none in between is drawn.
-    const QImage first = shown;
+    QImage shown;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = f.Paint()) != first; }, 60000));
     EXPECT_TRUE(f.view.IsPictureValid());
     EXPECT_EQ(shown, PaintedAtOnce(kSlowScene, Turns(5)));
