@@ -52,6 +52,20 @@ bool CommandLine::WasGiven(std::string_view name) const {
                        [&](const CommandLineOption* option) { return option->name == name; });
 }
 
+void CommandLine::AddSettingsBy(std::string_view name) {
+    if (std::find(m_settingsBy.begin(), m_settingsBy.end(), name) == m_settingsBy.end()) {
+        m_settingsBy.push_back(name);
+    }
+}
+
+std::string CommandLine::GetSettingsRefusal() const {
+    if (m_settingsBy.size() == 2) {
+        return std::string(m_settingsBy[0]) + " and " + std::string(m_settingsBy[1]) +
+               " are refused";
+    }
+    return std::string(m_settingsBy.empty() ? "--set" : m_settingsBy[0]) + " is refused";
+}
+
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     *this = CommandLine();
     bool optionsEnded = false;

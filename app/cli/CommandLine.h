@@ -61,8 +61,11 @@ public:
     // --transparent was given (the output is then a PNG or an SVG).
     bool IsTransparent() const { return m_transparent; }
     static constexpr int kMaxThumbnail = 16384;
-    // Every --set in order.
+    // Every --set and --size in order.
     const std::vector<SceneSetting::Change>& GetSettings() const { return m_settings; }
+    // What a scene that refuses those changes is told: "--size is refused",
+    // "--set is refused", or both options in the order first given.
+    std::string GetSettingsRefusal() const;
 
     // The synopsis, printed with a bad argument.
     static std::string Usage();
@@ -82,6 +85,7 @@ private:
     bool CheckTogether(std::string& error) const;
     bool CheckSteps(std::string& error) const;
     bool WasGiven(std::string_view name) const;
+    void AddSettingsBy(std::string_view name);
 
     Mode m_mode = Mode::window;
     std::string m_scenePath;
@@ -95,6 +99,8 @@ private:
     int m_thumbnail = 0;
     bool m_transparent = false;
     std::vector<SceneSetting::Change> m_settings;
+    // The options that gave m_settings, each once, in order.
+    std::vector<std::string_view> m_settingsBy;
 
     // While Parse reads: the options given so far, the scene files, and the
     // option before, which a --repeat may follow when it was a step.

@@ -195,6 +195,23 @@ const CommandLineOption* CommandLineOptions::Find(std::string_view arg) {
     return nullptr;
 }
 
+namespace {
+
+// Makes its frames itself: no --repeat may follow.
+constexpr std::string_view kTurntable = "--turntable";
+
+// "a, b" and last "<last>c".
+std::string Listed(const std::vector<std::string_view>& names, const char* last) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += i == 0 ? "" : i + 1 == names.size() ? last : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+} // namespace
+
 // The steps that messages about steps in general name: "--turn, --wheel,
 // --params" and last "or --initialize".
 std::string CommandLineOptions::GeneralSteps(const char* last) {
@@ -204,12 +221,17 @@ std::string CommandLineOptions::GeneralSteps(const char* last) {
             names.push_back(option.name);
         }
     }
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        list += i == 0 ? "" : i + 1 == names.size() ? last : ", ";
-        list += names[i];
+    return Listed(names, last);
+}
+
+std::string CommandLineOptions::RepeatableSteps(const char* last) {
+    std::vector<std::string_view> names;
+    for (const CommandLineOption& option : kOptions) {
+        if (option.IsStep() && option.name != kTurntable) {
+            names.push_back(option.name);
+        }
     }
-    return list;
+    return Listed(names, last);
 }
 
 bool CommandLineOptions::ReadOutput(CommandLine& line, const Row&, std::string_view value,
@@ -272,7 +294,7 @@ bool CommandLineOptions::ReadThumbnail(CommandLine& line, const Row&, std::strin
     return true;
 }
 
-bool CommandLineOptions::ReadSize(CommandLine& line, const Row&, std::string_view value,
+bool CommandLineOptions::ReadSize(CommandLine& line, const Row& option, std::string_view value,
                                   std::string& error) {
     // The picture size of the scene's numbers, with the loader's checks.
     const std::size_t comma = value.find(',');
@@ -285,15 +307,17 @@ bool CommandLineOptions::ReadSize(CommandLine& line, const Row&, std::string_vie
     }
     line.m_settings.push_back({SceneField::kWidth, static_cast<double>(*width)});
     line.m_settings.push_back({SceneField::kHeight, static_cast<double>(*height)});
+    line.AddSettingsBy(option.name);
     return true;
 }
 
-bool CommandLineOptions::ReadSet(CommandLine& line, const Row&, std::string_view value,
+bool CommandLineOptions::ReadSet(CommandLine& line, const Row& option, std::string_view value,
                                  std::string& error) {
     if (!SceneSetting::Parse(std::string(value), line.m_settings, error)) {
         error = Read::Shown(error);
         return false;
     }
+    line.AddSettingsBy(option.name);
     return true;
 }
 
@@ -309,12 +333,10 @@ bool CommandLineOptions::ReadStep(CommandLine& line, const Row& option, std::str
 
 bool CommandLineOptions::ReadRepeat(CommandLine& line, const Row&, std::string_view value,
                                     std::string& error) {
-    // A turntable makes its frames itself.
-    if (line.m_before == nullptr || !line.m_before->IsStep() ||
-        line.m_before->name == "--turntable") {
-        error = line.m_before != nullptr && line.m_before->name == "--turntable"
+    if (line.m_before == nullptr || !line.m_before->IsStep() || line.m_before->name == kTurntable) {
+        error = line.m_before != nullptr && line.m_before->name == kTurntable
                     ? "--repeat cannot follow --turntable, which makes its frames itself"
-                    : "--repeat must follow a camera step (" + GeneralSteps(" or ") + ")";
+                    : "--repeat must follow a camera step (" + RepeatableSteps(" or ") + ")";
         return false;
     }
     const std::optional<int> times = Read::ReadInt(value);

@@ -19,6 +19,8 @@ public:
     // The camera steps that messages about steps in general name:
     // "--turn, --wheel, --params" and last "or --initialize".
     static std::string GeneralSteps(const char* last);
+    // Every camera step that --repeat may follow, in the table's order.
+    static std::string RepeatableSteps(const char* last);
 
 private:
     using Row = CommandLineOption;

@@ -12,13 +12,17 @@
 namespace {
 
 // Whether this program may make the thumbnail: it has a scaler, and when the
-// scaler may leave it to the window program once the picture's size is known,
-// no step reads standard input, which the window program must read whole.
+// scaler may leave it to the window program once the picture's size is known
+// (not every size fits), no step reads standard input, which the window
+// program must read whole.
 bool MayFit(const CommandLine& line, const CommandStart::Thumbnails& thumbnails) {
     if (thumbnails.fit == nullptr) {
         return false;
     }
     if (thumbnails.fits == nullptr || !line.IsTransparent()) {
+        return true;
+    }
+    if (thumbnails.fitsEverySize != nullptr && thumbnails.fitsEverySize(true)) {
         return true;
     }
     return std::none_of(line.GetSteps().begin(), line.GetSteps().end(), [](const CameraStep& step) {
@@ -32,7 +36,8 @@ std::optional<int> Output(const CommandLine& line, const CommandStart::Thumbnail
         line.GetOutput(), line.GetScenePath(), line.GetSteps(),
         {line.GetScale(), line.IsSmooth(), line.IsDark(), thumbnail ? line.GetThumbnail() : 0,
          thumbnail ? thumbnails.fit : nullptr, thumbnail ? thumbnails.fits : nullptr,
-         line.GetSettings(), line.GetHiddenLines(), line.IsTransparent()},
+         line.GetSettings(), line.GetHiddenLines(), line.IsTransparent(),
+         line.GetSettingsRefusal()},
         std::cerr);
     if (status == OutputRunner::kElsewhere) {
         return std::nullopt;
@@ -57,7 +62,8 @@ std::optional<int> CommandStart::Run(int argc, char** argv, Thumbnails thumbnail
     case CommandLine::Mode::version:
         return StandardOutput::Write(CommandLine::Version() + "\n", std::cerr) ? 0 : 1;
     case CommandLine::Mode::info:
-        return InfoRunner::Run(line.GetScenePath(), std::cerr, line.GetSettings());
+        return InfoRunner::Run(line.GetScenePath(), std::cerr, line.GetSettings(),
+                               line.GetSettingsRefusal());
     case CommandLine::Mode::output:
         if (line.GetThumbnail() > 0 && !MayFit(line, thumbnails)) {
             return std::nullopt;

@@ -20,6 +20,9 @@ public:
         // Whether fit makes the thumbnail of a picture of that size, with or
         // without alpha; without one, fit makes every one.
         bool (*fits)(CSize picture, int box, bool alpha) = nullptr;
+        // Whether fits holds whatever the picture's size; without one, fits
+        // is asked once the size is known.
+        bool (*fitsEverySize)(bool alpha) = nullptr;
     };
 
     // The status to exit with, or none when the window program must take

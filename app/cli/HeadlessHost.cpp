@@ -25,7 +25,8 @@ bool HeadlessHost::GetSystemColor(int index, COLORREF& color) const {
 
 std::unique_ptr<COskeltDoc>
 HeadlessHost::OpenDocumentFile(const CString& path,
-                               const std::vector<SceneSetting::Change>& settings) {
+                               const std::vector<SceneSetting::Change>& settings,
+                               const std::string& refusal) {
     std::unique_ptr<CObject> object(RUNTIME_CLASS(COskeltDoc)->CreateObject());
     std::unique_ptr<COskeltDoc> doc(static_cast<COskeltDoc*>(object.release()));
     if (!doc->OpenDocumentFile(path) || !doc->GetLoadError().IsEmpty()) {
@@ -36,7 +37,7 @@ HeadlessHost::OpenDocumentFile(const CString& path,
         SceneSetting::Apply(settings, numbers);
         CString reason;
         if (!doc->ApplyNumbers(numbers, reason)) {
-            ShowMessage(L"--set is refused", MB_ICONERROR, reason);
+            ShowMessage(CString::FromUtf8(refusal), MB_ICONERROR, reason);
             return nullptr;
         }
     }

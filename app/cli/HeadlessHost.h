@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The application object of the command-line modes: every message goes to a
@@ -28,10 +29,12 @@ public:
     // its class record as the document template makes it; null when the file
     // cannot be read or is corrupt, which the document has said through this
     // host. Then the changes of --set are applied to its numbers as an edit
-    // in the window applies them (COskeltDoc::ApplyNumbers); null, with the
-    // loader's reason said, when the scene refuses them.
+    // in the window applies them (COskeltDoc::ApplyNumbers); null, with
+    // refusal ("--set is refused") and the loader's reason said, when the
+    // scene refuses them.
     std::unique_ptr<COskeltDoc>
-    OpenDocumentFile(const CString& path, const std::vector<SceneSetting::Change>& settings = {});
+    OpenDocumentFile(const CString& path, const std::vector<SceneSetting::Change>& settings = {},
+                     const std::string& refusal = "--set is refused");
 
 private:
     std::ostream& m_out;

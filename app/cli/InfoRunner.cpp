@@ -8,10 +8,10 @@
 #include <ostream>
 
 int InfoRunner::Run(const std::string& scenePath, std::ostream& err,
-                    const std::vector<SceneSetting::Change>& settings) {
+                    const std::vector<SceneSetting::Change>& settings, const std::string& refusal) {
     HeadlessHost host(err);
     const std::unique_ptr<COskeltDoc> doc =
-        host.OpenDocumentFile(CString::FromUtf8(scenePath), settings);
+        host.OpenDocumentFile(CString::FromUtf8(scenePath), settings, refusal);
     if (doc == nullptr) {
         return 1;
     }

@@ -14,5 +14,6 @@ public:
     // is corrupt or refuses a --set, with nothing on standard output, or when
     // standard output cannot be written, with the message on err.
     static int Run(const std::string& scenePath, std::ostream& err,
-                   const std::vector<SceneSetting::Change>& settings = {});
+                   const std::vector<SceneSetting::Change>& settings = {},
+                   const std::string& refusal = "--set is refused");
 };

@@ -8,6 +8,8 @@
 #include "platform/core/CAtomicFile.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
+#include "platform/draw/CBitmap.h"
+#include "platform/draw/ThumbnailFit.h"
 #include "scene/COskeltDoc.h"
 #include "view/CameraJson.h"
 #include "view/OffscreenView.h"
@@ -23,6 +25,17 @@
 #include <utility>
 
 namespace {
+
+// A thumbnail may grow the picture: it is bound as every picture is.
+bool ThumbnailCanBeMade(const PixelBuffer& drawn, int box, std::ostream& err) {
+    const CSize size = ThumbnailFit::Fitted(CSize(drawn.Width(), drawn.Height()), box);
+    if (CBitmap::IsWithinBounds(size.cx, size.cy)) {
+        return true;
+    }
+    err << "oskelt: the thumbnail of " << size.cx << " \u00d7 " << size.cy
+        << " pixels cannot be made\n";
+    return false;
+}
 
 LONG Clamped(std::int64_t v) {
     return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(),
@@ -260,7 +273,8 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
 
     HeadlessHost host(err);
     host.SetDark(drawing.dark);
-    const std::unique_ptr<COskeltDoc> doc = host.OpenDocumentFile(scene, drawing.settings);
+    const std::unique_ptr<COskeltDoc> doc =
+        host.OpenDocumentFile(scene, drawing.settings, drawing.settingsRefusal);
     if (doc == nullptr) {
         return 1;
     }
@@ -273,6 +287,9 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
     }
 
     const PixelBuffer& drawn = view->GetPicture().GetImage();
+    if (drawing.thumbnail > 0 && !ThumbnailCanBeMade(drawn, drawing.thumbnail, err)) {
+        return 1;
+    }
     if (drawing.thumbnail > 0 && drawing.fits != nullptr &&
         !drawing.fits(CSize(drawn.Width(), drawn.Height()), drawing.thumbnail,
                       drawing.transparent && output.GetFormat().transparency)) {

@@ -52,6 +52,8 @@ public:
         HiddenLineMode hiddenLines = HiddenLineMode::showAll;
         // --transparent: no background (PictureExport).
         bool transparent = false;
+        // What a scene that refuses the settings is told (HeadlessHost).
+        std::string settingsRefusal = "--set is refused";
     };
 
     // 0 when every picture was written; 1 when the scene cannot be opened, is

@@ -8,8 +8,9 @@
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
-    if (const std::optional<int> status =
-            CommandStart::Run(argc, argv, {&ThumbnailFit::Fit, &ThumbnailFit::Fits}, commandLine)) {
+    if (const std::optional<int> status = CommandStart::Run(
+            argc, argv, {&ThumbnailFit::Fit, &ThumbnailFit::Fits, &ThumbnailFit::FitsEverySize},
+            commandLine)) {
         return *status;
     }
     return WindowProgram::Exec(argv);

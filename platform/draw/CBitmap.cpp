@@ -5,8 +5,7 @@
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     (void)dc;
     Attach(nullptr);
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        static_cast<long long>(width) * height > kMaxPixels) {
+    if (!IsWithinBounds(width, height)) {
         return FALSE;
     }
     auto handle = std::make_shared<Handle>();

@@ -13,6 +13,11 @@ public:
     // side and kMaxPixels pixels in all (256 MiB).
     static constexpr int kMaxSide = 16384;
     static constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+    // Whether a picture of width × height pixels is within those bounds.
+    static bool IsWithinBounds(int width, int height) {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+               static_cast<long long>(width) * height <= kMaxPixels;
+    }
 
     CBitmap() = default;
 

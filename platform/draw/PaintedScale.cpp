@@ -236,11 +236,13 @@ void Fetch(Sampler& s, int x0, int y, int length, WidePixel* out) {
 } // namespace
 
 bool PaintedScale::Paints(CSize from, CSize to) {
+    return from.cx >= 1 && from.cy >= 1 && to.cx >= 1 && to.cy >= 1 && PaintsEverySize();
+}
+
+bool PaintedScale::PaintsEverySize() {
 #ifdef OSKELT_PAINTED_SCALE
-    return from.cx >= 1 && from.cy >= 1 && to.cx >= 1 && to.cy >= 1 && QtUsesAvx2();
+    return QtUsesAvx2();
 #else
-    (void)from;
-    (void)to;
     return false;
 #endif
 }

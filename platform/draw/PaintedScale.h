@@ -16,6 +16,8 @@ public:
     // Whether Scaled gives Qt's pixels for a picture of size from painted
     // at size to (sides of 1 or more): on such a processor.
     static bool Paints(CSize from, CSize to);
+    // Whether Paints holds for every pair of sizes: on such a processor.
+    static bool PaintsEverySize();
 
     // picture at width x height, at picture's resolution, its alpha kept;
     // null when Paints is false or the memory cannot be had.

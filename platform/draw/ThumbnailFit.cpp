@@ -40,6 +40,10 @@ bool ThumbnailFit::Fits(CSize size, int box, bool alpha) {
     return !QtPaints(size, fitted) || PaintedScale::Paints(size, fitted);
 }
 
+bool ThumbnailFit::FitsEverySize(bool alpha) {
+    return !alpha || PaintedScale::PaintsEverySize();
+}
+
 PixelBuffer ThumbnailFit::Fit(const PixelBuffer& picture, int box) {
     const CSize size(picture.Width(), picture.Height());
     if (picture.IsNull() || box < 1 || !Fits(size, box, picture.HasAlpha())) {

@@ -19,6 +19,8 @@ public:
     // too where PaintedScale::Paints, and such a thumbnail elsewhere is the
     // window program's.
     static bool Fits(CSize size, int box, bool alpha);
+    // Whether Fits holds for a picture of any size, with or without alpha.
+    static bool FitsEverySize(bool alpha);
 
     // picture fitted into box x box (Fitted) at 96 dots per inch; the same
     // pixels when the size is already that. Null when the memory cannot be

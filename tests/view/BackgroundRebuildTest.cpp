@@ -103,7 +103,7 @@ TEST_F(BackgroundRebuild, APaintDoesNotWaitAndShowsThePictureOnceItIsDone) {
     EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, NoSteps));
 }
 
-// Which of the states after 0 ... last turns a picture is of; -1 for none.
+// The states after 0 ... last turns whose picture this is; -1 for none.
 int TurnsOf(const QImage& picture, int last) {
     for (int k = 0; k <= last; ++k) {
         if (picture == PaintedAtOnce(kSlowScene, Turns(k))) {
@@ -113,16 +113,29 @@ int TurnsOf(const QImage& picture, int last) {
     return -1;
 }
 
-// An optimised build may finish the first picture during the turns, and a
-// paint among them then takes it and asks for the newest state so far: the
-// first picture taken is of one of the states the paints asked for, never of
-// the last. That a request replaced by a newer one is never drawn is the
-// rebuild thread's own test.
+// Until the view has taken a picture, painted at once then: with qWaitFor's
+// pause between its looks the next rebuild could be done, and the paint
+// would take that one instead.
+QImage PaintOnceDrawn(ViewFixture& f) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!f.view.IsPictureDrawn() && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        if (!f.view.IsPictureDrawn()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return f.Paint();
+}
+
 TEST_F(BackgroundRebuild, ARebuildInProgressIsShownAndTheNextIsOfTheNewestState) {
     f.Paint();
     ASSERT_TRUE(f.view.IsRebuilding());
+    // A request that the thread has not begun is replaced by the next: give
+    // it the time to begin.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     // Newer states while the first is drawn, each asked for by a paint but
-    // the last, whose paint has not come yet when the first is taken.
+    // the last, whose paint has not come yet when the first is taken. On an
+    // optimised build the first may be done among them, and a paint takes it.
     bool takenDuringTurns = false;
     for (int i = 1; i <= 4; ++i) {
         Turns(1)(f.view);
@@ -130,25 +143,25 @@ TEST_F(BackgroundRebuild, ARebuildInProgressIsShownAndTheNextIsOfTheNewestState)
         EXPECT_TRUE(f.view.IsRebuilding());
     }
     Turns(1)(f.view);
-    // The picture is taken when its message comes. It is looked at without a
-    // paint: the next rebuild may be done by then, and a paint would take it.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return f.view.IsPictureDrawn(); }, 60000));
-    const QImage first = pixel::Of(f.view.GetPicture().GetImage());
+    const QImage first = PaintOnceDrawn(f);
     EXPECT_FALSE(f.view.IsPictureValid());
-    const int turns = TurnsOf(first, 4);
     if (takenDuringTurns) {
-        EXPECT_NE(turns, -1) << "the picture shown is of a state a paint asked for";
-    } else {
-        EXPECT_EQ(turns, 0) << "the unturned picture is finished";
+        EXPECT_NE(TurnsOf(first, 4), -1) << "the picture shown is of a state a paint asked for";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                f.Paint();
+                return f.view.IsPictureValid();
+            },
+            60000));
+        EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, Turns(5)));
+        return;
     }
-    // The rebuilds go on to the last state, and its picture is the last shown.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            f.Paint();
-            return f.view.IsPictureValid();
-        },
-        60000));
-    EXPECT_EQ(f.Paint(), PaintedAtOnce(kSlowScene, Turns(5)));
+    EXPECT_EQ(first, PaintedAtOnce(kSlowScene, NoSteps)) << "the unturned picture is finished";
+    // The next picture is the last state's: none in between is drawn.
+    QImage shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = f.Paint()) != first; }, 60000));
+    EXPECT_TRUE(f.view.IsPictureValid());
+    EXPECT_EQ(shown, PaintedAtOnce(kSlowScene, Turns(5)));
 }
 
 TEST_F(BackgroundRebuild, PicturesFollowADragThatNeverPausesAndTheLastIsItsEnd) {

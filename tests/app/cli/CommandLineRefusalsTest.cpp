@@ -9,6 +9,10 @@
 
 namespace {
 
+// Every step --repeat follows, --turntable alone left out.
+const std::string kRepeatFollows = "--repeat must follow a camera step (--turn, --wheel, --params, "
+                                   "--initialize, --view, --ortho, --pan, --rotate or --camera)";
+
 TEST(CommandLine, RefusesBadArgumentsWithAReason) {
     const struct {
         std::vector<std::string> args;
@@ -93,8 +97,7 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
          "--hidden wants dim or hide, not \"all\""},
         {{"--output", "o.png", "--hidden", "dim", "--hidden", "dim", "a.txt"},
          "--hidden is given twice"},
-        {{"--output", "o.png", "--scale", "2", "--repeat", "2", "a.txt"},
-         "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
+        {{"--output", "o.png", "--scale", "2", "--repeat", "2", "a.txt"}, kRepeatFollows},
         {{""}, "the scene file name is empty"},
         {{"--view", "top", "a.txt"}, "--view is a camera step and needs --output"},
         {{"--output", "o.jpg", "--transparent", "a.txt"},
@@ -137,12 +140,10 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat", "60000", "--turntable",
           "40002"},
          "more than 100000 camera steps in all, --repeat included"},
-        {{"--output", "o.png", "--repeat", "2", "a.txt"},
-         "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
-        {{"--output", "o.png", "--turn", "1,0", "a.txt", "--repeat", "2"},
-         "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
+        {{"--output", "o.png", "--repeat", "2", "a.txt"}, kRepeatFollows},
+        {{"--output", "o.png", "--turn", "1,0", "a.txt", "--repeat", "2"}, kRepeatFollows},
         {{"--output", "o.png", "--turn", "1,0", "--repeat", "2", "--repeat", "3", "a.txt"},
-         "--repeat must follow a camera step (--turn, --wheel, --params or --initialize)"},
+         kRepeatFollows},
         {{"--output", "o.png", "--initialize", "--", "--repeat", "a.txt"},
          "more than one scene file: --repeat, a.txt"},
         {{"--output", "o.png", "a.txt", "--turn", "1,0", "--repeat"}, "--repeat needs a value"},

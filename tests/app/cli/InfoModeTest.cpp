@@ -50,6 +50,25 @@ TEST(InfoMode, SetChangesTheNumbersBeforeTheSceneIsDescribed) {
     EXPECT_EQ(bad.err, "oskelt: --set is refused: line 3: picture width is negative\n");
 }
 
+TEST(InfoMode, ARefusedSizeIsToldByTheOptionsThatGaveIt) {
+    const struct {
+        std::vector<std::string> options;
+        std::string refusal;
+    } cases[] = {
+        {{"--size", "-1,5"}, "--size is refused"},
+        {{"--size", "-1,5", "--set", "r=0.25"}, "--size and --set are refused"},
+        {{"--set", "r=0.25", "--size", "-1,5", "--set", "d=0.5"}, "--set and --size are refused"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--info"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(OSKELT_EXAMPLES_DIR "/three-spheres.txt");
+        const ProgramRun run = RunOskelt(args);
+        EXPECT_EQ(run.status, 1) << c.refusal;
+        EXPECT_EQ(run.err, "oskelt: " + c.refusal + ": line 3: picture width is negative\n");
+    }
+}
+
 TEST(InfoMode, ACorruptFileGivesTheMessageAndTheLine) {
     const struct {
         std::string file;

@@ -188,6 +188,13 @@ TEST(OutputMode, AFailedRunLeavesTheOutputAsItWas) {
         {empty, "the picture of 0 \u00d7 0 pixels cannot be made"},
         // Made at 1, too wide at the ratio asked for: the size is that of the ratio.
         {wide, "the picture of 16800 \u00d7 80 pixels cannot be made", {"--scale", "8"}},
+        // A thumbnail that grows the picture is bound as every picture is.
+        {kExample,
+         "the thumbnail of 16384 \u00d7 12288 pixels cannot be made",
+         {"--thumbnail", "16384"}},
+        {kExample,
+         "the thumbnail of 16384 \u00d7 12288 pixels cannot be made",
+         {"--thumbnail", "16384", "--transparent"}},
     };
     const std::string out = TestFilePath(".png");
     for (const Case& c : cases) {

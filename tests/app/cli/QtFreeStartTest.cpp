@@ -29,7 +29,7 @@ const std::string kExample = std::string(OSKELT_EXAMPLES_DIR) + "/three-spheres.
 
 // The libraries the loader's log of a run names, each file once.
 std::string LoaderLog(const std::vector<std::string>& args, int& status,
-                      const std::string& environment = "") {
+                      const std::string& environment = "", const RunLimits& limits = {}) {
     const std::string log = TestFilePath(".ld");
     const auto logs = [&] {
         std::vector<fs::path> found;
@@ -44,7 +44,7 @@ std::string LoaderLog(const std::vector<std::string>& args, int& status,
         fs::remove(old);
     }
     const ProgramRun run =
-        RunProgram(args, "LD_DEBUG=libs LD_DEBUG_OUTPUT=" + log + " " + environment);
+        RunProgram(args, "LD_DEBUG=libs LD_DEBUG_OUTPUT=" + log + " " + environment, limits);
     status = run.status;
     std::string loaded;
     for (const fs::path& file : logs()) {
@@ -154,26 +154,34 @@ TEST(QtFreeStart, APaintedThumbnailIsTheWindowProgramsWhereQtLeavesOutAFeature) 
 }
 
 // A camera from standard input can be read only once: a thumbnail that may
-// be the window program's is left to it before anything is read.
+// be the window program's is left to it before anything is read, where not
+// every size fits here; and where Qt leaves out a processor feature.
 TEST(QtFreeStart, AThumbnailThatMayBeTheWindowProgramsReadsStandardInputThere) {
     const std::string turned = TestFilePath("-turned.png");
     ASSERT_EQ(RunOutput(turned, {"--turn", "40,-10"}, kExample).status, 0);
     const std::string camera = WriteTestFile(CameraFile::PictureText(turned), ".camera");
     RunLimits limits;
     limits.standardInput = camera;
-    for (const char* box : {"320", "128"}) {
-        SCOPED_TRACE(box);
-        const std::string thumbnail = TestFilePath("-camera.png");
-        const ProgramRun run = RunProgram(
-            {"--output", thumbnail, "--camera", "-", "--thumbnail", box, "--transparent", kExample},
-            "", limits);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::string full = TestFilePath("-camera-full.png");
-        ASSERT_EQ(
-            RunProgram({"--output", full, "--camera", "-", "--transparent", kExample}, "", limits)
-                .status,
-            0);
-        EXPECT_TRUE(Decoded(thumbnail) == PictureThumbnail::Fit(Decoded(full), std::stoi(box)));
+    for (const bool leftOut : {false, true}) {
+        for (const char* box : {"320", "128"}) {
+            SCOPED_TRACE(std::string(box) + (leftOut ? " without AVX2" : ""));
+            const std::string thumbnail = TestFilePath("-camera.png");
+            int status = -1;
+            const std::string loaded =
+                LoaderLog({"--output", thumbnail, "--camera", "-", "--thumbnail", box,
+                           "--transparent", kExample},
+                          status, leftOut ? "QT_NO_CPU_FEATURE=avx2" : "", limits);
+            ASSERT_EQ(status, 0);
+            EXPECT_NE(loaded.find("libstdc++"), std::string::npos) << "no loader log";
+            EXPECT_EQ(loaded.find("libQt") != std::string::npos,
+                      leftOut || !ThumbnailFit::FitsEverySize(true));
+            const std::string full = TestFilePath("-camera-full.png");
+            ASSERT_EQ(RunProgram({"--output", full, "--camera", "-", "--transparent", kExample}, "",
+                                 limits)
+                          .status,
+                      0);
+            EXPECT_TRUE(Decoded(thumbnail) == PictureThumbnail::Fit(Decoded(full), std::stoi(box)));
+        }
     }
 }
 
