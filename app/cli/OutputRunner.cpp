@@ -259,6 +259,37 @@ std::int64_t OutputRunner::FrameCount(const FramePattern& output,
     return frames;
 }
 
+namespace {
+
+// The pictures of view, the steps applied; the status to exit with.
+int WriteFrames(OffscreenView& view, const FramePattern& output,
+                const std::vector<CameraStep>& steps, const PictureExport::Options& options,
+                std::ostream& err) {
+    Frames frames(view, output, options, err);
+    const auto write = [&frames] { return frames.Write(); };
+    try {
+        const bool sequence = output.IsSequence();
+        const bool written = (!sequence || write()) && ApplySteps(view, steps, sequence, write) &&
+                             (sequence || write());
+        return frames.Finish() && written ? 0 : 1;
+    } catch (CException* e) {
+        // The frame before failed first, while this one was drawn.
+        if (!frames.Finish()) {
+            e->Delete();
+            return 1;
+        }
+        err << "oskelt: the picture cannot be drawn";
+        if (!e->GetReason().IsEmpty()) {
+            err << ": " << e->GetReason().ToUtf8();
+        }
+        err << "\n";
+        e->Delete();
+        return 1;
+    }
+}
+
+} // namespace
+
 int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
                       const std::vector<CameraStep>& givenSteps, const Drawing& drawing,
                       std::ostream& err) {
@@ -286,40 +317,21 @@ int OutputRunner::Run(const FramePattern& output, const std::string& scenePath,
         return 1;
     }
 
-    const PixelBuffer& drawn = view->GetPicture().GetImage();
-    if (drawing.thumbnail > 0 && !ThumbnailCanBeMade(drawn, drawing.thumbnail, err)) {
-        return 1;
+    if (drawing.thumbnail > 0) {
+        const PixelBuffer& drawn = view->GetPicture().GetImage();
+        if (!ThumbnailCanBeMade(drawn, drawing.thumbnail, err)) {
+            return 1;
+        }
+        if (drawing.fits != nullptr &&
+            !drawing.fits(CSize(drawn.Width(), drawn.Height()), drawing.thumbnail,
+                          drawing.transparent && output.GetFormat().transparency)) {
+            return kElsewhere;
+        }
     }
-    if (drawing.thumbnail > 0 && drawing.fits != nullptr &&
-        !drawing.fits(CSize(drawn.Width(), drawn.Height()), drawing.thumbnail,
-                      drawing.transparent && output.GetFormat().transparency)) {
-        return kElsewhere;
-    }
-
     PictureExport::Options options;
     options.transparent = drawing.transparent;
     options.thumbnail = drawing.thumbnail;
     options.fit = drawing.fit;
     options.scenePath = scenePath;
-    Frames frames(*view, output, options, err);
-    const auto write = [&frames] { return frames.Write(); };
-    try {
-        const bool sequence = output.IsSequence();
-        const bool written = (!sequence || write()) && ApplySteps(*view, steps, sequence, write) &&
-                             (sequence || write());
-        return frames.Finish() && written ? 0 : 1;
-    } catch (CException* e) {
-        // The frame before failed first, while this one was drawn.
-        if (!frames.Finish()) {
-            e->Delete();
-            return 1;
-        }
-        err << "oskelt: the picture cannot be drawn";
-        if (!e->GetReason().IsEmpty()) {
-            err << ": " << e->GetReason().ToUtf8();
-        }
-        err << "\n";
-        e->Delete();
-        return 1;
-    }
+    return WriteFrames(*view, output, steps, options, err);
 }

@@ -64,6 +64,21 @@ PenShape::PenShape(int width, bool smooth, std::ptrdiff_t stride) {
         }
     }
     m_start.push_back(static_cast<int>(m_spans.size()));
+    MakeBoxes();
+    if (smooth) {
+        std::vector<SmoothPenTable::Run> runs;
+        runs.reserve(m_spans.size());
+        for (const Span& span : m_spans) {
+            runs.push_back({span.row, span.first, span.last});
+        }
+        m_table = SmoothPenTable(width, runs, m_start);
+    }
+    if (stride > 0 && !smooth) {
+        MakePrograms(stride);
+    }
+}
+
+void PenShape::MakeBoxes() {
     for (std::size_t k = 0; k + 1 < m_start.size(); ++k) {
         Box box;
         for (int n = m_start[k]; n < m_start[k + 1]; ++n) {
@@ -75,17 +90,6 @@ PenShape::PenShape(int width, bool smooth, std::ptrdiff_t stride) {
             box.right = first ? at.last : std::max(box.right, at.last);
         }
         m_boxes.push_back(box);
-    }
-    if (smooth) {
-        std::vector<SmoothPenTable::Run> runs;
-        runs.reserve(m_spans.size());
-        for (const Span& span : m_spans) {
-            runs.push_back({span.row, span.first, span.last});
-        }
-        m_table = SmoothPenTable(width, runs, m_start);
-    }
-    if (stride > 0 && !smooth) {
-        MakePrograms(stride);
     }
 }
 

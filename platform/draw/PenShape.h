@@ -133,6 +133,8 @@ private:
 
     // A line's stores from its first end's pixel at, the line being k.
     void Store(unsigned char* at, std::size_t k, Rgb32 color) const;
+    // m_boxes from the spans.
+    void MakeBoxes();
     // The spans of the lines from m_start's end on: Line's pixels, row by row.
     void AddWalkSpans(int dx, int dy, RasterSurface& scratch, int origin);
     // The programs of every line for stride, when their offsets fit.

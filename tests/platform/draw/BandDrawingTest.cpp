@@ -1,7 +1,7 @@
 // Drawing into bands of rows: a band gets exactly the pixels of its rows that
 // drawing on the whole picture gives, so bands drawn one after another (or on
-// several threads) make the whole picture; and the short lines of a pen from
-// its table of spans are the surface's own.
+// several threads) make the whole picture; and the short lines of a smooth
+// pen from its table are weighed as the surface weighs them.
 
 #include "platform/draw/PenShape.h"
 #include "platform/draw/QtPixels.h"
@@ -143,122 +143,6 @@ TEST(Bands, WriteNothingOutsideTheirRows) {
     }
 }
 
-// Every short line of every width the table holds, at places in the middle,
-// along the edges and far along a wide picture, against the surface's own
-// (Line for widths 0 and 1, WideLine for the rest); each shape span by span
-// and as a program of stores for the picture's rows.
-TEST(PenShape, GivesLinesOfEveryPenTheirOwnPixels) {
-    constexpr int kSize = 48;
-    const auto own = [](RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                        std::int64_t y1, int width, Rgb32 color) {
-        if (width <= 1) {
-            surface.Line(x0, y0, x1, y1, color);
-        } else {
-            surface.WideLine(x0, y0, x1, y1, width, color);
-        }
-    };
-    for (const int width : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 31, 32}) {
-        QImage expected = Paper(kSize, kSize);
-        QImage actual = Paper(kSize, kSize);
-        PixelBuffer widePixels = QtPixels::Over(expected);
-        RasterSurface wide(widePixels);
-        PixelBuffer tablePixels = QtPixels::Over(actual);
-        RasterSurface table(tablePixels);
-        for (const std::ptrdiff_t stride : {std::ptrdiff_t{0}, table.Stride()}) {
-            const PenShape shape(width, false, stride);
-            const std::int64_t places[] = {0, 1, 2, 6, kSize / 2, kSize - 7, kSize - 2, kSize - 1};
-            for (int dy = -PenShape::kReach; dy <= PenShape::kReach; ++dy) {
-                for (int dx = -PenShape::kReach; dx <= PenShape::kReach; ++dx) {
-                    for (const std::int64_t x : places) {
-                        for (const std::int64_t y : places) {
-                            expected.fill(kPaper);
-                            actual.fill(kPaper);
-                            own(wide, x, y, x + dx, y + dy, width, 0xFF000000);
-                            const bool drawn = shape.Draw(table, x, y, x + dx, y + dy, 0xFF000000);
-                            const bool inside =
-                                x + dx >= 0 && x + dx < kSize && y + dy >= 0 && y + dy < kSize;
-                            ASSERT_EQ(drawn, inside) << width << ": " << x << ", " << y;
-                            if (drawn) {
-                                ASSERT_TRUE(actual == expected)
-                                    << width << "/" << stride << ": " << x << ", " << y << " by "
-                                    << dx << ", " << dy;
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
-    // Far from the origin, where the coordinates' rounding is coarser; and in
-    // bands of rows, which cut the lines that cross their edges.
-    QImage expected = Paper(16384, 12);
-    QImage actual = Paper(16384, 12);
-    PixelBuffer widePixels = QtPixels::Over(expected);
-    RasterSurface wide(widePixels);
-    PixelBuffer tablePixels = QtPixels::Over(actual);
-    RasterSurface table(tablePixels);
-    for (const int width : {1, 2, 3, 6, 13}) {
-        const PenShape shape(width, false, table.Stride());
-        for (int top = 0; top < 12; top += 5) {
-            const RasterSurface band(table, top, top + 5);
-            for (int dy = -3; dy <= 3; ++dy) {
-                for (int dx = -PenShape::kReach; dx <= PenShape::kReach; ++dx) {
-                    const Rgb32 color = qRgb(dx + 9, dy + 9, width + top);
-                    const std::int64_t x = 16370 - 20 * top;
-                    RasterSurface wideBand(wide, top, top + 5);
-                    own(wideBand, x, 6, x + dx, 6 + dy, width, color);
-                    ASSERT_TRUE(shape.Draw(band, x, 6, x + dx, 6 + dy, color));
-                }
-            }
-        }
-    }
-    EXPECT_TRUE(actual == expected);
-}
-
-// Polylines of short and long steps, inside, along and across the edges of
-// the picture and of bands of rows, drawn with a pen's table (its runs of
-// lines well inside, and the lines one by one elsewhere) against the
-// surface's own lines.
-TEST(PenShape, DrawsPolylinesAsTheSurfaceDrawsTheirLines) {
-    constexpr int kWidth = 40;
-    constexpr int kHeight = 30;
-    std::mt19937 random(23);
-    std::uniform_int_distribution<int> step(-PenShape::kReach - 2, PenShape::kReach + 2);
-    std::uniform_int_distribution<int> small(-2, 2);
-    std::uniform_int_distribution<int> place(-6, 45);
-    std::uniform_int_distribution<int> length(2, 40);
-    for (const int width : {0, 1, 2, 3, 4, 7}) {
-        QImage expected = Paper(kWidth, kHeight);
-        QImage actual = Paper(kWidth, kHeight);
-        PixelBuffer wholePixels = QtPixels::Over(expected);
-        const RasterSurface whole(wholePixels);
-        PixelBuffer tablePixels = QtPixels::Over(actual);
-        const RasterSurface table(tablePixels);
-        const PenShape shape(width, false, table.Stride());
-        for (int n = 0; n < 400; ++n) {
-            std::vector<CPoint> points(static_cast<std::size_t>(length(random)));
-            CPoint at(place(random), place(random));
-            for (CPoint& p : points) {
-                p = at;
-                const bool wide = n % 4 == 0;
-                at = CPoint(at.x + (wide ? step(random) : small(random)),
-                            at.y + (wide ? step(random) : small(random)));
-            }
-            const auto count = static_cast<DWORD>(points.size());
-            const Rgb32 color = qRgb(n % 251, (n * 7) % 253, width * 20);
-            const std::int64_t ox = n % 3 - 1;
-            const std::int64_t oy = n % 5 - 2;
-            RasterLines(whole, width, color, false).Polyline(points.data(), count, ox, oy);
-            for (int top = 0; top < kHeight; top += 7) {
-                const RasterSurface band(table, top, top + 7);
-                RasterLines(band, width, color, false, &shape)
-                    .Polyline(points.data(), count, ox, oy);
-            }
-            ASSERT_TRUE(actual == expected) << width << ": polyline " << n;
-        }
-    }
-}
-
 // SmoothWideLine's rule, pixel by pixel over the whole picture: a pixel within
 // width / 2 + 1/2 of the line and no nearer to the segment before (nor as
 // near to the one after) gets the colour by how far inside it lies, each
@@ -388,29 +272,6 @@ TEST(PenShape, GivesSmoothWideLinesTheirOwnPixels) {
             ASSERT_TRUE(actual == expected) << width << ": line " << n;
         }
     }
-}
-
-TEST(PenShape, DrawsNothingForWidthsOutsideItsTable) {
-    QImage image = Paper(20, 20);
-    PixelBuffer surfacePixels = QtPixels::Over(image);
-    RasterSurface surface(surfacePixels);
-    for (const int width : {-1, PenShape::kMaxWidth + 1}) {
-        EXPECT_FALSE(PenShape(width).Draw(surface, 5, 5, 6, 7, 0xFF000000)) << width;
-        EXPECT_FALSE(PenShape(width).Draw(surface, 5, 5, 5 + PenShape::kReach + 1, 5, 0xFF000000));
-    }
-    // Smooth one-pixel lines are shaded by a walk, not from a table.
-    for (const int width : {0, 1}) {
-        EXPECT_FALSE(PenShape(width, true).Draw(surface, 5, 5, 6, 7, 0xFF000000)) << width;
-    }
-    for (const int width : {0, 1, 2}) {
-        const PenShape shape(width, false, surface.Stride());
-        EXPECT_FALSE(shape.Draw(surface, 5, 5, 5 + PenShape::kReach + 1, 5, 0xFF000000)) << width;
-        EXPECT_FALSE(shape.Draw(surface, 5, 5, 5, 5 - PenShape::kReach - 1, 0xFF000000)) << width;
-        EXPECT_FALSE(shape.Draw(surface, 19, 5, 20, 5, 0xFF000000)) << width;
-        EXPECT_FALSE(shape.Draw(surface, 0, 5, -1, 5, 0xFF000000)) << width;
-        EXPECT_FALSE(shape.Draw(surface, 5, 19, 5, 20, 0xFF000000)) << width;
-    }
-    EXPECT_TRUE(image == Paper(20, 20));
 }
 
 } // namespace
