@@ -3,6 +3,7 @@
 #include "math/Inverse.h"
 #include "scene/Quadric.h"
 #include "view/Camera.h"
+#include "view/ShrunkCameraSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,55 +20,27 @@ void Rows(const Matrix4& m, double (&rows)[3][4]) {
 
 } // namespace
 
-int HiddenLines::CameraShrink(const Camera& camera) {
-    // Only where the square of the parallel rays' start (4 depth) passes the
-    // range of a double; every other camera keeps its own space.
-    const double depth = std::max(std::fabs(camera.GetZFar()), std::fabs(camera.GetDistance()));
-    if (!std::isfinite(depth) || std::isfinite(16 * depth * depth)) {
-        return 0;
-    }
-    return std::ilogb(depth);
-}
-
 HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe*>& wireframes,
                          const std::vector<int>& polylineSteps) {
     const Matrix4 view = camera.GetViewMatrix();
     const Matrix4& projection = camera.GetProjection();
-    const int shrink = CameraShrink(camera);
-    // Camera space shrunk by 2^-shrink: the projection takes the shrunk point
-    // where it took the point, up to the factor of w (exact, as every scaling
-    // here is by a power of two). The depth offset of a perspective
-    // projection is of the size of the depths, the rest of an orthographic
-    // one of their inverse: each is scaled towards 1.
-    const bool perspective = projection[3][2] != 0;
-    Matrix4 shrunk = projection;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            if ((c == 3) == perspective) {
-                shrunk[r][c] = std::ldexp(projection[r][c], perspective ? -shrink : shrink);
-            }
-        }
-    }
+    const ShrunkCameraSpace space(camera);
+    const Matrix4 shrunk = space.Projection(projection);
     Invert(shrunk, m_unproject);
     // w of a point straight ahead: negative for a perspective camera.
-    const double ahead =
-        -(std::ldexp(camera.GetZNear(), -shrink) + std::ldexp(camera.GetZFar(), -shrink)) * 0.5;
+    const double ahead = -(space.Length(camera.GetZNear()) + space.Length(camera.GetZFar())) * 0.5;
     const double w = projection[3][2] * ahead + projection[3][3];
     m_wSign = w < 0 ? -1 : 1;
-    m_parallel = !perspective;
-    m_eyeDistance = 4 * (std::fabs(std::ldexp(camera.GetZFar(), -shrink)) +
-                         std::fabs(std::ldexp(camera.GetDistance(), -shrink)) + 1);
+    m_parallel = projection[3][2] == 0;
+    m_eyeDistance = 4 * (std::fabs(space.Length(camera.GetZFar())) +
+                         std::fabs(space.Length(camera.GetDistance())) + 1);
     const CRect& v = camera.GetViewport();
     m_halfWidth = (v.right - v.left - 1) * 0.5;
     m_halfHeight = (v.bottom - v.top - 1) * 0.5;
     for (const Wireframe* wireframe : wireframes) {
         Item item{};
         Matrix4 cameraFrom = view * wireframe->GetTransform();
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                cameraFrom[r][c] = std::ldexp(cameraFrom[r][c], -shrink);
-            }
-        }
+        space.Shrink(cameraFrom);
         Rows(cameraFrom, item.cameraFrom);
         item.quadric = dynamic_cast<const Quadric*>(wireframe);
         item.solid = -1;

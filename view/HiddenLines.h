@@ -144,9 +144,6 @@ private:
 
     // Item's point of wireframe coordinates in camera space.
     static void Transform(const Item& item, const Vector3& p, double (&c)[3]);
-    // The power of two by which a camera too large for squared lengths has
-    // its space shrunk; 0 for every other camera.
-    static int CameraShrink(const Camera& camera);
     // surface: the own surface point in camera space when it is known (an
     // end of the segment), else null.
     void RunStates(const Item& item, int count, const Vector3* points, const Vector3* normals,
