@@ -8,6 +8,7 @@
 #include "math/Vector2.h"
 #include "platform/core/AfxTypes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,22 @@ double Snap6(double v) {
     return std::isfinite(scaled) ? std::floor(scaled + 0.5) / 1000000 : v;
 }
 
+double AspectOf(const CRect& viewport) {
+    return static_cast<double>(viewport.right - viewport.left) /
+           static_cast<double>(viewport.bottom - viewport.top);
+}
+
+bool AllFinite(const Matrix4& m) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (!std::isfinite(m[r][c])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 CRect Camera::ComputeViewport(CSize picture, const PixelScale& scale) {
@@ -28,8 +45,7 @@ CRect Camera::ComputeViewport(CSize picture, const PixelScale& scale) {
 }
 
 void Camera::SetupProjection() {
-    const double aspect = static_cast<double>(m_viewport.right - m_viewport.left) /
-                          static_cast<double>(m_viewport.bottom - m_viewport.top);
+    const double aspect = AspectOf(m_viewport);
     if (m_orthographic) {
         const double halfWidth = std::tan(kFieldOfView * 0.5) * m_distance;
         m_projection = Orthographic(halfWidth, aspect, -m_zNear, -m_zFar);
@@ -143,7 +159,27 @@ void Camera::Wheel(short zDelta, double d) {
 }
 
 Matrix4 Camera::GetSceneMatrix() const {
-    return (m_projection * Translation(Vector3(m_panX, m_panY, -m_distance))) * m_rotation;
+    const Translation move(Vector3(m_panX, m_panY, -m_distance));
+    const Matrix4 scene = (m_projection * move) * m_rotation;
+    if (m_orthographic || AllFinite(scene) || !std::isfinite(m_zFar) ||
+        !std::isfinite(m_distance)) {
+        return scene;
+    }
+    // The depth row passes the range of a double: the same matrix times a
+    // power of two, which leaves every point where it was (the power goes
+    // into w as well) and is exact. The projection at the depths so scaled
+    // has its depth offset so scaled already.
+    const int e = std::ilogb(std::max(m_zFar, m_distance));
+    Matrix4 shrunk = Perspective(kFieldOfView, AspectOf(m_viewport), std::ldexp(-m_zNear, -e),
+                                 std::ldexp(-m_zFar, -e));
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (r != 2 || c != 3) {
+                shrunk[r][c] = std::ldexp(shrunk[r][c], -e);
+            }
+        }
+    }
+    return (shrunk * move) * m_rotation;
 }
 
 Matrix4 Camera::GetViewMatrix() const {

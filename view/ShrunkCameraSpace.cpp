@@ -1,5 +1,6 @@
 #include "view/ShrunkCameraSpace.h"
 
+#include "math/Perspective.h"
 #include "view/Camera.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@ ShrunkCameraSpace::ShrunkCameraSpace(const Camera& camera) {
     const double depth = std::max(std::fabs(camera.GetZFar()), std::fabs(camera.GetDistance()));
     if (std::isfinite(depth) && !std::isfinite(16 * depth * depth)) {
         m_shrink = std::ilogb(depth);
+        // The depth offset at the shrunk depths: the shrunk offset, which may
+        // itself be beyond the range of a double.
+        m_depthOffset = Perspective(Camera::kFieldOfView, 1, -Length(camera.GetZNear()),
+                                    -Length(camera.GetZFar()))[2][3];
     }
 }
 
@@ -30,6 +35,9 @@ Matrix4 ShrunkCameraSpace::Projection(const Matrix4& projection) const {
                 shrunk[r][c] = std::ldexp(projection[r][c], perspective ? -m_shrink : m_shrink);
             }
         }
+    }
+    if (perspective && m_shrink != 0) {
+        shrunk[2][3] = m_depthOffset;
     }
     return shrunk;
 }

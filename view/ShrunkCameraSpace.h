@@ -26,4 +26,5 @@ public:
 
 private:
     int m_shrink = 0;
+    double m_depthOffset = 0; // of a perspective projection, shrunk
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-// One superquadric (the other two have no lines) of scale 2^power; at 2^1020
+// One superquadric (the other two have no lines) of scale 2^power; at 2^1021
 // the camera's far distance is near the largest double.
 std::string Scene(int power) {
     char scale[40];
@@ -87,7 +87,7 @@ TEST_P(HugeScenePicture, IsThePictureAtScaleOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, HugeScenePicture,
-                         testing::Combine(testing::Values(100, 664, 1020),
+                         testing::Combine(testing::Values(100, 664, 1021),
                                           testing::Values(HiddenLineMode::showAll,
                                                           HiddenLineMode::dim,
                                                           HiddenLineMode::hide),
