@@ -114,6 +114,10 @@ void ViewPicture::RebuildInBackground(const COskeltDoc& doc) {
     }
 }
 
+bool ViewPicture::HasRebuildBegun() const {
+    return m_rebuild != nullptr && m_rebuild->HasBegun();
+}
+
 void ViewPicture::Show(CDC& dc) {
     if (m_state.IsCurrent()) {
         Busy(false);
