@@ -3,6 +3,7 @@
 #include "math/Inverse.h"
 #include "scene/Quadric.h"
 #include "view/Camera.h"
+#include "view/ShrunkCameraSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,19 +24,23 @@ HiddenLines::HiddenLines(const Camera& camera, const std::vector<const Wireframe
                          const std::vector<int>& polylineSteps) {
     const Matrix4 view = camera.GetViewMatrix();
     const Matrix4& projection = camera.GetProjection();
-    Invert(projection, m_unproject);
+    const ShrunkCameraSpace space(camera);
+    const Matrix4 shrunk = space.Projection(projection);
+    Invert(shrunk, m_unproject);
     // w of a point straight ahead: negative for a perspective camera.
-    const double ahead = -(camera.GetZNear() + camera.GetZFar()) * 0.5;
+    const double ahead = -(space.Length(camera.GetZNear()) + space.Length(camera.GetZFar())) * 0.5;
     const double w = projection[3][2] * ahead + projection[3][3];
     m_wSign = w < 0 ? -1 : 1;
     m_parallel = projection[3][2] == 0;
-    m_eyeDistance = 4 * (std::fabs(camera.GetZFar()) + std::fabs(camera.GetDistance()) + 1);
+    m_eyeDistance = 4 * (std::fabs(space.Length(camera.GetZFar())) +
+                         std::fabs(space.Length(camera.GetDistance())) + 1);
     const CRect& v = camera.GetViewport();
     m_halfWidth = (v.right - v.left - 1) * 0.5;
     m_halfHeight = (v.bottom - v.top - 1) * 0.5;
     for (const Wireframe* wireframe : wireframes) {
         Item item{};
-        const Matrix4 cameraFrom = view * wireframe->GetTransform();
+        Matrix4 cameraFrom = view * wireframe->GetTransform();
+        space.Shrink(cameraFrom);
         Rows(cameraFrom, item.cameraFrom);
         item.quadric = dynamic_cast<const Quadric*>(wireframe);
         item.solid = -1;

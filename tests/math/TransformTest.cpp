@@ -112,6 +112,18 @@ TEST(Perspective, ElementsAndDepths) {
     EXPECT_EQ(Vector4(p * Point(0, 0, 3)), Point(0, 0, 3, 3));
 }
 
+// Where -zFar * zNear passes the largest double, the depth offset is the one
+// of the depths scaled by a power of two, scaled back: exact, and finite.
+TEST(Perspective, DepthsWhoseProductOverflowsScaleExactly) {
+    for (const int power : {600, 900, 1019}) {
+        const Perspective small(0.5, 1.25, -3.75, -6.75);
+        const Perspective huge(0.5, 1.25, std::ldexp(-3.75, power), std::ldexp(-6.75, power));
+        ASSERT_FALSE(std::isfinite(std::ldexp(-3.75, power) * std::ldexp(-6.75, power)));
+        EXPECT_EQ(huge[2][3], std::ldexp(small[2][3], power)) << power;
+        EXPECT_EQ(huge[2][2], small[2][2]) << power;
+    }
+}
+
 TEST(Perspective, EqualPlanesGiveNonFiniteRowTwo) {
     const Perspective p(0.5, 1, 2, 2);
     EXPECT_FALSE(std::isfinite(p[2][2]));
