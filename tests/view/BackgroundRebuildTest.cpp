@@ -268,6 +268,8 @@ TEST(BackgroundRebuildOfAVeryLargeScene, ShowsACoarserPictureDuringADragUntilItE
     f.Load(kVeryLargeScene);
     f.view.SetBackgroundRebuild(true);
     f.view.SetRenderThreadCount(1);
+    // A frame far shorter than the exact lines take, however fast they get.
+    f.view.SetFrameWaitMilliseconds(1);
     f.Start();
     const auto WaitUntilValid = [&] {
         return QTest::qWaitFor([&] { return f.view.IsPictureValid(); }, 60000);
