@@ -105,6 +105,11 @@ bool BackgroundRebuild::IsBusy() {
     return m_state == State::running || m_request.has_value();
 }
 
+bool BackgroundRebuild::HasBegun() {
+    const Monitor::Lock lock = m_monitor.Enter();
+    return !m_request.has_value() && m_state != State::idle;
+}
+
 bool BackgroundRebuild::HasFailed() {
     const Monitor::Lock lock = m_monitor.Enter();
     return m_state == State::failed;

@@ -61,6 +61,9 @@ public:
 
     // A rebuild is under way or waits to start.
     bool IsBusy();
+    // The last request has begun: it is under way, or finished or failed and
+    // waits to be taken. A request not yet begun is replaced by a newer one.
+    bool HasBegun();
     // A failed rebuild waits to be taken.
     bool HasFailed();
     // Waits at most timeout while a rebuild is under way or waits to start.

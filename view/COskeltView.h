@@ -252,6 +252,8 @@ public:
     // The picture shown is not the camera's, and a rebuild in the background
     // is under way (of this or an older state) or waits to start.
     bool IsRebuilding() const;
+    // The rebuild last asked for has begun (a newer request would not replace it).
+    bool HasRebuildBegun() const { return m_picture.HasRebuildBegun(); }
     // The off-screen picture; empty when it could not be made (an absurd size).
     const CBitmap& GetPicture() const override { return m_picture.GetBitmap(); }
     bool HasPicture() const { return m_picture.GetBitmap().IsValid(); }

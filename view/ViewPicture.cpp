@@ -114,6 +114,10 @@ void ViewPicture::RebuildInBackground(const COskeltDoc& doc) {
     }
 }
 
+bool ViewPicture::HasRebuildBegun() const {
+    return m_rebuild != nullptr && m_rebuild->HasBegun();
+}
+
 void ViewPicture::Show(CDC& dc) {
     if (m_state.IsCurrent()) {
         Busy(false);
@@ -191,7 +195,7 @@ int ViewPicture::DragStep(const COskeltDoc& doc) const {
     if (!m_state.HasDrag() || m_rebuild == nullptr) {
         return 1;
     }
-    const int step = m_rebuild->CoarseStep(kFrameWaitMilliseconds / 1000.0, kMaxDragStep);
+    const int step = m_rebuild->CoarseStep(m_frameWaitMilliseconds / 1000.0, kMaxDragStep);
     return step > 1 && ScenePicture::CountPoints(doc, kCoarsePointCount) > kCoarsePointCount ? step
                                                                                              : 1;
 }

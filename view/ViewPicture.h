@@ -56,6 +56,9 @@ public:
     // view's while the background draws the first picture of a new one.
     const PixelScale& GetShownScale() const { return m_shownScale; }
     WireframeRenderer& Renderer();
+    // A rebuild in the background has begun on the last request (BackgroundRebuild::HasBegun).
+    bool HasRebuildBegun() const;
+    // Also the frame that a drag's coarser picture is chosen to fit in.
     void SetFrameWaitMilliseconds(int milliseconds) { m_frameWaitMilliseconds = milliseconds; }
 
     // A new, undrawn picture (MakeBitmap) for a window of windowDC; its scale.

@@ -130,9 +130,13 @@ QImage PaintOnceDrawn(ViewFixture& f) {
 TEST_F(BackgroundRebuild, ARebuildInProgressIsShownAndTheNextIsOfTheNewestState) {
     f.Paint();
     ASSERT_TRUE(f.view.IsRebuilding());
-    // A request that the thread has not begun is replaced by the next: give
-    // it the time to begin.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // A request that the thread has not begun is replaced by the next.
+    // No events meanwhile: the picture is not to be taken before the turns.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!f.view.HasRebuildBegun() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_TRUE(f.view.HasRebuildBegun());
     // Newer states while the first is drawn, each asked for by a paint but
     // the last, whose paint has not come yet when the first is taken. On an
     // optimised build the first may be done among them, and a paint takes it.
@@ -264,6 +268,8 @@ TEST(BackgroundRebuildOfAVeryLargeScene, ShowsACoarserPictureDuringADragUntilItE
     f.Load(kVeryLargeScene);
     f.view.SetBackgroundRebuild(true);
     f.view.SetRenderThreadCount(1);
+    // A frame far shorter than the exact lines take, however fast they get.
+    f.view.SetFrameWaitMilliseconds(1);
     f.Start();
     const auto WaitUntilValid = [&] {
         return QTest::qWaitFor([&] { return f.view.IsPictureValid(); }, 60000);
