@@ -45,6 +45,24 @@ bool FromExtremes(const Quadric& q, SceneBounds& bounds) {
     return q.GetExtremePoints(extremes) && bounds.AddExtremes(q, extremes.data(), extremes.size());
 }
 
+// Whether the extreme points give q's bounds; where they do, they are the
+// walk's to the bit, and where not, they add nothing.
+bool ExtremesGiveTheWalksBounds(const Quadric& q) {
+    SceneBounds walked;
+    int i = 0;
+    int j = 0;
+    EXPECT_TRUE(walked.Add(q, i, j));
+    SceneBounds quick;
+    if (!FromExtremes(q, quick)) {
+        EXPECT_TRUE(quick.IsEmpty());
+        return false;
+    }
+    EXPECT_TRUE(SameBits(quick.GetMin(), walked.GetMin()));
+    EXPECT_TRUE(SameBits(quick.GetMax(), walked.GetMax()));
+    EXPECT_FALSE(quick.IsEmpty());
+    return true;
+}
+
 const Shape kShapes[] = {
     {1, 1, 200, 200, 4},   {0.5, 2, 200, 200, 4}, {2, 0.3, 200, 200, 4}, {1, 1, 3, 2, 2},
     {0.01, 0.01, 7, 5, 3}, {0, 0, 4, 4, 1},       {0, 3, 5, 9, 2},       {4, 10, 13, 11, 3},
@@ -73,20 +91,7 @@ TEST(QuadricBounds, TheExtremePointsGiveTheBoundsOfEveryPoint) {
             SCOPED_TRACE(testing::Message()
                          << s.e1 << " " << s.e2 << " " << s.meridians << " " << s.parallels << " "
                          << s.subdivision << " scale " << p.scale.x() << " place " << p.place.x());
-            const Quadric q = Placed(s, p);
-            SceneBounds walked;
-            int i = 0;
-            int j = 0;
-            ASSERT_TRUE(walked.Add(q, i, j));
-            SceneBounds quick;
-            if (FromExtremes(q, quick)) {
-                ++found;
-                EXPECT_TRUE(SameBits(quick.GetMin(), walked.GetMin()));
-                EXPECT_TRUE(SameBits(quick.GetMax(), walked.GetMax()));
-                EXPECT_FALSE(quick.IsEmpty());
-            } else {
-                EXPECT_TRUE(quick.IsEmpty());
-            }
+            found += ExtremesGiveTheWalksBounds(Placed(s, p)) ? 1 : 0;
         }
     }
     const Quadric dense = Placed(kShapes[0], kPlacings[0]);
@@ -109,17 +114,8 @@ TEST(QuadricBounds, RandomShapesGiveTheBoundsOfEveryPoint) {
                       count(random) % 5 + 2};
         const Placing p{{number(random), number(random), number(random)},
                         {number(random), n % 3 == 0 ? 0.0 : number(random), number(random)}};
-        const Quadric q = Placed(s, p);
-        SceneBounds walked;
-        int i = 0;
-        int j = 0;
-        ASSERT_TRUE(walked.Add(q, i, j));
-        SceneBounds quick;
-        if (FromExtremes(q, quick)) {
-            ++found;
-            ASSERT_TRUE(SameBits(quick.GetMin(), walked.GetMin())) << n;
-            ASSERT_TRUE(SameBits(quick.GetMax(), walked.GetMax())) << n;
-        }
+        SCOPED_TRACE(n);
+        found += ExtremesGiveTheWalksBounds(Placed(s, p)) ? 1 : 0;
     }
     EXPECT_EQ(found, 400);
 }

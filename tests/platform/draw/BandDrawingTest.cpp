@@ -26,12 +26,6 @@ namespace {
 
 constexpr QRgb kPaper = qRgb(0xC0, 0xC8, 0xD0);
 
-QImage Paper(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(kPaper);
-    return image;
-}
-
 using Drawing = std::function<void(RasterSurface&)>;
 
 // Every kind of line, from a seed: ends inside, near and far outside the
@@ -103,13 +97,13 @@ TEST_P(Bands, TogetherMakeThePictureOfTheWholeSurface) {
     const int height = 47;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         const std::vector<Drawing> lines = Lines(seed, width, height);
-        QImage whole = Paper(width, height);
+        QImage whole = pixel::Filled(width, height, kPaper);
         PixelBuffer surfacePixels = QtPixels::Over(whole);
         RasterSurface surface(surfacePixels);
         for (const Drawing& line : lines) {
             line(surface);
         }
-        QImage banded = Paper(width, height);
+        QImage banded = pixel::Filled(width, height, kPaper);
         PixelBuffer allPixels = QtPixels::Over(banded);
         const RasterSurface all(allPixels);
         for (int top = 0; top < height; top += GetParam()) {
@@ -128,7 +122,7 @@ TEST(Bands, WriteNothingOutsideTheirRows) {
     const int width = 61;
     const int height = 47;
     const std::vector<Drawing> lines = Lines(3, width, height);
-    QImage image = Paper(width, height);
+    QImage image = pixel::Filled(width, height, kPaper);
     PixelBuffer pixels = QtPixels::Over(image);
     RasterSurface band(RasterSurface(pixels), 20, 27);
     EXPECT_EQ(band.Top(), 20);
@@ -205,9 +199,9 @@ TEST(SmoothWideLines, FollowTheirRulePixelByPixel) {
     std::uniform_int_distribution<int> place(0, kSize - 1);
     for (const int width : {2, 3, 4, 7}) {
         const PenShape shape(width, true);
-        QImage expected = Paper(kSize, kSize);
-        QImage plain = Paper(kSize, kSize);
-        QImage table = Paper(kSize, kSize);
+        QImage expected = pixel::Filled(kSize, kSize, kPaper);
+        QImage plain = pixel::Filled(kSize, kSize, kPaper);
+        QImage table = pixel::Filled(kSize, kSize, kPaper);
         PixelBuffer plainSurfacePixels = QtPixels::Over(plain);
         RasterSurface plainSurface(plainSurfacePixels);
         PixelBuffer tableSurfacePixels = QtPixels::Over(table);
@@ -246,8 +240,8 @@ TEST(PenShape, GivesSmoothWideLinesTheirOwnPixels) {
     std::uniform_int_distribution<int> place(0, kSize - 1);
     for (const int width : {2, 3, 4, 5, 6, 9, 12}) {
         const PenShape shape(width, true);
-        QImage expected = Paper(kSize, kSize);
-        QImage actual = Paper(kSize, kSize);
+        QImage expected = pixel::Filled(kSize, kSize, kPaper);
+        QImage actual = pixel::Filled(kSize, kSize, kPaper);
         PixelBuffer weighedPixels = QtPixels::Over(expected);
         RasterSurface weighed(weighedPixels);
         PixelBuffer tablePixels = QtPixels::Over(actual);

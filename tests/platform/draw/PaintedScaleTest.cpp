@@ -5,6 +5,7 @@
 #include "platform/draw/PaintedScale.h"
 #include "platform/draw/PaintedSpans.h"
 #include "platform/draw/QtPixels.h"
+#include "tests/platform/draw/PixelDifference.h"
 
 #include <QImage>
 
@@ -12,7 +13,6 @@
 
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,30 +55,6 @@ PixelBuffer RandomPicture(int width, int height, Alpha alpha, unsigned seed) {
         }
     }
     return picture;
-}
-
-std::string Difference(const PixelBuffer& ours, const PixelBuffer& qt) {
-    std::ostringstream out;
-    if (ours.Width() != qt.Width() || ours.Height() != qt.Height()) {
-        out << "size " << ours.Width() << " x " << ours.Height() << ", Qt's " << qt.Width() << " x "
-            << qt.Height();
-        return out.str();
-    }
-    int count = 0;
-    for (int y = 0; y < qt.Height(); ++y) {
-        for (int x = 0; x < qt.Width(); ++x) {
-            if (ours.Pixel(x, y) != qt.Pixel(x, y)) {
-                if (count++ < 3) {
-                    out << "pixel " << std::dec << x << ", " << y << ": " << std::hex
-                        << ours.Pixel(x, y) << ", Qt's " << qt.Pixel(x, y) << "; ";
-                }
-            }
-        }
-    }
-    if (count != 0) {
-        out << std::dec << count << " differ";
-    }
-    return out.str();
 }
 
 struct Case {
@@ -161,7 +137,7 @@ TEST(PaintedScale, GivesQtsPaintedPixels) {
             picture.SetDotsPerMetre(7560, 3780);
             const PixelBuffer ours = PaintedScale::Scaled(picture, c.toWidth, c.toHeight);
             const PixelBuffer qt = QtPainted(picture, c.toWidth, c.toHeight);
-            ASSERT_EQ(Difference(ours, qt), "") << "alpha " << static_cast<int>(alpha);
+            ASSERT_EQ(PixelDifference(ours, qt, false), "") << "alpha " << static_cast<int>(alpha);
             EXPECT_TRUE(ours.HasAlpha());
             EXPECT_EQ(ours.DotsPerMetreX(), qt.DotsPerMetreX());
             EXPECT_EQ(ours.DotsPerMetreY(), qt.DotsPerMetreY());

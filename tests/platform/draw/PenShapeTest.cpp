@@ -20,12 +20,6 @@ namespace {
 
 constexpr QRgb kPaper = qRgb(0xC0, 0xC8, 0xD0);
 
-QImage Paper(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(kPaper);
-    return image;
-}
-
 void OwnLine(RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
              std::int64_t y1, int width, Rgb32 color) {
     if (width <= 1) {
@@ -41,8 +35,8 @@ void OwnLine(RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int6
 TEST(PenShape, GivesLinesOfEveryPenTheirOwnPixels) {
     constexpr int kSize = 48;
     for (const int width : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 31, 32}) {
-        QImage expected = Paper(kSize, kSize);
-        QImage actual = Paper(kSize, kSize);
+        QImage expected = pixel::Filled(kSize, kSize, kPaper);
+        QImage actual = pixel::Filled(kSize, kSize, kPaper);
         PixelBuffer widePixels = QtPixels::Over(expected);
         RasterSurface wide(widePixels);
         PixelBuffer tablePixels = QtPixels::Over(actual);
@@ -77,8 +71,8 @@ TEST(PenShape, GivesLinesOfEveryPenTheirOwnPixels) {
 // The same far from the origin, where the coordinates' rounding is coarser,
 // and in bands of rows, which cut the lines that cross their edges.
 TEST(PenShape, GivesLinesTheirOwnPixelsFarAlongAWidePictureAndInBands) {
-    QImage expected = Paper(16384, 12);
-    QImage actual = Paper(16384, 12);
+    QImage expected = pixel::Filled(16384, 12, kPaper);
+    QImage actual = pixel::Filled(16384, 12, kPaper);
     PixelBuffer widePixels = QtPixels::Over(expected);
     RasterSurface wide(widePixels);
     PixelBuffer tablePixels = QtPixels::Over(actual);
@@ -114,8 +108,8 @@ TEST(PenShape, DrawsPolylinesAsTheSurfaceDrawsTheirLines) {
     std::uniform_int_distribution<int> place(-6, 45);
     std::uniform_int_distribution<int> length(2, 40);
     for (const int width : {0, 1, 2, 3, 4, 7}) {
-        QImage expected = Paper(kWidth, kHeight);
-        QImage actual = Paper(kWidth, kHeight);
+        QImage expected = pixel::Filled(kWidth, kHeight, kPaper);
+        QImage actual = pixel::Filled(kWidth, kHeight, kPaper);
         PixelBuffer wholePixels = QtPixels::Over(expected);
         const RasterSurface whole(wholePixels);
         PixelBuffer tablePixels = QtPixels::Over(actual);
@@ -146,7 +140,7 @@ TEST(PenShape, DrawsPolylinesAsTheSurfaceDrawsTheirLines) {
 }
 
 TEST(PenShape, DrawsNothingForWidthsOutsideItsTable) {
-    QImage image = Paper(20, 20);
+    QImage image = pixel::Filled(20, 20, kPaper);
     PixelBuffer surfacePixels = QtPixels::Over(image);
     RasterSurface surface(surfacePixels);
     for (const int width : {-1, PenShape::kMaxWidth + 1}) {
@@ -165,7 +159,7 @@ TEST(PenShape, DrawsNothingForWidthsOutsideItsTable) {
         EXPECT_FALSE(shape.Draw(surface, 0, 5, -1, 5, 0xFF000000)) << width;
         EXPECT_FALSE(shape.Draw(surface, 5, 19, 5, 20, 0xFF000000)) << width;
     }
-    EXPECT_TRUE(image == Paper(20, 20));
+    EXPECT_TRUE(image == pixel::Filled(20, 20, kPaper));
 }
 
 } // namespace

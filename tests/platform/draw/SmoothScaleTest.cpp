@@ -8,13 +8,13 @@
 #include "platform/draw/PremultipliedAlpha.h"
 #include "platform/draw/QtPixels.h"
 #include "platform/draw/ThumbnailFit.h"
+#include "tests/platform/draw/PixelDifference.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -48,30 +48,6 @@ PixelBuffer RandomPicture(int width, int height, bool alpha, bool clearOnly, uns
     return picture;
 }
 
-// The first differing pixel, or empty when the two are the same.
-std::string Difference(const PixelBuffer& ours, const PixelBuffer& qt) {
-    std::ostringstream out;
-    if (ours.Width() != qt.Width() || ours.Height() != qt.Height()) {
-        out << "size " << ours.Width() << " x " << ours.Height() << ", Qt's " << qt.Width() << " x "
-            << qt.Height();
-        return out.str();
-    }
-    if (ours.HasAlpha() != qt.HasAlpha() || ours.DotsPerMetreX() != qt.DotsPerMetreX() ||
-        ours.DotsPerMetreY() != qt.DotsPerMetreY()) {
-        return "alpha or resolution";
-    }
-    for (int y = 0; y < qt.Height(); ++y) {
-        for (int x = 0; x < qt.Width(); ++x) {
-            if (ours.Pixel(x, y) != qt.Pixel(x, y)) {
-                out << std::hex << "pixel " << std::dec << x << ", " << y << ": " << std::hex
-                    << ours.Pixel(x, y) << ", Qt's " << qt.Pixel(x, y);
-                return out.str();
-            }
-        }
-    }
-    return {};
-}
-
 struct Sizes {
     int width;
     int height;
@@ -100,7 +76,7 @@ TEST(ThumbnailFit, GivesQtsScaledPixels) {
                     continue;
                 }
                 const PixelBuffer qt = QtThumbnail(picture, box);
-                ASSERT_EQ(Difference(ours, qt), "")
+                ASSERT_EQ(PixelDifference(ours, qt), "")
                     << size.width << " x " << size.height << (alpha ? " with alpha" : "")
                     << " into " << box;
             }
@@ -119,7 +95,8 @@ TEST(ThumbnailFit, GivesQtsPixelsOfAPictureWithoutItsBackground) {
             if (!ThumbnailFit::Fits(CSize(size.width, size.height), box, true)) {
                 continue;
             }
-            ASSERT_EQ(Difference(ThumbnailFit::Fit(picture, box), QtThumbnail(picture, box)), "")
+            ASSERT_EQ(PixelDifference(ThumbnailFit::Fit(picture, box), QtThumbnail(picture, box)),
+                      "")
                 << size.width << " x " << size.height << " into " << box;
         }
     }
@@ -135,7 +112,7 @@ TEST(SmoothScale, ScalesEachSideAsQtDoes) {
         for (const Sizes& to : cases) {
             const PixelBuffer qt = QtPixels::CopyOf(QtPixels::Image(picture).scaled(
                 to.width, to.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            ASSERT_EQ(Difference(SmoothScale::Scaled(picture, to.width, to.height), qt), "")
+            ASSERT_EQ(PixelDifference(SmoothScale::Scaled(picture, to.width, to.height), qt), "")
                 << from.width << " x " << from.height << " to " << to.width << " x " << to.height;
         }
     }
@@ -153,7 +130,7 @@ TEST(SmoothScale, ScalesAPictureWithAlphaInPremultipliedWords) {
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied)
                     .scaled(to.width, to.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_ARGB32));
-            ASSERT_EQ(Difference(SmoothScale::Scaled(picture, to.width, to.height), qt), "")
+            ASSERT_EQ(PixelDifference(SmoothScale::Scaled(picture, to.width, to.height), qt), "")
                 << from.width << " x " << from.height << " to " << to.width << " x " << to.height;
         }
     }
