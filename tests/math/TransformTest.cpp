@@ -124,6 +124,13 @@ TEST(Perspective, DepthsWhoseProductOverflowsScaleExactly) {
     }
 }
 
+// The power comes from the larger depth: one from a near depth below 2 would
+// leave the product out of range.
+TEST(Perspective, ANearDepthBelowTwoWithAHugeFarOneGivesAFiniteOffset) {
+    const Perspective p(0.5, 1.25, -1.5, std::ldexp(-1.5, 1023));
+    EXPECT_EQ(p[2][3], 1.5);
+}
+
 TEST(Perspective, EqualPlanesGiveNonFiniteRowTwo) {
     const Perspective p(0.5, 1, 2, 2);
     EXPECT_FALSE(std::isfinite(p[2][2]));
