@@ -132,9 +132,12 @@ TEST(Perspective, ANearDepthBelowTwoWithAHugeFarOneGivesAFiniteOffset) {
 }
 
 TEST(Perspective, EqualPlanesGiveNonFiniteRowTwo) {
-    const Perspective p(0.5, 1, 2, 2);
-    EXPECT_FALSE(std::isfinite(p[2][2]));
-    EXPECT_FALSE(std::isfinite(p[2][3]));
+    // Planes both at 0 too: a camera before its first placement has them.
+    for (const double z : {2.0, 0.0, -1e300}) {
+        const Perspective p(0.5, 1, z, z);
+        EXPECT_FALSE(std::isfinite(p[2][2])) << z;
+        EXPECT_FALSE(std::isfinite(p[2][3])) << z;
+    }
 }
 
 // The near and far distances come negated, as Perspective takes them: depth

@@ -160,26 +160,41 @@ TEST(PaintedScale, LeavesItToQtWhenQtLeavesOutAFeature) {
 // a batch: the rasterizer hands spans over 256 at a time and the blender
 // cuts a batch into (count + 32) / 64 parts for its threads.
 TEST(PaintedSpans, JoinsARowsSpansOnlyWithinAPartOfABatch) {
-    std::vector<PaintedSpans::Span> spans;
-    for (int y = 0; y < 100; ++y) {
-        spans.push_back({0, 1, y, 100});
-        spans.push_back({1, 9, y, 255});
-        spans.push_back({10, 1, y, 100});
+    struct Case {
+        int rows;
+        std::vector<std::string> split;
+    };
+    // Rows of three spans. Of 100 rows, parts start at spans 64, 128 and 192,
+    // the second batch at span 256; of 160, the second batch of 224 spans is
+    // cut in four, at spans 312 (a row's first), 368 and 424.
+    const std::vector<std::string> firstBatch = {"21:0+1 spans 63-64",    "21:1+10 spans 64-66",
+                                                 "42:0+10 spans 126-128", "42:10+1 spans 128-129",
+                                                 "85:0+1 spans 255-256",  "85:1+10 spans 256-258"};
+    std::vector<std::string> twoBatches = firstBatch;
+    for (const char* run : {"122:0+10 spans 366-368", "122:10+1 spans 368-369",
+                            "141:0+1 spans 423-424", "141:1+10 spans 424-426"}) {
+        twoBatches.push_back(run);
     }
-    const std::vector<PaintedSpans::Run> runs = PaintedSpans::Runs(spans);
-    ASSERT_EQ(runs.size(), 103u);
-    std::vector<std::string> split;
-    for (const PaintedSpans::Run& run : runs) {
-        if (run.length != 11) {
-            split.push_back(std::to_string(run.y) + ":" + std::to_string(run.x) + "+" +
-                            std::to_string(run.length) + " spans " + std::to_string(run.firstSpan) +
-                            "-" + std::to_string(run.endSpan));
+    for (const Case& c : {Case{100, firstBatch}, Case{160, twoBatches}}) {
+        SCOPED_TRACE(c.rows);
+        std::vector<PaintedSpans::Span> spans;
+        for (int y = 0; y < c.rows; ++y) {
+            spans.push_back({0, 1, y, 100});
+            spans.push_back({1, 9, y, 255});
+            spans.push_back({10, 1, y, 100});
         }
+        const std::vector<PaintedSpans::Run> runs = PaintedSpans::Runs(spans);
+        ASSERT_EQ(runs.size(), static_cast<std::size_t>(c.rows) + c.split.size() / 2);
+        std::vector<std::string> split;
+        for (const PaintedSpans::Run& run : runs) {
+            if (run.length != 11) {
+                split.push_back(std::to_string(run.y) + ":" + std::to_string(run.x) + "+" +
+                                std::to_string(run.length) + " spans " +
+                                std::to_string(run.firstSpan) + "-" + std::to_string(run.endSpan));
+            }
+        }
+        EXPECT_EQ(split, c.split);
     }
-    // Parts start at spans 64, 128 and 192, the second batch at span 256.
-    EXPECT_EQ(split, (std::vector<std::string>{"21:0+1 spans 63-64", "21:1+10 spans 64-66",
-                                               "42:0+10 spans 126-128", "42:10+1 spans 128-129",
-                                               "85:0+1 spans 255-256", "85:1+10 spans 256-258"}));
 }
 
 // A run no longer than the blender's buffer, the next one starting afresh.

@@ -104,6 +104,7 @@ const Rows kRows[] = {
     {"rows wider than the window", 1 + 3 * 12000, 3, 7, Lines},
     {"noise wider than the window", 1 + 4 * 9000, 4, 3, Noise},
     {"two bytes a row", 2, 1, 5000, Noise},
+    {"rows of 256 bytes, the longest distance of one byte's code", 1 + 3 * 85, 3, 300, Lines},
     {"no rows", 1 + 3 * 10, 3, 0, Flat},
 };
 
