@@ -153,4 +153,11 @@ TEST(QuadricBounds, LeaveToTheWalkWhatTheyCannotPromise) {
     }
 }
 
+// No extreme point adds nothing: the bounds stay empty.
+TEST(QuadricBounds, NoExtremePointsLeaveTheBoundsEmpty) {
+    SceneBounds bounds;
+    EXPECT_TRUE(bounds.AddExtremes(Quadric(1, 1, 8, 8, 2), nullptr, 0));
+    EXPECT_TRUE(bounds.IsEmpty());
+}
+
 } // namespace
