@@ -11,7 +11,8 @@ namespace {
 // depths would have, times the power.
 double DepthOffset(double zNear, double zFar) {
     const double offset = (-zFar * zNear) / (zFar - zNear);
-    if (std::isfinite(offset) || !std::isfinite(zNear) || !std::isfinite(zFar)) {
+    // Equal depths (both 0 among them) have no finite offset at any scale.
+    if (std::isfinite(offset) || !std::isfinite(zNear) || !std::isfinite(zFar) || zNear == zFar) {
         return offset;
     }
     const int e = std::ilogb(std::max(std::fabs(zNear), std::fabs(zFar)));

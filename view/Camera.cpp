@@ -161,15 +161,16 @@ void Camera::Wheel(short zDelta, double d) {
 Matrix4 Camera::GetSceneMatrix() const {
     const Translation move(Vector3(m_panX, m_panY, -m_distance));
     const Matrix4 scene = (m_projection * move) * m_rotation;
+    const double depth = std::max(m_zFar, m_distance);
     if (m_orthographic || AllFinite(scene) || !std::isfinite(m_zFar) ||
-        !std::isfinite(m_distance)) {
+        !std::isfinite(m_distance) || depth == 0) {
         return scene;
     }
     // The depth row passes the range of a double: the same matrix times a
     // power of two, which leaves every point where it was (the power goes
     // into w as well) and is exact. The projection at the depths so scaled
     // has its depth offset so scaled already.
-    const int e = std::ilogb(std::max(m_zFar, m_distance));
+    const int e = std::ilogb(depth);
     Matrix4 shrunk = Perspective(kFieldOfView, AspectOf(m_viewport), std::ldexp(-m_zNear, -e),
                                  std::ldexp(-m_zFar, -e));
     for (int r = 0; r < 4; ++r) {

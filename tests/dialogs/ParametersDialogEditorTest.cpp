@@ -69,21 +69,30 @@ TEST_F(ParametersDialogEditorTest, OkWithoutAChangeKeepsEveryDigit) {
 }
 
 // A typed value is taken as typed; when it falls between a plane's text and
-// the plane it stands for, both planes are taken as the dialog read them.
+// the plane it stands for, or on that plane, both planes are taken as the
+// dialog read them.
 TEST_F(ParametersDialogEditorTest, TypedValuesAreTakenAndThePlanesStayInOrder) {
-    ViewParameters values{std::nextafter(0.01, 1.0), 2.0, 1.0 / 3.0, 10.0};
-    const int result = EditWhileOpen(values, [](QDialog& window, const QList<QLineEdit*>& edits) {
-        ASSERT_EQ(edits.size(), 4);
-        edits[0]->setText("0.02");
-        edits[3]->setText("0.3333333333333331");
-        PressKey(window.focusWidget(), Qt::Key_Return);
-    });
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(values.r, 0.02);
-    EXPECT_EQ(values.d, 2.0);
-    EXPECT_EQ(values.zNear, 0.333333333333333);
-    EXPECT_EQ(values.zFar, 0.3333333333333331);
-    EXPECT_TRUE(m_host.messages.empty());
+    const struct {
+        const char* zFar;
+        double read;
+    } typed[] = {{"0.3333333333333331", 0.3333333333333331}, {"0.3333333333333333", 1.0 / 3.0}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.zFar);
+        ViewParameters values{std::nextafter(0.01, 1.0), 2.0, 1.0 / 3.0, 10.0};
+        const int result =
+            EditWhileOpen(values, [&t](QDialog& window, const QList<QLineEdit*>& edits) {
+                ASSERT_EQ(edits.size(), 4);
+                edits[0]->setText("0.02");
+                edits[3]->setText(t.zFar);
+                PressKey(window.focusWidget(), Qt::Key_Return);
+            });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(values.r, 0.02);
+        EXPECT_EQ(values.d, 2.0);
+        EXPECT_EQ(values.zNear, 0.333333333333333);
+        EXPECT_EQ(values.zFar, t.read);
+        EXPECT_TRUE(m_host.messages.empty());
+    }
 }
 
 } // namespace

@@ -124,10 +124,20 @@ TEST(Perspective, DepthsWhoseProductOverflowsScaleExactly) {
     }
 }
 
+// The power comes from the larger depth: one from a near depth below 2 would
+// leave the product out of range.
+TEST(Perspective, ANearDepthBelowTwoWithAHugeFarOneGivesAFiniteOffset) {
+    const Perspective p(0.5, 1.25, -1.5, std::ldexp(-1.5, 1023));
+    EXPECT_EQ(p[2][3], 1.5);
+}
+
 TEST(Perspective, EqualPlanesGiveNonFiniteRowTwo) {
-    const Perspective p(0.5, 1, 2, 2);
-    EXPECT_FALSE(std::isfinite(p[2][2]));
-    EXPECT_FALSE(std::isfinite(p[2][3]));
+    // Planes both at 0 too: a camera before its first placement has them.
+    for (const double z : {2.0, 0.0, -1e300}) {
+        const Perspective p(0.5, 1, z, z);
+        EXPECT_FALSE(std::isfinite(p[2][2])) << z;
+        EXPECT_FALSE(std::isfinite(p[2][3])) << z;
+    }
 }
 
 // The near and far distances come negated, as Perspective takes them: depth

@@ -68,6 +68,33 @@ std::uint64_t BitsOf(double v) {
     return std::isnan(v) ? 0x7FF8000000000000u : std::bit_cast<std::uint64_t>(v);
 }
 
+// The straightforward product, division by |w|, masks and pixel of each
+// point, to the last bit.
+void ExpectStraightforwardPoints(SegmentProjector& projector, const Camera& camera,
+                                 const Matrix4& m, const std::vector<Vector3>& points) {
+    const int count = static_cast<int>(points.size());
+    const std::vector<SegmentProjector::Projected> got = projector.Inspect(points.data(), count);
+    ASSERT_EQ(got.size(), points.size());
+    for (int k = 0; k < count; ++k) {
+        const Vector4 h = m * Vector4(points[k], 1);
+        const Vector3 p = Vector3(Vector3(h.x(), h.y(), h.z()) / std::fabs(h.w()));
+        const SegmentProjector::Projected& q = got[static_cast<std::size_t>(k)];
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(BitsOf(q.normalized[c]), BitsOf(p[c]))
+                << "point " << k << " of " << count << ", coordinate " << c;
+        }
+        const bool finite = std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+        ASSERT_EQ(q.inside, finite ? ViewVolume::InsideMask(p.x(), p.y(), p.z())
+                                   : SegmentProjector::kNotFinite)
+            << "point " << k << " of " << count;
+        ASSERT_EQ(q.outside, finite ? ViewVolume::OutsideMask(p.x(), p.y(), p.z()) : 0u)
+            << "point " << k << " of " << count;
+        if (q.inside == ViewVolume::kAllPlanes) {
+            ASSERT_EQ(q.pixel, camera.ToPixel(p)) << "point " << k << " of " << count;
+        }
+    }
+}
+
 // The projector works out two points at a time and the last of an odd number
 // alone; both must give the straightforward product, division by |w|, masks
 // and pixel to the last bit: under the identity (points inside and on the
@@ -114,28 +141,37 @@ TEST(SegmentProjector, WorksOutEveryPointAsTheStraightforwardMathsDoes) {
                 for (int k = 0; k < count; ++k) {
                     points.emplace_back(coordinate(), coordinate(), -std::fabs(coordinate()));
                 }
-                const std::vector<SegmentProjector::Projected> got =
-                    projector.Inspect(points.data(), count);
-                ASSERT_EQ(got.size(), points.size());
-                for (int k = 0; k < count; ++k) {
-                    const Vector4 h = m * Vector4(points[k], 1);
-                    const Vector3 p = Vector3(Vector3(h.x(), h.y(), h.z()) / std::fabs(h.w()));
-                    const SegmentProjector::Projected& q = got[static_cast<std::size_t>(k)];
-                    for (int c = 0; c < 3; ++c) {
-                        ASSERT_EQ(BitsOf(q.normalized[c]), BitsOf(p[c]))
-                            << "point " << k << " of " << count << ", coordinate " << c;
-                    }
-                    const bool finite =
-                        std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
-                    ASSERT_EQ(q.inside, finite ? ViewVolume::InsideMask(p.x(), p.y(), p.z())
-                                               : SegmentProjector::kNotFinite);
-                    ASSERT_EQ(q.outside,
-                              finite ? ViewVolume::OutsideMask(p.x(), p.y(), p.z()) : 0u);
-                    if (q.inside == ViewVolume::kAllPlanes) {
-                        ASSERT_EQ(q.pixel, camera.ToPixel(p)) << "point " << k << " of " << count;
-                    }
+                ExpectStraightforwardPoints(projector, camera, m, points);
+                if (testing::Test::HasFatalFailure()) {
+                    return;
                 }
             }
+        }
+    }
+}
+
+// Points where one comparison or one sign of zero decides, alone (the last of
+// an odd number) and as a pair: on the near plane, which is on or outside
+// it; and rows of -0 terms only, whose sum from +0.0 is +0.
+TEST(SegmentProjector, PointsOnTheNearPlaneOrOfRowsOfNegativeZerosAloneAndInPairs) {
+    const Camera camera = SmallCamera();
+    const Matrix4 negativeZero = Matrices(camera)[1];
+    const struct {
+        Matrix4 m;
+        Vector3 point;
+    } cases[] = {
+        {IdentityMatrix<4>(), Vector3(0, 0, ViewVolume::kNearTol)},
+        {IdentityMatrix<4>(), Vector3(0.5, -0.5, std::nextafter(ViewVolume::kNearTol, 0.0))},
+        {negativeZero, Vector3(-0.0, -0.5, -0.5)},
+        {negativeZero, Vector3(-0.5, -0.0, -0.5)},
+    };
+    for (const auto& c : cases) {
+        for (int count : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << c.point.x() << ", " << c.point.y() << ", "
+                                            << c.point.z() << ": " << count << " alike");
+            SegmentProjector projector(camera, c.m);
+            ExpectStraightforwardPoints(projector, camera, c.m,
+                                        std::vector<Vector3>(count, c.point));
         }
     }
 }
