@@ -192,6 +192,26 @@ TEST(PictureFile, APngOfManyBlocksKeepsEveryPixel) {
     }
 }
 
+// A PNG deflated in two parts: the lower part's matches reach back into the
+// two rows above it, which must be the very rows the reader has there. The
+// first row of the lower half agrees with the row above only in its right
+// part, the row two above is unlike both, and the rows after are the same.
+TEST(PictureFile, APngInTwoPartsMatchesTheRowsAboveTheSplit) {
+    QImage picture(20, 4400, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 120, 200));
+    const int split = picture.height() / 2;
+    std::mt19937 random(5);
+    for (int x = 0; x < picture.width(); ++x) {
+        picture.setPixel(x, split - 2, random() | 0xff000000u);
+    }
+    for (int x = 0; x < 10; ++x) {
+        picture.setPixel(x, split, qRgb(250, 10, x));
+    }
+    const std::string bytes = Saved(picture, Format::png, ".png");
+    const QImage read = QImage::fromData(QByteArray::fromStdString(bytes), "PNG");
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), picture);
+}
+
 // Every width's row, however many pixels are left over from groups of four
 // and however much padding it needs: the bytes of Qt's writer.
 TEST(PictureFile, WritesTheBmpRowsOfEveryWidth) {

@@ -8,6 +8,7 @@
 #include "platform/draw/PixelBuffer.h"
 #include "platform/draw/RasterSurface.h"
 #include "platform/draw/SmoothLines.h"
+#include "platform/draw/SmoothPenTable.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,10 @@ TEST(SmoothPolylineTable, GivesThePixelsOfTheWeighedPolylines) {
         for (int picture = 0; picture < 40; ++picture) {
             PixelBuffer weighed(kWidth, kHeight);
             PixelBuffer tabled(kWidth, kHeight);
+            PixelBuffer halves(kWidth, kHeight);
             weighed.Fill(kPaper);
             tabled.Fill(kPaper);
+            halves.Fill(kPaper);
             for (int n = 0; n < 12; ++n) {
                 const std::vector<CPoint> points = Walk(random);
                 const auto count = static_cast<DWORD>(points.size());
@@ -81,6 +84,11 @@ TEST(SmoothPolylineTable, GivesThePixelsOfTheWeighedPolylines) {
                 const DWORD from = n % 3 == 0 ? count / 3 : 0;
                 const DWORD to = n % 4 == 0 ? count - count / 4 : count;
                 SmoothLines(weighed, width, color).Polyline(points.data(), count, 1, 0, from, to);
+                // The same part in two halves, each segment drawn once.
+                const DWORD middle = from + (to > from ? (to - from) / 2 : 0);
+                SmoothLines(halves, width, color)
+                    .Polyline(points.data(), count, 1, 0, from, middle);
+                SmoothLines(halves, width, color).Polyline(points.data(), count, 1, 0, middle, to);
                 // The table's picture in bands of rows, each drawing the polyline.
                 const RasterSurface whole(tabled);
                 for (int top = 0; top < kHeight;) {
@@ -92,7 +100,75 @@ TEST(SmoothPolylineTable, GivesThePixelsOfTheWeighedPolylines) {
                 ASSERT_TRUE(tabled == weighed)
                     << "width " << width << ", picture " << picture << ", polyline " << n
                     << ": first at " << FirstDifference(tabled, weighed);
+                ASSERT_TRUE(halves == weighed)
+                    << "width " << width << ", picture " << picture << ", polyline " << n
+                    << ": halves first at " << FirstDifference(halves, weighed);
             }
+        }
+    }
+}
+
+// The table weighs every short line of the pens it is made for, wherever it
+// lies in the picture, and leaves longer lines and wider pens to be weighed
+// pixel by pixel: a line it gives up on still draws, only slower.
+TEST(SmoothPolylineTable, HoldsEveryShortLineOfItsPens) {
+    constexpr int kReach = SmoothPenTable::kReach;
+    for (const int width : {2, 3, 4, 5, 8, 9}) {
+        SCOPED_TRACE(width);
+        const PenShape shape(width, true);
+        PixelBuffer picture(kWidth, kHeight);
+        picture.Fill(kPaper);
+        const RasterSurface surface(picture);
+        SmoothPenTable::Tie ties[SmoothPenTable::kMaxTies];
+        const auto weigh = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+            const RasterSurface::Segment line{x0, y0, x1, y1};
+            return shape.Table().Weigh(surface, line, nullptr, nullptr, kPaper, ties);
+        };
+        const bool held = width <= SmoothPenTable::kMaxWidth;
+        for (int dy = -kReach; dy <= kReach; ++dy) {
+            for (int dx = -kReach; dx <= kReach; ++dx) {
+                if (dx == 0 && dy == 0) {
+                    continue;
+                }
+                const std::int64_t x = dx < 0 ? kWidth - 1 : 0;
+                const std::int64_t y = dy < 0 ? kHeight - 1 : 0;
+                EXPECT_EQ(weigh(x, y, x + dx, y + dy) >= 0, held) << dx << ", " << dy;
+            }
+        }
+        EXPECT_EQ(weigh(10, 10, 10 + kReach + 1, 10), -1);
+        EXPECT_EQ(weigh(10, 10, 10, 10 - kReach - 1), -1);
+        EXPECT_EQ(weigh(kWidth - 2, 10, kWidth, 10), -1);
+        EXPECT_EQ(weigh(2, 1, 1, -1), -1);
+        // Neighbours that do not join the line.
+        const RasterSurface::Segment line{10, 10, 12, 10};
+        const RasterSurface::Segment apart{0, 10, 2, 10};
+        EXPECT_EQ(shape.Table().Weigh(surface, line, &apart, nullptr, kPaper, ties), -1);
+        EXPECT_EQ(shape.Table().Weigh(surface, line, nullptr, &apart, kPaper, ties), -1);
+    }
+}
+
+// A pen's table is only for lines of its own width: given the shape of
+// another pen, the lines are weighed pixel by pixel.
+TEST(SmoothPolylineTable, LeavesAnotherWidthsLinesToBeWeighed) {
+    const std::vector<CPoint> points = {{5, 5}, {9, 7}, {12, 6}, {14, 10}, {10, 14}};
+    const auto count = static_cast<DWORD>(points.size());
+    const Rgb32 color = MakeRgb32(20, 90, 160);
+    for (const int width : {2, 3, 5}) {
+        SCOPED_TRACE(width);
+        PixelBuffer weighed(kWidth, kHeight);
+        weighed.Fill(kPaper);
+        SmoothLines(weighed, width, color).Polyline(points.data(), count, 0, 0);
+        for (const int other : {2, 3, 5}) {
+            if (other == width) {
+                continue;
+            }
+            const PenShape shape(other, true);
+            PixelBuffer drawn(kWidth, kHeight);
+            drawn.Fill(kPaper);
+            SmoothLines(RasterSurface(drawn), width, color, &shape)
+                .Polyline(points.data(), count, 0, 0);
+            EXPECT_TRUE(drawn == weighed)
+                << other << ": first at " << FirstDifference(drawn, weighed);
         }
     }
 }
